@@ -102,6 +102,7 @@ QString exportFileName(const CertifiedExportRequest& request, bool correctionsMa
 bool pairApplies(const CertifiedExportRequest& request, const ExportProgram& program, const ExportLea& lea);
 
 // Runs the export on the open shared connection to the working database.
+// (These are defined with the run, in CertifiedExportRun.cpp.)
 CertifiedExportResult runCertifiedExport(const CertifiedExportRequest& request, db::Connection& working);
 
 }  // namespace pd::exchange

@@ -28,6 +28,36 @@ std::vector<QString> tablesOf(db::Connection& c, const QString& type) {
 
 }  // namespace
 
+std::shared_ptr<db::MemoryDatabase> Export::prune() {
+    // The prune's threads (PruneThreads says what each holds) are started by
+    // its steps and all ended as it leaves, the readers of the copy before
+    // the copy is closed.
+    PruneThreads threads;
+    step(QStringLiteral("Removing the tables the file does not carry"), [&] { pruneTables(); });
+    step(QStringLiteral("Writing the export file information"), [&] { writeFileInformation(threads); });
+    step(QStringLiteral("Removing the rows of LEAs not exported"), [&] {
+        pruneProgramRows(threads);
+        startCounting(threads);
+    });
+    step(QStringLiteral("Re-keying the charter schools' basic aid rows"), [&] { rekeyCharterBasicAid(); });
+    step(QStringLiteral("Removing the notes and contacts outside the export"), [&] { startScope(threads); });
+    step(QStringLiteral("Removing the notes and contacts outside the export"), [&] { pruneNotesAndContacts(); });
+    step(QStringLiteral("Writing the contact row"), [&] { writeContactRow(threads); });
+    // The file carries what the import's rule of its scope takes, the
+    // contact row just written among it.
+    step(QStringLiteral("Removing the notes and contacts outside the export"), [&] { pruneOutsideFileScope(threads); });
+    step(QStringLiteral("Removing the rows of LEAs not exported"), [&] { finishCounting(threads); });
+    // The pruned copy is compacted while the file's rows are finished; they
+    // go in last, once written (and their readers of the copy closed).
+    const auto compacted = step(QStringLiteral("Sealing the certified data file"), [&] { return compactCopy(); });
+    step(QStringLiteral("Writing the export file information"), [&] {
+        threads.fileRows.get();
+        if (threads.recordRows.valid()) threads.recordRows.get();
+    });
+    step(QStringLiteral("Sealing the certified data file"), [&] { addFileRows(*compacted); });
+    return compacted;
+}
+
 QSet<QString> Export::formNamesOf(const std::vector<std::int64_t>& forms) {
     db::Params params;
     const SqlResult names = queryRows(
@@ -167,7 +197,7 @@ db::Params Export::certifierContact() const {
             Variant(faxDisplay(r.session.UserFax)), Variant(email)};
 }
 
-void Export::startFindingRemovedRows() {
+void Export::startFindingRemovedRows(PruneThreads& threads) {
     // The rows each form table and child table keeps are those of the
     // export file information rows of its form group, each of its LEA for
     // its year and period, and its child tables with it: they are found on
@@ -175,7 +205,8 @@ void Export::startFindingRemovedRows() {
     // status rows that give those rows, while the rows are written; the
     // rows a table does not keep are then removed (pruneProgramRows). (A
     // table of two groups loses what either does not keep.)
-    finder = std::make_unique<RowFinder>();
+    threads.finder = std::make_unique<RowFinder>();
+    RowFinder* finder = threads.finder.get();
     std::vector<RowFinder::Prune>& prunes = finder->prunes;
     for (const QString& name : fileInfoGroups) {
         requireProgramIdentifier(name, QStringLiteral("form table"));
@@ -197,7 +228,7 @@ void Export::startFindingRemovedRows() {
         for (const QString& child : formtables::childTables(name)) pruneTable(child, QString(), {});
     }
     // Each reader keeps the rows of the group it last read.
-    const auto findRemoved = [this, f = finder.get()](std::size_t at) {
+    const auto findRemoved = [this, f = finder](std::size_t at) {
         RowFinder::Prune& p = f->prunes[at];
         RowFinder::Reader reader;
         {
@@ -268,13 +299,8 @@ void Export::startFindingRemovedRows() {
     finder->readers = std::make_unique<Workers>(prunes.size(), findRemoved);
 }
 
-void Export::abandonFinding() {
-    // The readers end before the copy is removed.
-    if (finder && finder->readers) finder->readers->finish();
-    finder.reset();
-}
-
-void Export::pruneProgramRows() {
+void Export::pruneProgramRows(PruneThreads& threads) {
+    RowFinder* finder = threads.finder.get();
     finder->readers->wait();
     db::Transaction t(copy);
     for (const RowFinder::Prune& p : finder->prunes) {
@@ -315,19 +341,19 @@ void Export::pruneProgramRows() {
         }
         if (!keptCounts) break;
     }
-    finder.reset();
+    threads.finder.reset();
     for (const QString& aux : kAuxiliary) copy.execute(QStringLiteral("DROP TABLE IF EXISTS ") + db::detail::quoteIdent(aux));
     t.commit();
 }
 
-void Export::startCounting() {
+void Export::startCounting(PruneThreads& threads) {
     if (keptCounts) {
-        counting = std::async(std::launch::async, [this] { return countedBody(*keptCounts); });
+        threads.counting = std::async(std::launch::async, [this] { return countedBody(*keptCounts); });
         return;
     }
     // The reader's snapshot is taken here, before the next step writes.
     auto reader = readerOfCopy();
-    counting = std::async(std::launch::async, [this, reader] {
+    threads.counting = std::async(std::launch::async, [this, reader] {
         // Each form's rows counted for every LEA in one pass over its tables.
         rules::FormRows formRows(*reader);
         FormCounts byForm;
@@ -339,22 +365,8 @@ void Export::startCounting() {
     });
 }
 
-void Export::finishCounting() {
-    if (counting.valid()) body = counting.get();
-}
-
-void Export::abandonCounting() {
-    // The readers of the copy end before it is removed.
-    try {
-        if (counting.valid()) counting.get();
-    } catch (...) {
-        // The export has already failed; the log is not written.
-    }
-    try {
-        if (listedScope.valid()) listedScope.get();
-    } catch (...) {
-        // As above.
-    }
+void Export::finishCounting(PruneThreads& threads) {
+    if (threads.counting.valid()) body = threads.counting.get();
 }
 
 bool Export::rekeysCharters() const {
@@ -377,14 +389,15 @@ bool Export::scopeReadBeforePruning() const {
     return true;
 }
 
-void Export::startScope() {
+void Export::startScope(PruneThreads& threads) {
+    std::future<std::optional<std::set<rules::Lea>>>& listedScope = threads.listedScope;
     if (listedScope.valid()) return;   // read before the pruning
     // The listed pairs are read from the status rows that give the file's
     // rows, as those rows store them (the columns are declared alike), while
     // they are written (nothing moves them since); after the re-keying, from
     // the rows.
     if (rekeysCharters()) {
-        auto reader = readerOfFile();
+        auto reader = readerOfFile(threads);
         listedScope = std::async(std::launch::async, [reader] {
             auto leas = rules::listedScopeLeas(*reader);
             reader->commitTrans();
@@ -537,17 +550,17 @@ void Export::pruneNotesAndContacts() {
     t.commit();
 }
 
-void Export::pruneOutsideFileScope() {
+void Export::pruneOutsideFileScope(PruneThreads& threads) {
     // The notes, answers and contacts the file carries are those of its scope,
     // by the rule the import bounds it with: of the year and period, of an LEA
     // whose forms the file holds or of one that certifies them (the logon's
     // own LEA among them).
     // The listed pairs' LEAs were read as the re-keying left the copy: the
     // notes and contacts pruned since are no part of them.
-    auto scope = listedScope.get();
+    auto scope = threads.listedScope.get();
     if (!scope) throw std::runtime_error("an LEA id of the file's status rows is not a whole number");
     if (rekeysCharters())
-        rules::completeFileScope(*scope, *readerOfFile(), copy);
+        rules::completeFileScope(*scope, *readerOfFile(threads), copy);
     else
         rules::completeFileScope(*scope, copy, copy, listedContactsOfStatus());
     db::Transaction t(copy);
@@ -580,7 +593,7 @@ db::Params Export::ownInfoParams() const {
             Variant(group() == 4 ? r.logon.schoolId : 0)};
 }
 
-void Export::writeContactRow() {
+void Export::writeContactRow(PruneThreads& threads) {
     db::Transaction t(copy);
     const auto done = [&] { t.commit(); };
     if (group() == 7 || group() == 0) return done();
@@ -592,9 +605,9 @@ void Export::writeContactRow() {
     // that certifies only other LEAs' forms), the certifier's contact of this
     // export with the LEA's names from the directory.
     SqlResult info = rekeysCharters() ? step(QStringLiteral("Writing the export file information"),
-                                             [&] { return fileOwnInfo.get(); })
+                                             [&] { return threads.fileOwnInfo.get(); })
                                       : ownFileInfoOfStatus();
-    if (info.empty()) info = ownInfo.get();
+    if (info.empty()) info = handover.ownInfo.get();
     if (info.empty()) {
         db::Params contact{c, d, s, y, storedTime};
         for (const Variant& v : certifierContact()) contact.push_back(v);

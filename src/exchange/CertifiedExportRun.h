@@ -1,11 +1,22 @@
 #pragma once
 // The certified export's run (CertifiedExport.h), shared by the files of its
-// steps: CertifiedExport.cpp begins and ends the run and makes the copy;
+// steps: CertifiedExportRun.cpp begins and ends the run and makes the copy;
 // CertifiedExportWalk.cpp checks each program and LEA pair and builds the
 // log; CertifiedExportPrune.cpp cuts the copy to what the file carries and
-// writes its contact row; CertifiedExportRecord.cpp writes the export file
-// information, seals the copy and records the export in the working
-// database. The runs file and what a killed run left are ExportRuns.cpp's.
+// writes its contact row, with the export file information rows of
+// CertifiedExportFileRows.cpp; CertifiedExportRecord.cpp seals the copy and
+// records the export in the working database. The runs file and what a
+// killed run left are ExportRuns.cpp's.
+//
+// The run (Export::run) is its steps in turn: copyAndWalk, prune, seal,
+// record. Each step starts the threads it needs and ends them before it
+// returns, and names what each holds where it starts them; a step hands the
+// next what it made through the Export's members (data, never a thread). Only
+// three threads outlive a step, each started and ended by run() itself: the
+// file's key (no connection), the record's preparation (the working
+// connection, used by nothing else until it ends) and the working database's
+// checkpoint after the commit. The prune's threads and the record's
+// preparation wait for each other only through Export::Handover.
 
 #include "exchange/CertifiedExport.h"
 
@@ -238,6 +249,17 @@ void createPrivateFile(const QString& path);
 // changes.
 constexpr int kRecordCacheKiB = 65536;
 
+// The export file information rows of the working database's record are kept
+// apart, as written, in a database of their own: the working connection
+// attaches it under this name and takes them from its table in set
+// statements.
+inline const QString kRecordSchema = QStringLiteral("export_record");
+// The file's export file information rows, in a database of their own held
+// in memory: the name it is attached under.
+inline const QString kFileRowsSchema = QStringLiteral("file_rows");
+// An index's declaration, for the same index in the given schema.
+QString inSchema(QString index, const QString& schema);
+
 // The user's own export file information row for the logon's LEA among the
 // rows of a table of its columns, latest certification first.
 inline QString ownInfoSql(const QString& table) {
@@ -279,7 +301,7 @@ private:
     // file's own rows (those of its pairs of the same key but the last left
     // out); else from rows of its own, written as the status rows stand.
     bool recordOfFileRows = false;
-    QString recordTable;    // their table, once written (fileInfoReady)
+    QString recordTable;    // their table, once written (Handover::recordRowsIn)
     std::vector<std::int64_t> recordOut;   // the row ids of the file's rows the record leaves out
     QString sealingPath;    // the sealed file until the working database records it
     bool recorded = false;  // the working database records the export
@@ -287,21 +309,7 @@ private:
     bool runKept = false;   // the line stays for the next start: the recorded file waits for its name
     QString copyName;       // the plain copy's folder, while the runs file names it
     bool copyGone = false;  // the folder is removed: its line goes with the run's (endRun)
-    std::future<db::sealed::SealingKey> sealingKey;   // derived while the copy is made
-    // The copy is made on a thread of its own from a connection of its own to
-    // the working database (source), while a second one (guard) holds off
-    // every other writer until the walk has read what it reads: the walk
-    // reads on the guard, and its checkers on connections of their own, the
-    // working database as the copy holds it (walkPath).
-    std::unique_ptr<db::Connection> source;
-    std::unique_ptr<db::Connection> guard;
-    std::future<void> copying;
-    QString walkPath;   // the database file the walk reads
-    void holdWriters();
-    void finishCopy();
-    void abandonCopy();
-    void releaseGuard();
-    std::future<void> sealing;   // the sealing of the compacted copy, while it runs
+    QString walkPath;   // the database file the walk reads: the working database, or the copy
     db::Connection copy;
     QString body;   // the log's group headers and pair lines
     std::vector<Exported> exported;
@@ -314,19 +322,50 @@ private:
     SqlResult charters;
     SqlResult countyOffice;
     // The user's own row is read where the record is prepared, first of all.
-    std::promise<SqlResult> ownInfoRead;
-    std::shared_future<SqlResult> ownInfo = ownInfoRead.get_future().share();
     void readOwnInfo();
     // The record in the working database, prepared on a thread of its own
-    // while the file is finished (the working connection is used by nothing
-    // else meanwhile) and committed once the file is sealed.
+    // while the copy is pruned and sealed (the working connection is used by
+    // nothing else meanwhile: workingInUse) and committed once the file is
+    // sealed.
     struct PendingRecord;
     std::unique_ptr<PendingRecord> pending;
-    std::future<void> preparing;
-    // Kept once the export file information rows are written; broken when
-    // the export is given up first.
-    std::promise<void> fileInfoWritten;
-    std::shared_future<void> fileInfoReady = fileInfoWritten.get_future().share();
+    bool workingInUse = false;
+    // What the prune's threads and the record's preparation hand each other
+    // across the steps; each wait is settled once: kept, failed, or given up.
+    struct Handover {
+        // The file's export file information rows and their indexes,
+        // committed in their database (the prune's file rows, for the record).
+        std::promise<void> fileRowsCommitted;
+        std::shared_future<void> fileRowsIn = fileRowsCommitted.get_future().share();
+        // The rows the record takes (recordTable), written (the prune's file
+        // rows or record rows, for the record).
+        std::promise<void> recordRowsWritten;
+        std::shared_future<void> recordRowsIn = recordRowsWritten.get_future().share();
+        // The user's own row as the working database holds it (the record's
+        // preparation, for the prune's contact row).
+        std::promise<SqlResult> ownInfoRead;
+        std::shared_future<SqlResult> ownInfo = ownInfoRead.get_future().share();
+        // Settles every wait not settled yet with the failure.
+        void giveUp(const std::exception_ptr& failure);
+    } handover;
+    // The file's export file information rows are written into a database
+    // of their own held in memory, in the copy's table with the copy's
+    // indexes, on a connection and thread of their own from the copy as its
+    // status rows stand (the re-keying of the charter schools' rows done
+    // there too), while the pruning goes on; the compacted copy takes them
+    // last, as they are stored, its own table left empty (seal).
+    std::shared_ptr<db::MemoryDatabase> fileRowsDb;
+    QString fileRowsPath;   // its URI
+    QString fileInfoTable;         // the statement of the table, as the copy declared it
+    QStringList fileInfoIndexes;   // the statements of the table's indexes, as the copy declared them
+    // The counts of every exported form's rows, as the finders of the rows
+    // removed counted the rows kept, where each of the form's tables was
+    // pruned by the form's finder alone; else counted by startCounting.
+    using FormCounts = std::map<QString, rules::FormRows::EveryLea>;
+    std::optional<FormCounts> keptCounts;
+    // The threads of the prune, each started by a step of it and ended
+    // before it returns (prune()), and what each holds.
+    struct PruneThreads;
 
     // The export time as the databases store it, converted once for every row.
     const Variant storedTime = db::detail::storageForm(Variant(r.exportTime));
@@ -372,48 +411,63 @@ private:
         std::future<FormRead> read = reading.get_future();
         std::optional<FormFaults> faults;
     };
-    std::map<QString, FormCheck> formChecks;   // by upper-case form table
-    std::unique_ptr<rules::FormRows> pairRows;   // counts the walk's pairs' rows, while it walks
     // The rows a form's value check refuses, read on a checker's connection
     // c to the database the walk reads.
     FormRead readFormValues(db::Connection& c, const QString& form, const QStringList& children) const;
-    // Why the import would refuse the pair's rows ("" when it takes them).
-    QString refusedValue(FormCheck& check, std::int64_t county, std::int64_t district, std::int64_t school);
+    // Why the import would refuse the pair's rows ("" when it takes them),
+    // pairRows counting the rows of the walk's pairs.
+    QString refusedValue(FormCheck& check, rules::FormRows& pairRows, std::int64_t county, std::int64_t district,
+                         std::int64_t school);
 
-    void makeCopy();
-    void walk();
-    void pruneTables();
+    // ---- The steps, in the order the run takes them -----------------------
+    // Each ends the threads it starts before it returns.
+
+    // The copy and the walk over the pairs (CertifiedExportRun.cpp names the
+    // threads they run).
+    void copyAndWalk();
+    // The prune of the copy to what the file carries, with the export file
+    // information rows and the contact row (CertifiedExportPrune.cpp; its
+    // threads are PruneThreads): the copy compacted into memory.
+    std::shared_ptr<db::MemoryDatabase> prune();
+    // The compacted copy sealed under its temporary name, key the file's key
+    // as it is derived (CertifiedExportRecord.cpp).
+    void seal(const db::MemoryDatabase& compact, std::future<db::sealed::SealingKey> key);
+    // Records the export: the preparation (begun beside the prune and the
+    // seal, or else done here) is ended and committed; checkpoint: the
+    // working database's checkpoint after the commit, on a thread of its own
+    // while the run ends (the run waits for it before it returns).
+    void recordInWorkingDatabase(std::future<void>& preparing, std::future<void>& checkpoint);
+    void placeSealedFile();
+
+    // ---- The copy and the walk ----------------------------------------------
+    // The run's line in the runs file, and the plain copy's folder and file.
+    void prepareCopy();
+    // The copy's pages from the connection from; whileWalked: the walk reads
+    // the working database meanwhile.
+    void makeCopy(db::Connection& from, bool whileWalked);
+    // A connection holding the working database's write lock, or none where
+    // another holds it.
+    std::unique_ptr<db::Connection> holdWriters() const;
+    static void releaseGuard(std::unique_ptr<db::Connection>& guard);
+    // The walk, reading on guard (else on a connection of its own to the
+    // copy): the rowids of the status rows it rejects.
+    std::vector<std::int64_t> walk(db::Connection* guard);
     // The tables of the forms numbered (upper case), as the copy's catalog
     // names them.
     QSet<QString> formNamesOf(const std::vector<std::int64_t>& forms);
     // Drops the copy's views, and the tables a file of forms among formNames
     // does not carry; tell: report progress as it goes.
     void dropTablesOutside(const QSet<QString>& formNames, bool tell);
-    void pruneStatusRows(const std::vector<std::int64_t>& forms);
-    void writeFileInformation();
-    // The parameters of the export file information rows' statement.
-    db::Params fileInfoParams() const;
-    // The file's export file information rows are written into a database
-    // of their own held in memory, in the copy's table with the copy's
-    // indexes, on a connection and thread of their own from the copy as its
-    // status rows stand (the re-keying of the charter schools' rows done
-    // there too), while the pruning goes on; the compacted copy takes them
-    // last, as they are stored, its own table left empty (startSealing).
-    // Kept with the rows written, where they are re-keyed: this export's own
-    // row for the logon's LEA.
-    std::shared_ptr<db::MemoryDatabase> fileRowsDb;
-    QString fileRowsPath;   // its URI
-    QString fileInfoTable;         // the statement of the table, as the copy declared it
-    QStringList fileInfoIndexes;   // the statements of the table's indexes, as the copy declared them
     // Empties the copy's table of its rows and its indexes, once; their
     // declarations are kept (nothing where the copy has no such table).
     void emptyCopysFileInfo();
-    void startFileRows();
-    std::future<void> fileRows;
-    std::promise<void> fileRowsCommitted;   // the rows and their indexes, for the compacted copy
-    std::shared_future<void> fileRowsReady = fileRowsCommitted.get_future().share();
-    std::promise<SqlResult> fileRowsWritten;
-    std::shared_future<SqlResult> fileOwnInfo = fileRowsWritten.get_future().share();
+
+    // ---- The prune ------------------------------------------------------------
+    void pruneTables();
+    void writeFileInformation(PruneThreads& threads);
+    // The parameters of the export file information rows' statement.
+    db::Params fileInfoParams() const;
+    void startFileRows(PruneThreads& threads);
     // Where nothing moves the file's rows once written (no re-keying), the
     // copy's status rows give them, as they give the rows written: the user's
     // own row and the certifier of the file's scope are read from those on
@@ -422,7 +476,7 @@ private:
     rules::ListedContacts listedContactsOfStatus() const;
     // A reader of the copy, as readerOfCopy, that reads the file's export
     // file information rows under the table's name, once they are written.
-    std::shared_ptr<db::Connection> readerOfFile();
+    std::shared_ptr<db::Connection> readerOfFile(PruneThreads& threads);
     // Whether the charter schools' basic aid rows move to the county office's
     // district (as read before the record was begun).
     bool rekeysCharters() const;
@@ -436,69 +490,62 @@ private:
     // as it is, else as the re-keying left the copy, while the notes and
     // contacts are pruned.
     bool scopeReadBeforePruning() const;
-    void startScope();
-    std::future<std::optional<std::set<rules::Lea>>> listedScope;
+    void startScope(PruneThreads& threads);
     // The rows of the working database's record, written into their own file
     // on a connection and thread of their own while the pruning goes on.
-    void startRecordRows();
+    void startRecordRows(PruneThreads& threads);
     void writeRecordRows(db::Connection& reader);
     // The record's table of the file's rows, written on the file rows'
     // connection c inside its snapshot of the copy.
     // namesDistinct: whether the catalog names each form once.
     void recordTheFileRows(db::Connection& c, bool namesDistinct);
-    std::future<void> recordRows;
+    // Settles the wait for the record's export file information rows, once:
+    // written (no failure), failed, or given up.
+    void fileInformationWritten(std::exception_ptr failure);
     // The rows of each form table the file does not keep, found on reader
     // threads while the export file information is written, and removed.
-    void startFindingRemovedRows();
-    void abandonFinding();
-    std::unique_ptr<RowFinder> finder;
-    void pruneProgramRows();
+    void startFindingRemovedRows(PruneThreads& threads);
+    void pruneProgramRows(PruneThreads& threads);
     // The rows the file holds of each exported pair, counted into its log
     // line: read on a connection of its own, on a thread of its own, from the
     // copy as the pruning of the program rows left it, while the steps after
     // it go on; the log takes the counts when they are done.
-    void startCounting();
-    void finishCounting();
-    void abandonCounting();
+    void startCounting(PruneThreads& threads);
+    void finishCounting(PruneThreads& threads);
     // The log with the counts of each exported form's rows (by upper-case
     // form table) in its places.
-    using FormCounts = std::map<QString, rules::FormRows::EveryLea>;
     QString countedBody(const FormCounts& byForm) const;
-    // The counts of every exported form's rows, as the finders of the rows
-    // removed counted the rows kept, where each of the form's tables was
-    // pruned by the form's finder alone; else counted by startCounting.
-    std::optional<FormCounts> keptCounts;
-    std::future<QString> counting;
     void rekeyCharterBasicAid();
     void pruneNotesAndContacts();
-    void pruneOutsideFileScope();
-    void writeContactRow();
+    void pruneOutsideFileScope(PruneThreads& threads);
+    void writeContactRow(PruneThreads& threads);
     db::Params ownInfoParams() const;
     // The certifier's contact as this export writes it: CONTACT, PHONE, FAX
     // and EMAIL.
     db::Params certifierContact() const;
+    // The pruned copy, compacted into a database held in memory; then the
+    // file's rows added to it, and the copy closed.
+    std::shared_ptr<db::MemoryDatabase> compactCopy();
+    void addFileRows(db::MemoryDatabase& compact);
+
+    // ---- The record -----------------------------------------------------------
+    // What the steps after the record's preparation read of the working
+    // database, read before it begins.
     void readWorkingRows();
-    void startRecord();
+    // Begins the record's preparation on a thread of its own.
+    std::future<void> startRecord();
     void prepareRecord();
     // Removes the working database's export file information rows that the
     // record's rows (those of the table rowsTable) replace.
     void removeReplacedRows(const QString& rowsTable);
-    void finishPreparing();
-    // Settles the wait for the export file information rows, once: written
-    // (no failure), failed, or given up.
-    void fileInformationWritten(std::exception_ptr failure);
-    void abandonRecord();
-    void progress();
-    void startSealing();
-    void finishSealing();
-    void abandonSealing();
+    // Gives the record up: its preparation (when begun) is ended, nothing of
+    // it kept.
+    void abandonRecord(std::future<void>& preparing);
     bool mayRetryRecord(const std::exception& e) const;
-    void recordInWorkingDatabase();
-    void commitToWorkingDatabase();
-    // The working database's checkpoint after the record's commit, while the
-    // run ends; waited for when it has ended.
-    std::future<void> checkpointing;
-    void placeSealedFile();
+    void commitToWorkingDatabase(std::future<void>& preparing, std::future<void>& checkpoint);
+
+    // ---- The run's begin and end ----------------------------------------------
+    void progress();
     void cleanUp();
     void endRun();
     void passed(ExportPoint point) const {
@@ -506,6 +553,31 @@ private:
     }
     QDir exportFolder() const { return QDir(QDir(r.programFolder).filePath(QStringLiteral("Export"))); }
     QString headerLines() const;
+};
+
+struct Export::PruneThreads {
+    // Each is waited for as the prune leaves, the last first: the readers of
+    // the copy end before it is compacted or removed.
+    // The file's export file information rows: a connection of its own to
+    // their database in memory, the copy attached to it as its status rows
+    // stood (startFileRows); then, where they are re-keyed, this export's own
+    // row for the logon's LEA among them.
+    std::promise<SqlResult> fileRowsWritten;
+    std::shared_future<SqlResult> fileOwnInfo = fileRowsWritten.get_future().share();
+    std::future<void> fileRows;   // after its promise: it ends first
+    // The rows of the working database's record, where the file's are
+    // re-keyed: a reader of the copy with the record's file attached
+    // (startRecordRows).
+    std::future<void> recordRows;
+    // The finders of the rows the form tables do not keep: a few readers of
+    // the copy, a connection each (startFindingRemovedRows).
+    std::unique_ptr<RowFinder> finder;
+    // The log's counts: a reader of the copy as the pruning of the program
+    // rows left it, or none where the finders counted (startCounting).
+    std::future<QString> counting;
+    // The LEAs of the file's listed pairs: readers of the copy, each on a
+    // thread of its own, or one of the copy and the file's rows (startScope).
+    std::future<std::optional<std::set<rules::Lea>>> listedScope;
 };
 
 }  // namespace pd::exchange::certexport

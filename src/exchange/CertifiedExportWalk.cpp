@@ -58,7 +58,7 @@ Export::FormRead Export::readFormValues(db::Connection& c, const QString& form, 
     return read;
 }
 
-void Export::walk() {
+std::vector<std::int64_t> Export::walk(db::Connection* guard) {
     QString currentGroup = r.programs.front().displayName;
     body = QStringLiteral("Export Group: ") + currentGroup + kCrLf;
     // The status rows of the LEAs' districts for the year and period, read in
@@ -86,6 +86,7 @@ void Export::walk() {
         leas.push_back({lea.county(), lea.district(), lea.school(), PairFacts::Lea(lea),
                         kTab + kTab + QStringLiteral("LEA: ") + lea.districtId});
     // Each program's form, its values read by the checkers in the walk's order.
+    std::map<QString, FormCheck> formChecks;   // by upper-case form table
     std::vector<FormCheck*> toRead;
     for (const ExportProgram& p : r.programs) {
         const QString formTable = p.formName.trimmed();
@@ -140,6 +141,10 @@ void Export::walk() {
         readThroughMap(own);
     }
     db::Connection& reader = guard ? *guard : own;
+    // The threads the walk starts, each ended before it returns: the
+    // checkers (above), and the readers of the status rows of the districts
+    // beyond the first part (below), each on a connection of its own to the
+    // database the walk reads.
     {
         std::unordered_set<PairKey, PairKeyHash> districts;   // county and district of a key
         std::vector<db::Params> ids;
@@ -207,11 +212,8 @@ void Export::walk() {
         }
         if (failed) std::rethrow_exception(failed);
     }
-    pairRows = std::make_unique<rules::FormRows>(reader);
-    struct ResetRows {
-        std::unique_ptr<rules::FormRows>& rows;
-        ~ResetRows() { rows.reset(); }   // its statements go before the reader
-    } resetRows{pairRows};
+    // Counts the pairs' rows; its statements go before the reader.
+    auto pairRows = std::make_unique<rules::FormRows>(reader);
     std::vector<std::int64_t> removed;   // the status rows that leave the copy
     std::size_t walked = 0;
     std::optional<std::chrono::steady_clock::time_point> reported;   // the walk's last report
@@ -246,9 +248,9 @@ void Export::walk() {
                     remove = true;
                 } else if (passes) {
                     // The file carries only rows the import takes.
-                    const QString refused = refusedValue(check, ids.county, ids.district, ids.school);
+                    const QString refused = refusedValue(check, *pairRows, ids.county, ids.district, ids.school);
                     if (refused.isEmpty()) {
-                        // The count is the file's, once its rows are pruned (countWrittenRows).
+                        // The count is the file's, once its rows are pruned (startCounting).
                         message = QStringLiteral("-- Number of Records Exported = ");
                         exported.push_back({formNo, ids.county, ids.district, ids.school, formTable});
                     } else {
@@ -260,7 +262,7 @@ void Export::walk() {
                     // type a value its box takes.
                     const QString refused = row.state == formstatus::CheckState::NoRecords
                                                 ? QString()
-                                                : refusedValue(check, ids.county, ids.district, ids.school);
+                                                : refusedValue(check, *pairRows, ids.county, ids.district, ids.school);
                     message = refused.isEmpty() ? refusal : QStringLiteral("-- Export Failed: ") + refused;
                     remove = true;
                 }
@@ -288,32 +290,22 @@ void Export::walk() {
         }
         currentGroup = p.displayName;
     }
-    
     checkers.finish();
     idle.clear();
     pairRows.reset();
-    finishCopy();
-    releaseGuard();
-    db::Transaction t(copy);
-    db::Statement removeStatus(copy, QStringLiteral("DELETE FROM LEA_FORMS_STATUS WHERE rowid = ?"));
-    for (const std::int64_t rowid : removed) {
-        removeStatus.start();
-        removeStatus.bindInt64(1, rowid);
-        removeStatus.run();
-    }
-    t.commit();
-    progress();
+    return removed;
 }
 
-QString Export::refusedValue(FormCheck& check, std::int64_t county, std::int64_t district, std::int64_t school) {
+QString Export::refusedValue(FormCheck& check, rules::FormRows& pairRows, std::int64_t county, std::int64_t district,
+                             std::int64_t school) {
     const QString& form = check.form;
     // Child rows go in with their form's row: without one, the import stores none of them.
     if (const QStringList& children = check.children; !children.isEmpty()) {
         const rules::Lea lea{county, district, school};
-        if (pairRows->ofPair(form, Variant(year()), Variant(period()), lea, false) == 0) {
+        if (pairRows.ofPair(form, Variant(year()), Variant(period()), lea, false) == 0) {
             // The first child table that holds rows of the LEA names them.
             for (const QString& child : children) {
-                if (pairRows->ofTable(form, child, Variant(year()), Variant(period()), lea) == 0) continue;
+                if (pairRows.ofTable(form, child, Variant(year()), Variant(period()), lea) == 0) continue;
                 return QStringLiteral("the ") + childRowsCaptionOf(child) +
                        QStringLiteral(" rows stand without a row of the form itself, and no import stores them. ") +
                        refusalAdvice(false, formstatus::checkStepOf(form));

@@ -371,9 +371,16 @@ TEST_F(CertifiedExportTest, TheRecordReplacesFewOrMostExportRowsAndKeepsTheRestA
 }
 
 // A re-export of many rows looks up the working database's rows they replace
-// in parts at once: every row of the file's keys is replaced, once, and every
-// row of another period stays.
-TEST_F(CertifiedExportTest, AReExportOfManyRowsReplacesEachRowOfItsKeysAndKeepsTheRest) {
+// in parts: every row of the file's keys is replaced, once, and every row of
+// another period stays, whether the working database keeps a write-ahead log
+// or a rollback journal (as it does when another connection held the file as
+// the program opened it), and nothing asks to try the record again.
+class CertifiedExportJournalTest : public CertifiedExportTest, public ::testing::WithParamInterface<const char*> {};
+
+INSTANTIATE_TEST_SUITE_P(JournalModes, CertifiedExportJournalTest, ::testing::Values("wal", "delete"));
+
+TEST_P(CertifiedExportJournalTest, AReExportOfManyRowsReplacesEachRowOfItsKeysAndKeepsTheRest) {
+    ASSERT_EQ(working.scalar(QStringLiteral("PRAGMA journal_mode = %1").arg(GetParam())).toString(), GetParam());
     constexpr int kDistricts = 17000;   // more rows than one part looks up
     const QString districts = QStringLiteral(
         "WITH RECURSIVE n(d) AS (SELECT 300000 UNION ALL SELECT d + 1 FROM n WHERE d < 300000 + %1) ").arg(kDistricts - 1);
@@ -396,8 +403,11 @@ TEST_F(CertifiedExportTest, AReExportOfManyRowsReplacesEachRowOfItsKeysAndKeepsT
     const long kept = count("SELECT COUNT(*) FROM EXPORT_FILE_INFO WHERE PERIOD_ID = 2");
     ASSERT_GT(kept, 2000);
     r.exportTime = r.exportTime.addSecs(60);
+    int retries = 0;
+    r.retryRecord = [&](const std::exception&) { return ++retries < 2; };
     const CertifiedExportResult again = runCertifiedExport(r, working);
     ASSERT_EQ(again.outcome, Outcome::Exported) << again.message.toStdString();
+    EXPECT_EQ(retries, 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM EXPORT_FILE_INFO WHERE SCHOOL_DISTRICT_ID >= 300000 AND PERIOD_ID = 1"),
               kDistricts);
     EXPECT_EQ(count("SELECT COUNT(*) FROM EXPORT_FILE_INFO WHERE SCHOOL_DISTRICT_ID >= 300000 AND PERIOD_ID = 1 AND "

@@ -1,5 +1,5 @@
-// The certified export run: its begin and end, and the copy of the working
-// database it works on.
+// The certified export run: its begin and end, its steps in their order, and
+// the copy of the working database they work on, made while the walk reads.
 
 #include "exchange/CertifiedExportRun.h"
 
@@ -21,6 +21,10 @@ QString Export::headerLines() const {
 }
 
 CertifiedExportResult Export::run() {
+    // The working database's checkpoint after the record's commit, on a
+    // thread of its own (no connection but the working one, which nothing
+    // else uses then) while the run ends; it ends last.
+    std::future<void> checkpoint;
     struct EndRun {
         Export& e;
         ~EndRun() { e.endRun(); }
@@ -47,9 +51,12 @@ CertifiedExportResult Export::run() {
         result.message = QStringLiteral("The certified data file password is not set. Nothing was exported.");
         return result;
     }
+    // The record's preparation, on a thread of its own that holds the working
+    // connection, beside the prune and the seal: begun here and ended by the
+    // record step, or by the failure that gives the export up.
+    std::future<void> preparing;
     try {
-        step(QStringLiteral("Copying the working database"), [&] { makeCopy(); });
-        step(QStringLiteral("Checking the forms' status"), [&] { walk(); });
+        copyAndWalk();
         if (exported.empty()) {
             cleanUp();
             result.outcome = Outcome::NothingExported;
@@ -57,37 +64,23 @@ CertifiedExportResult Export::run() {
             return result;
         }
         // The file's key takes a fixed, deliberately long time to derive: it is
-        // derived on a thread of its own while the copy is pruned (not while
-        // the walk reads: its memory would be taken from the walk's threads).
-        sealingKey = std::async(std::launch::async, [password = r.password, limits = r.limits] {
-            return db::sealed::SealingKey(password, limits);
-        });
+        // derived on a thread of its own, which holds no connection, while the
+        // copy is pruned (not while the walk reads: its memory would be taken
+        // from the walk's threads); the seal takes it.
+        std::future<db::sealed::SealingKey> key =
+            std::async(std::launch::async, [password = r.password, limits = r.limits] {
+                return db::sealed::SealingKey(password, limits);
+            });
         readWorkingRows();
-        startRecord();
-        step(QStringLiteral("Removing the tables the file does not carry"), [&] { pruneTables(); });
-        step(QStringLiteral("Writing the export file information"), [&] { writeFileInformation(); });
-        step(QStringLiteral("Removing the rows of LEAs not exported"), [&] {
-            pruneProgramRows();
-            startCounting();
-        });
-        step(QStringLiteral("Re-keying the charter schools' basic aid rows"), [&] { rekeyCharterBasicAid(); });
-        step(QStringLiteral("Removing the notes and contacts outside the export"), [&] { startScope(); });
-        step(QStringLiteral("Removing the notes and contacts outside the export"), [&] { pruneNotesAndContacts(); });
-        step(QStringLiteral("Writing the contact row"), [&] { writeContactRow(); });
-        // The file carries what the import's rule of its scope takes, the
-        // contact row just written among it.
-        step(QStringLiteral("Removing the notes and contacts outside the export"), [&] { pruneOutsideFileScope(); });
-        step(QStringLiteral("Removing the rows of LEAs not exported"), [&] { finishCounting(); });
-        step(QStringLiteral("Sealing the certified data file"), [&] { startSealing(); });
-        step(QStringLiteral("Recording the export in the working database"), [&] { recordInWorkingDatabase(); });
+        preparing = startRecord();
+        const std::shared_ptr<db::MemoryDatabase> compacted = prune();
+        step(QStringLiteral("Sealing the certified data file"), [&] { seal(*compacted, std::move(key)); });
+        step(QStringLiteral("Recording the export in the working database"),
+             [&] { recordInWorkingDatabase(preparing, checkpoint); });
         step(QStringLiteral("Giving the certified data file its name"), [&] { placeSealedFile(); });
         passed(ExportPoint::Named);
     } catch (const StepFailure& f) {
-        abandonCopy();
-        abandonFinding();
-        abandonCounting();
-        abandonRecord();   // the working database is as it was
-        abandonSealing();
+        abandonRecord(preparing);   // the working database is as it was
         cleanUp();
         if (!recorded && !sealingPath.isEmpty()) QFile::remove(sealingPath);
         result.outcome = Outcome::Failed;
@@ -133,10 +126,71 @@ void Export::endRun() {
     if (copyGone) ended.push_back({runs::Kind::Copy, copyName});
     if (!runName.isEmpty() && !runKept) ended.push_back({runs::Kind::Export, runName});
     runs::remove(exportFolder(), ended);
-    if (checkpointing.valid()) checkpointing.get();
 }
 
-void Export::makeCopy() {
+void Export::copyAndWalk() {
+    // The copy and the walk, with the threads they start, all ended here:
+    //  - the copy, on a thread of its own: it writes `copy` from `source`, a
+    //    connection of its own to the working database, while `guard`, a
+    //    second one, holds off every other writer;
+    //  - the walk, on `guard` (else on a connection of its own to the copy),
+    //    with its checkers and status readers, each on a connection of its
+    //    own to the database it reads (walk(), which ends them).
+    // Without a guard (a working connection inside a transaction of its own
+    // or one that names no file, or a lock another program holds) the copy
+    // is made first, from the working connection as it stands, and the walk
+    // reads the copy.
+    std::unique_ptr<db::Connection> guard;
+    std::unique_ptr<db::Connection> source;
+    std::future<void> copying;
+    // The copy ends before its folder goes, and the guard after it: a
+    // failed step leaves through here.
+    struct Ended {
+        std::future<void>& copying;
+        std::unique_ptr<db::Connection>& guard;
+        ~Ended() {
+            if (copying.valid()) copying.wait();
+            releaseGuard(guard);
+        }
+    } ended{copying, guard};
+    step(QStringLiteral("Copying the working database"), [&] {
+        prepareCopy();
+        if (!working.inTransaction() && !working.filePath().isEmpty() && QFileInfo(working.filePath()).isFile())
+            guard = holdWriters();
+        walkPath = copyPath;
+        if (!guard) {
+            makeCopy(working, false);
+            progress();
+            return;
+        }
+        source = std::make_unique<db::Connection>();
+        source->openFile(working.filePath());
+        readThroughMap(*source);
+        walkPath = working.filePath();
+        copying = std::async(std::launch::async, [this, &source] { makeCopy(*source, true); });
+    });
+    const std::vector<std::int64_t> removed =
+        step(QStringLiteral("Checking the forms' status"), [&] { return walk(guard.get()); });
+    step(QStringLiteral("Copying the working database"), [&] {
+        if (copying.valid()) copying.get();
+    });
+    source.reset();
+    releaseGuard(guard);
+    // The status rows the walk rejected leave the copy.
+    step(QStringLiteral("Checking the forms' status"), [&] {
+        db::Transaction t(copy);
+        db::Statement removeStatus(copy, QStringLiteral("DELETE FROM LEA_FORMS_STATUS WHERE rowid = ?"));
+        for (const std::int64_t rowid : removed) {
+            removeStatus.start();
+            removeStatus.bindInt64(1, rowid);
+            removeStatus.run();
+        }
+        t.commit();
+        progress();
+    });
+}
+
+void Export::prepareCopy() {
     const QString exportFolder = QDir(r.programFolder).filePath(QStringLiteral("Export"));
     if (!QDir().mkpath(exportFolder)) throw std::runtime_error("the export folder cannot be created");
     runs::removePlainCopies(QDir(exportFolder));   // left by a run that was killed
@@ -157,55 +211,43 @@ void Export::makeCopy() {
     tempDir = std::make_unique<PlainCopyFolder>(folderPath);
     copyPath = tempDir->filePath(QStringLiteral("copy.db"));
     createPrivateFile(copyPath);
-    // The copy is taken on a connection of its own while another holds the
-    // working database's write lock: no connection commits until the walk has
-    // read the status rows and the forms' values from the working database
-    // itself, which is then page for page what the copy holds. A working
-    // connection inside a transaction of its own or one that names no file,
-    // or a lock another program holds, has the copy made first, from the
-    // working connection as it stands, and the walk reads the copy.
-    walkPath = copyPath;
-    if (!working.inTransaction() && !working.filePath().isEmpty() && QFileInfo(working.filePath()).isFile())
-        holdWriters();
-    const auto makeIt = [this, from = source ? source.get() : &working, walkedElsewhere = walkPath != copyPath] {
-        // The working database's pages as they stand, copied one for one;
-        // the copy is compacted when it is sealed. The copy is scratch: it
-        // keeps no journal and is never synced while its pages are copied.
-        // Once they are in (the first names the working database's mode) it
-        // takes a write-ahead log, never checkpointed and never synced, so
-        // that a connection of its own reads the copy as one step left it
-        // while the next steps change it.
-        copy.openFile(copyPath);
-        copy.execute(QStringLiteral("PRAGMA journal_mode = OFF"));
-        copy.execute(QStringLiteral("PRAGMA synchronous = OFF"));
-        // What the steps remove from the copy never reaches the file (the
-        // copy is compacted into it): it need not be overwritten in the copy.
-        copy.scalar(QStringLiteral("PRAGMA secure_delete = OFF"));
-        copy.copyPagesFrom(*from);
-        if (copy.scalar(QStringLiteral("PRAGMA journal_mode = WAL")).toString().toLower() != QStringLiteral("wal"))
-            throw std::runtime_error("the copy cannot take a write-ahead log");
-        copy.execute(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
-        readThroughMap(copy);
-        copy.execute(QStringLiteral("PRAGMA cache_size = -%1").arg(kRecordCacheKiB));
-        // The file carries none of the tables but the chosen programs' and
-        // those it always keeps: where the walk reads the working database,
-        // they go while it reads.
-        if (!walkedElsewhere) return;
-        std::vector<std::int64_t> chosen;
-        for (const ExportProgram& p : r.programs) chosen.push_back(p.formNo.toLongLong());
-        if (const QSet<QString> names = formNamesOf(chosen); !names.isEmpty()) dropTablesOutside(names, false);
-        // Nor the working database's export file information rows.
-        emptyCopysFileInfo();
-    };
-    if (!source) {
-        makeIt();
-        progress();
-        return;
-    }
-    copying = std::async(std::launch::async, makeIt);
 }
 
-void Export::holdWriters() {
+void Export::makeCopy(db::Connection& from, bool whileWalked) {
+    // The working database's pages as they stand, copied one for one; the
+    // copy is compacted when it is sealed. The copy is scratch: it keeps no
+    // journal and is never synced while its pages are copied. Once they are
+    // in (the first names the working database's mode) it takes a write-ahead
+    // log, never checkpointed and never synced, so that a connection of its
+    // own reads the copy as one step left it while the next steps change it.
+    copy.openFile(copyPath);
+    copy.execute(QStringLiteral("PRAGMA journal_mode = OFF"));
+    copy.execute(QStringLiteral("PRAGMA synchronous = OFF"));
+    // What the steps remove from the copy never reaches the file (the copy is
+    // compacted into it): it need not be overwritten in the copy.
+    copy.scalar(QStringLiteral("PRAGMA secure_delete = OFF"));
+    copy.copyPagesFrom(from);
+    if (copy.scalar(QStringLiteral("PRAGMA journal_mode = WAL")).toString().toLower() != QStringLiteral("wal"))
+        throw std::runtime_error("the copy cannot take a write-ahead log");
+    copy.execute(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
+    readThroughMap(copy);
+    copy.execute(QStringLiteral("PRAGMA cache_size = -%1").arg(kRecordCacheKiB));
+    // The file carries none of the tables but the chosen programs' and those
+    // it always keeps: where the walk reads the working database, they go
+    // while it reads.
+    if (!whileWalked) return;
+    std::vector<std::int64_t> chosen;
+    for (const ExportProgram& p : r.programs) chosen.push_back(p.formNo.toLongLong());
+    if (const QSet<QString> names = formNamesOf(chosen); !names.isEmpty()) dropTablesOutside(names, false);
+    // Nor the working database's export file information rows.
+    emptyCopysFileInfo();
+}
+
+std::unique_ptr<db::Connection> Export::holdWriters() const {
+    // The copy is taken on a connection of its own while this one holds the
+    // working database's write lock: no connection commits until the walk has
+    // read the status rows and the forms' values from the working database
+    // itself, which is then page for page what the copy holds.
     auto held = std::make_unique<db::Connection>();
     held->openFile(working.filePath());
     // Taken at once or not at all.
@@ -216,21 +258,12 @@ void Export::holdWriters() {
         held->execute(QStringLiteral("BEGIN IMMEDIATE"));
     } catch (const std::exception& e) {
         if (!db::isDatabaseBusy(e)) throw;
-        return;
+        return nullptr;
     }
-    source = std::make_unique<db::Connection>();
-    source->openFile(working.filePath());
-    readThroughMap(*source);
-    guard = std::move(held);
-    walkPath = working.filePath();
+    return held;
 }
 
-void Export::finishCopy() {
-    if (copying.valid()) step(QStringLiteral("Copying the working database"), [&] { copying.get(); });
-    source.reset();
-}
-
-void Export::releaseGuard() {
+void Export::releaseGuard(std::unique_ptr<db::Connection>& guard) {
     if (!guard) return;
     try {
         guard->execute(QStringLiteral("ROLLBACK"));   // it wrote nothing to the working database
@@ -238,16 +271,6 @@ void Export::releaseGuard() {
         // Closing it ends the transaction as well.
     }
     guard.reset();
-}
-
-void Export::abandonCopy() {
-    try {
-        finishCopy();
-    } catch (...) {
-        // The export has already failed.
-    }
-    source.reset();
-    releaseGuard();
 }
 
 }  // namespace pd::exchange::certexport
