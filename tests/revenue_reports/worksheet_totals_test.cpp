@@ -30,6 +30,7 @@
 #include "revenue_reports/mPrintRevReport.h"
 
 #include <QHash>
+#include <QLocale>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -46,6 +47,8 @@ namespace {
 
 constexpr int kYear = 2002, kPeriod = 1, kCounty = 99, kCountyOffice = 10991;
 const int kDistricts[] = {99201, 99202, 99203};
+// Willowbend Unified and its necessary small schools.
+constexpr int kWillowbend = 99203, kSmallElementary = 9900031, kSmallHigh = 9900033, kContinuation = 9900017;
 
 db::Connection& db() { return gAdoUtil().Conn(); }
 
@@ -53,6 +56,23 @@ bool roundedCaption(const QString& caption) {
     static const QRegularExpression rounded(QStringLiteral("\\bround(ed)? to\\b"),
                                             QRegularExpression::CaseInsensitiveOption);
     return rounded.match(caption).hasMatch();
+}
+
+// A line that says it is not rounded ("Base Revenue Limit per ADA (not
+// rounded)"): a rate per unit, held with the decimals it has and printed as
+// its mask shows it.
+bool notRoundedCaption(const QString& caption) {
+    return caption.contains(QLatin1String("(not rounded)"), Qt::CaseInsensitive);
+}
+
+// The lines a caption says its figure takes unrounded ("(A-3 * A-4) (A-3 not
+// rounded)"): factors whose unprinted decimals the printed figure carries.
+QSet<QString> unroundedFactors(const QString& caption) {
+    static const QRegularExpression note(QStringLiteral("\\(([A-Z]-\\d+) not rounded\\)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    QSet<QString> out;
+    for (auto it = note.globalMatch(caption); it.hasNext();) out.insert(it.next().captured(1));
+    return out;
 }
 
 // What a caption's formula does with the lines it names.
@@ -209,7 +229,8 @@ void checkFormulas(const WorksheetLayoutDecl& d, const report::Report& layout, C
                 const WorksheetLineDecl& l = *it.value();
                 const QStringList columns = QString::fromLatin1(l.columns).split(',');
                 if (twice.contains(it.key()) || l.hidden || l.kind != WorksheetLineDecl::Kind::Value ||
-                    !(l.amount.money || roundedCaption(QString::fromUtf8(l.caption))) || columns.size() != 1 ||
+                    !(l.amount.money || roundedCaption(QString::fromUtf8(l.caption))) ||
+                    notRoundedCaption(QString::fromUtf8(l.caption)) || columns.size() != 1 ||
                     !rows->hasField(columns.front()))
                     continue;
                 const Variant held = rows->value(columns.front());
@@ -252,10 +273,15 @@ void checkFormulas(const WorksheetLayoutDecl& d, const report::Report& layout, C
             ++out->formulas;
             double expected = 0, slack = 1e-6;
             bool holds = true;
+            // A figure held unrounded prints within half its last unit; a
+            // term taken unrounded may carry half a unit of its own.
+            const QSet<QString> unrounded = unroundedFactors(caption);
             switch (formula->op) {
             case Op::Sum:
                 for (double t : values) expected += t;
-                if (roundedCaption(caption)) slack = halfUnit(text(total, row)) + 1e-9;
+                if (roundedCaption(caption) || notRoundedCaption(caption)) slack = halfUnit(text(total, row)) + 1e-9;
+                for (const auto& [sign, label] : formula->terms)
+                    if (unrounded.contains(label)) slack += halfUnit(text(*lines.value(label), row));
                 holds = std::fabs(v - expected) <= slack;
                 break;
             case Op::Product:
@@ -265,9 +291,12 @@ void checkFormulas(const WorksheetLayoutDecl& d, const report::Report& layout, C
                 slack = halfUnit(text(total, row)) + 1e-9 * std::max(1.0, std::fabs(expected));
                 // A factor printed with as many decimals as a worksheet shows
                 // may hold more: its last half unit times the other factors.
+                // So may one its caption says is taken unrounded.
                 for (size_t i = 0; i < values.size(); ++i) {
                     const QString factor = text(*lines.value(formula->terms[i].second), row);
-                    if (halfUnit(factor) > 0.5 * std::pow(10.0, -vb::kWorksheetDecimals)) continue;
+                    if (halfUnit(factor) > 0.5 * std::pow(10.0, -vb::kWorksheetDecimals) &&
+                        !unrounded.contains(formula->terms[i].second))
+                        continue;
                     double others = 1;
                     for (size_t j = 0; j < values.size(); ++j)
                         if (j != i) others *= std::fabs(values[j]);
@@ -372,19 +401,19 @@ protected:
     // Computes and stores a district's row of a worksheet that no batch step
     // computes, through the calculation server, as a client that names it
     // does; answers the server's failure, empty when it computed.
-    QString compute(const QString& table, int district) {
+    QString compute(const QString& table, int district, int school = 0) {
         db::Recordset rows;
         rows.open(QStringLiteral("SELECT * FROM %1 WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND COUNTY_ID = ? AND "
-                                 "SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = 0")
+                                 "SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ?")
                       .arg(table),
-                  db(), {Variant(kYear), Variant(kPeriod), Variant(kCounty), Variant(district)});
+                  db(), {Variant(kYear), Variant(kPeriod), Variant(kCounty), Variant(district), Variant(school)});
         if (rows.BOF() && rows.EOF()) {
             rows.addNew();
             for (const auto& [column, value] : {std::pair<const char*, int>{"FISCAL_YEAR", kYear},
                                                 {"PERIOD_ID", kPeriod},
                                                 {"COUNTY_ID", kCounty},
                                                 {"SCHOOL_DISTRICT_ID", district},
-                                                {"SCHOOL_ID", 0}})
+                                                {"SCHOOL_ID", school}})
                 rows.setValue(QLatin1String(column), Variant(value));
             rows.update();
         }
@@ -397,6 +426,48 @@ protected:
         }
         rows.updateBatch(&db());
         return {};
+    }
+
+    // Willowbend's necessary small schools of the period, one of each kind
+    // (an elementary school of 3 teachers, a high school of 11, a new
+    // continuation high school), their ADA drawn with cents, and their
+    // worksheets computed on the current year's ADA ("Current year Data?"
+    // answered Yes), before the batch: the funds transfer and the district
+    // revenue limit take the allowances.
+    void smallSchools(std::mt19937& rng) {
+        // ADA with cents inside the band of each school's staff.
+        std::uniform_int_distribution<int> cents(0, 1399);
+        const db::Params keys{Variant(kYear), Variant(kPeriod), Variant(kCounty), Variant(kWillowbend)};
+        for (const char* t : {"BRL_SD_NSES_ADA", "BRL_SD_NSHS_ADA", "BRL_SD_NSCHS_ADA"})
+            db().execute(QStringLiteral("DELETE FROM %1 WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND COUNTY_ID = ? AND "
+                                        "SCHOOL_DISTRICT_ID = ?")
+                             .arg(QLatin1String(t)),
+                         keys);
+        const auto form = [&](const char* sql, int school, int teachers, double ada) {
+            db::Params p = keys;
+            p.push_back(Variant(school));
+            p.push_back(Variant(teachers));
+            p.push_back(Variant(ada));
+            db().execute(QLatin1String(sql), p);
+        };
+        form("INSERT INTO BRL_SD_NSES_ADA (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+             "NumberOfTeacher, ELEM_ADA_GRADEK8) VALUES (?, ?, ?, ?, ?, ?, ?)",
+             kSmallElementary, 3, 49 + cents(rng) / 100.0);
+        form("INSERT INTO BRL_SD_NSHS_ADA (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+             "NumberOfTeacher, HIGH_ADA_GRADE9TO12) VALUES (?, ?, ?, ?, ?, ?, ?)",
+             kSmallHigh, 11, 130 + cents(rng) / 100.0);
+        form("INSERT INTO BRL_SD_NSCHS_ADA (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+             "NumberOfTeacher, HIGH_ADA, DATERAPPROVED) VALUES (?, ?, ?, ?, ?, ?, ?, '10/15/2002')",
+             kContinuation, 4, 20 + cents(rng) / 100.0);
+        QStringList failures;
+        for (const auto& [table, school] : {std::pair<const char*, int>{"BrlSdNses", kSmallElementary},
+                                            {"BrlSdNshs", kSmallHigh}}) {
+            ui::MsgBoxScript::push(ui::Answer::Yes);
+            failures << compute(QLatin1String(table), kWillowbend, school);
+        }
+        failures << compute(QStringLiteral("BrlSdNschs"), kWillowbend, kContinuation);
+        failures.removeAll(QString());
+        EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
     }
 
     // The district revenue limit and the worksheets it reads and that read
@@ -483,6 +554,9 @@ TEST(WorksheetTotalsFormula, CaptionsNameTheirFormulas) {
         {"Funding (Line A-3 times A-4) (Rounded to Whole Number)", Formula{Op::Product, {{1, "A-3"}, {1, "A-4"}}}},
         {"Hours (Line A-1 times A-3 times A-4)", Formula{Op::Product, {{1, "A-1"}, {1, "A-3"}, {1, "A-4"}}}},
         {"Direct Service Revenue Limit (A-3 * A-4)", Formula{Op::Product, {{1, "A-3"}, {1, "A-4"}}}},
+        {"Direct Service Revenue Limit (A-3 * A-4) (A-3 not rounded)", Formula{Op::Product, {{1, "A-3"}, {1, "A-4"}}}},
+        {"Base Revenue Limit per ADA (not rounded)", std::nullopt},
+        {"Adult Base Revenue Limit (A-1 + A-11) (not rounded)", sum({{1, "A-1"}, {1, "A-11"}})},
         {"Total Funding (max(A-11, A-16, A-17, A-18))",
          Formula{Op::Greatest, {{1, "A-11"}, {1, "A-16"}, {1, "A-17"}, {1, "A-18"}}}},
         {"Total Additional Funding (min(D-2, D-12))", Formula{Op::Least, {{1, "D-2"}, {1, "D-12"}}}},
@@ -504,9 +578,17 @@ TEST_F(WorksheetTotalsTest, EveryPrintedTotalAddsItsPrintedLinesOverRandomDataba
         SCOPED_TRACE(seed);
         std::mt19937 rng(seed);
         randomize(rng);
+        smallSchools(rng);
         runRevenueLimitBatches(gAdoUtil().Conn(), dir.path(), kPeriod);
         computeRevenueLimits();
         printAll();
+        // Willowbend's revenue limit takes its small schools' allowances.
+        db::Recordset limit;
+        limit.open("SELECT AllNSES, AllNSHS, NSCHSRev FROM DistRevLt WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND "
+                   "SCHOOL_DISTRICT_ID = ?",
+                   gAdoUtil().Conn(), {Variant(kYear), Variant(kPeriod), Variant(kWillowbend)});
+        ASSERT_FALSE(limit.EOF());
+        for (const char* c : {"AllNSES", "AllNSHS", "NSCHSRev"}) EXPECT_GT(limit.value(QLatin1String(c)).toDouble(), 0) << c;
     }
     EXPECT_TRUE(checked.faults.isEmpty()) << checked.faults.join('\n').toStdString();
     EXPECT_GT(checked.formulas, 100);
@@ -520,7 +602,8 @@ TEST_F(WorksheetTotalsTest, EveryPrintedTotalAddsItsPrintedLinesOverRandomDataba
     // one-time and basic aid guarantee adjustment worksheets.
     for (const char* layout : {"rptSuppIns3", "rptDistBTS", "rptBrlSdRlada", "rptAeSd", "rptCdsSd", "rptPersSfty",
                                "rptCtySpClass", "rptCtyCDS", "rptCtyBTS", "rptDistRevLt", "rptRevCalc",
-                               "rptRevLtAdj", "rptOneTime", "rptBAidGAdj"})
+                               "rptRevLtAdj", "rptOneTime", "rptBAidGAdj", "rptFundsTr", "rptBrlSdNses",
+                               "rptBrlSdNshs", "rptBrlSdNschs"})
         EXPECT_TRUE(printedLayouts.contains(layout)) << layout;
 }
 
@@ -567,4 +650,103 @@ TEST_F(WorksheetTotalsTest, TheDemoIntensiveReadingLinesAndStateAidPrintTheirFig
         EXPECT_GT(v("TotStateAid"), 100000.0);
     }
     EXPECT_TRUE(someFunding);
+}
+
+// On the demo county in P-1: the rates per ADA keep their decimals, so the
+// county office's state aid (C-6) and each district's beginning teacher
+// salary total (C-1) are, to the cent, the figures worked out from the lines
+// they stand on with nothing rounded but what the lines themselves round.
+TEST_F(WorksheetTotalsTest, TheDemoCountyRevenueLimitAndTeacherSalaryTotalsTakeTheRatesUnrounded) {
+    runRevenueLimitBatches(gAdoUtil().Conn(), dir.path(), kPeriod);
+    gAdoUtil().Conn().execute("DELETE FROM RevCalc WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND SCHOOL_DISTRICT_ID = ?",
+                 {Variant(kYear), Variant(kPeriod), Variant(kCountyOffice)});
+    gAdoUtil().Conn().execute("INSERT INTO RevCalc (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, TotUnEmpRev) "
+                 "VALUES (?, ?, ?, ?, 0, 0)",
+                 {Variant(kYear), Variant(kPeriod), Variant(kCounty), Variant(kCountyOffice)});
+    ASSERT_EQ(compute("CtyRevLmt", kCountyOffice), QString());
+    const auto row = [&](const char* table, int lea) {
+        auto r = std::make_shared<db::Recordset>();
+        r->open(QStringLiteral("SELECT * FROM %1 WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND SCHOOL_DISTRICT_ID = ?")
+                    .arg(QLatin1String(table)),
+                gAdoUtil().Conn(), {Variant(kYear), Variant(kPeriod), Variant(lea)});
+        return r;
+    };
+    const auto limit = row("CtyRevLmt", kCountyOffice);
+    ASSERT_FALSE(limit->EOF());
+    const auto v = [](const std::shared_ptr<db::Recordset>& r, const char* c) {
+        const Variant x = r->value(QLatin1String(c));
+        return x.isNull() || x.isEmpty() ? 0.0 : x.toDouble();
+    };
+    const double perAda = v(limit, "PYBaseRevLtADA11") * v(limit, "ColaFact");
+    EXPECT_NEAR(v(limit, "BaseRevLtAADA"), perAda, 1e-9);
+    const double stateAid = perAda * v(limit, "PYAnnADA") +
+                            v(limit, "PYBaseRevLtADAOt") * v(limit, "ColaFact") * v(limit, "OtPurpADA") +
+                            v(limit, "IncFundTot") + v(limit, "AddlnCost") + v(limit, "AmtsRep") - v(limit, "TotSourrev");
+    EXPECT_NEAR(v(limit, "TotStateAid"), stateAid, 0.005 + 1e-9);
+    EXPECT_NEAR(v(limit, "TotStateAid"), 10444226.06, 0.001);
+    for (int district : kDistricts) {
+        SCOPED_TRACE(district);
+        const auto bts = row("DistBTS", district);
+        ASSERT_FALSE(bts->EOF());
+        const double incFund = v(bts, "FundRateADA") * v(bts, "InflIncrease");
+        EXPECT_NEAR(v(bts, "IncFund"), incFund, 1e-9);
+        const double first = vb::roundHalfEven(vb::roundHalfEven(incFund * v(bts, "ADAP21"), 0) +
+                                                   vb::roundHalfEven(incFund * v(bts, "RocpP2ADA"), 0),
+                                               0);
+        // B-8 as its caption says, rounded to a whole number (as its mask prints it).
+        const double second = v(bts, "IncFund2") * v(bts, "ADAP22") +
+                              vb::roundAsShown(v(bts, "IncFund2") * v(bts, "RocpP2ADA2"), 0);
+        EXPECT_NEAR(v(bts, "TotBTS"), first + second, 0.005 + 1e-9);
+    }
+}
+
+// The intensive reading printouts of a district and of the county office print
+// each line's own column, for the lines whose caption names no column of
+// theirs (A-11 and A-16 to A-19): each stored column holds a figure of its
+// own, and the line must print it. The county's community day school C-1,
+// the districts' funding, is money: 1,000.10 + 200.02 + 34.005 is held and
+// printed as 1,234.13.
+TEST_F(WorksheetTotalsTest, TheIntensiveReadingAndCommunityDaySchoolLinesPrintTheirOwnColumns) {
+    runRevenueLimitBatches(gAdoUtil().Conn(), dir.path(), kPeriod);
+    const struct {
+        const char* layout;
+        const char* table;
+        const char* key;
+        int lea;
+    } printouts[] = {{"rptSuppIns2", "SuppIns", "SuppIns", 99201}, {"rptCtySuppIns1", "CtySuppIns", "CtySuppIns", kCountyOffice}};
+    const std::pair<const char*, const char*> lines[] = {{"A-11", "TotCoreFundC"},     {"A-16", "TotCoreFundAdjC1"},
+                                                         {"A-17", "TotCoreFundAdjC2"}, {"A-18", "TotCoreFundAdjC3"},
+                                                         {"A-19", "TotCoreFundAdjC"}};
+    for (const auto& p : printouts) {
+        SCOPED_TRACE(p.layout);
+        int figure = 1000;
+        for (const auto& [label, column] : lines)
+            gAdoUtil().Conn().execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND "
+                                        "SCHOOL_DISTRICT_ID = ?")
+                             .arg(QLatin1String(p.table), QLatin1String(column)),
+                         {Variant(figure += 111), Variant(kYear), Variant(kPeriod), Variant(p.lea)});
+        const WorksheetLayoutDecl* d = revreport::worksheetLayout(p.layout);
+        ASSERT_NE(d, nullptr);
+        mPrintRevReport(kYear, kPeriod, kCounty, "Demo County", p.lea, "District", 0, QString::fromLatin1(d->program),
+                        "Title", p.key, false, "FY 2002-03");
+        figure = 1000;
+        for (const auto& [label, column] : lines)
+            EXPECT_EQ(printedLine(p.layout, label), QLocale(QLocale::English).toString(figure += 111))
+                << label << " " << column;
+    }
+
+    const double funding[] = {1000.1, 200.02, 34.005};
+    for (size_t i = 0; i < std::size(kDistricts); ++i)
+        gAdoUtil().Conn().execute("UPDATE CdsSd SET TotCommDayAdlFund = ? WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND "
+                     "SCHOOL_DISTRICT_ID = ?",
+                     {Variant(funding[i]), Variant(kYear), Variant(kPeriod), Variant(kDistricts[i])});
+    ASSERT_EQ(compute("CtyCds", kCountyOffice), QString());
+    mPrintRevReport(kYear, kPeriod, kCounty, "Demo County", kCountyOffice, "District", 0, "", "Title", "CTYCDS", false,
+                    "FY 2002-03");
+    EXPECT_EQ(printedLine("rptCtyCDS", "C-1"), QStringLiteral("1,234.13"));
+    db::Recordset cds;
+    cds.open("SELECT TotElemHighUnif FROM CtyCds WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND SCHOOL_DISTRICT_ID = ?",
+             gAdoUtil().Conn(), {Variant(kYear), Variant(kPeriod), Variant(kCountyOffice)});
+    ASSERT_FALSE(cds.EOF());
+    EXPECT_DOUBLE_EQ(cds.value("TotElemHighUnif").toDouble(), 1234.13);
 }
