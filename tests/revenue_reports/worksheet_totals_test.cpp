@@ -749,4 +749,12 @@ TEST_F(WorksheetTotalsTest, TheIntensiveReadingAndCommunityDaySchoolLinesPrintTh
              gAdoUtil().Conn(), {Variant(kYear), Variant(kPeriod), Variant(kCountyOffice)});
     ASSERT_FALSE(cds.EOF());
     EXPECT_DOUBLE_EQ(cds.value("TotElemHighUnif").toDouble(), 1234.13);
+    // A row stored with the half cent (before the sum was held in cents)
+    // prints it as money prints, in cents.
+    gAdoUtil().Conn().execute("UPDATE CtyCds SET TotElemHighUnif = 1234.125 WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND "
+                              "SCHOOL_DISTRICT_ID = ?",
+                              {Variant(kYear), Variant(kPeriod), Variant(kCountyOffice)});
+    mPrintRevReport(kYear, kPeriod, kCounty, "Demo County", kCountyOffice, "District", 0, "", "Title", "CTYCDS", false,
+                    "FY 2002-03");
+    EXPECT_EQ(printedLine("rptCtyCDS", "C-1"), QStringLiteral("1,234.13"));
 }
