@@ -89,7 +89,9 @@ bool CalculateRocpAll(db::Recordset& CurrentValues, const ParamCollection* /*Par
             set(r, "RevLtCalWorkADA", cents(mul(v("CalWORKSAllocation"), v("BaseRevenueLimit1"))));
             set(r, "ProRevLtCal", cents(mul(v("RevLtCalWorkADA"), v("CalWorkProFactor"))));
             set(r, "EligExcessADA", cents(mul(v("CalWORKSAllocation"), v("AllowedGrowthADA"))));
-            set(r, "ExcessGrowthADA", mul(v("EligExcessADA"), v("ProRevLtCal")));
+            // A-41 is named ADA but is the product of two amounts that the
+            // revenue limit A-35 adds: an amount, in cents.
+            set(r, "ExcessGrowthADA", cents(mul(v("EligExcessADA"), v("ProRevLtCal"))));
             set(r, "TotalROCPRevenueLimit2",
                 add({v("TotalROCPRevenueLimit1"), v("ProRevLtCal"), v("ExcessGrowthADA")}));
             set(r, "Amount", zero);

@@ -35,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <random>
 
@@ -49,6 +50,8 @@ constexpr int kYear = 2002, kPeriod = 1, kCounty = 99, kCountyOffice = 10991;
 const int kDistricts[] = {99201, 99202, 99203};
 // Willowbend Unified and its necessary small schools.
 constexpr int kWillowbend = 99203, kSmallElementary = 9900031, kSmallHigh = 9900033, kContinuation = 9900017;
+// The county's ROC/P and the necessary small high school it serves.
+constexpr int kRocp = 99601, kPineFlat = 9900016;
 
 db::Connection& db() { return gAdoUtil().Conn(); }
 
@@ -100,9 +103,19 @@ std::optional<Formula> formulaOf(const QString& caption) {
     // A choice: max(...), min(...), "Greater of", "Lesser of", "A or B".
     const QRegularExpressionMatch fn =
         QRegularExpression(QStringLiteral("\\(\\s*(max|min)\\s*\\(([^()]*)\\)\\s*\\)"), ci).match(caption);
-    for (auto it = group.globalMatch(fn.hasMatch() ? fn.captured(0).mid(1) : caption); it.hasNext();) {
+    const QString searched = fn.hasMatch() ? fn.captured(0).mid(1) : caption;
+    for (auto it = group.globalMatch(searched); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         QString f = m.captured(1).trimmed();
+        // A group that is itself a factor ("(A-6 + A-8) * C-1", "((A-13 +
+        // A-43) * A-47)") mixes a sum with a product.
+        static const QRegularExpression timesAfter(QStringLiteral("^\\)\\s*(\\*|times\\b)"),
+                                                   QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression timesBefore(QStringLiteral("(\\*|\\btimes)\\s*$"),
+                                                    QRegularExpression::CaseInsensitiveOption);
+        if (timesAfter.match(searched.mid(m.capturedEnd())).hasMatch() ||
+            timesBefore.match(searched.left(m.capturedStart())).hasMatch())
+            return std::nullopt;
         Formula out;
         const QRegularExpressionMatch of =
             QRegularExpression(QStringLiteral("^(greater|lesser) of (.*)$"), ci).match(f);
@@ -401,12 +414,20 @@ protected:
     // Computes and stores a district's row of a worksheet that no batch step
     // computes, through the calculation server, as a client that names it
     // does; answers the server's failure, empty when it computed.
-    QString compute(const QString& table, int district, int school = 0) {
+    // keys are the table's further keys (a ROC/P's), inputs the row's own
+    // boxes, set on the row before it is computed, as the client sets them.
+    using Cells = std::vector<std::pair<const char*, Variant>>;
+    QString compute(const QString& table, int district, int school = 0, const Cells& keys = {},
+                    const Cells& inputs = {}) {
+        QString where = QStringLiteral(" WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND COUNTY_ID = ? AND "
+                                       "SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ?");
+        db::Params params{Variant(kYear), Variant(kPeriod), Variant(kCounty), Variant(district), Variant(school)};
+        for (const auto& [column, value] : keys) {
+            where += QStringLiteral(" AND %1 = ?").arg(QLatin1String(column));
+            params.push_back(value);
+        }
         db::Recordset rows;
-        rows.open(QStringLiteral("SELECT * FROM %1 WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND COUNTY_ID = ? AND "
-                                 "SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ?")
-                      .arg(table),
-                  db(), {Variant(kYear), Variant(kPeriod), Variant(kCounty), Variant(district), Variant(school)});
+        rows.open(QStringLiteral("SELECT * FROM %1").arg(table) + where, db(), params);
         if (rows.BOF() && rows.EOF()) {
             rows.addNew();
             for (const auto& [column, value] : {std::pair<const char*, int>{"FISCAL_YEAR", kYear},
@@ -415,9 +436,11 @@ protected:
                                                 {"SCHOOL_DISTRICT_ID", district},
                                                 {"SCHOOL_ID", school}})
                 rows.setValue(QLatin1String(column), Variant(value));
+            for (const auto& [column, value] : keys) rows.setValue(QLatin1String(column), value);
             rows.update();
         }
         rows.moveFirst();
+        for (const auto& [column, value] : inputs) rows.setValue(QLatin1String(column), value);
         srv::calculation::clsCalculate calc;
         calc.setConnectionString(connectionStringFor(dir.path() + QStringLiteral("/Data/OVMLEA.db")));
         if (!calc.Calculate(table, rows, nullptr)) {
@@ -426,6 +449,82 @@ protected:
         }
         rows.updateBatch(&db());
         return {};
+    }
+
+    // The worksheets that neither the batch nor the revenue limit round
+    // computes, each computed as a client that names it computes it, its own
+    // boxes drawn at random (ADA and amounts with cents), the amounts per ADA
+    // of the charter block grants drawn with cents too: the charter block
+    // grant worksheets of Harbor Lights (99201) and of a county office charter
+    // school, the ROC/P's revenue limit and small ROC/P worksheets and Pine
+    // Flat High's small high school allocation, the county office's revenue
+    // limit, and a district's high-risk youth worksheet.
+    void otherWorksheets(std::mt19937& rng) {
+        std::uniform_int_distribution<int> cents(1, 999999), adaCents(0, 99999), hours(1, 4000);
+        const auto amount = [&] { return Variant(cents(rng) / 100.0); };
+        const auto ada = [&] { return Variant(adaCents(rng) / 100.0); };
+        for (const char* c : {"BGPADAKto3", "BGPADAG4to6", "BGPADA7to8", "BGPADA9to12", "GPADAKto3", "GPADAG4to6",
+                              "GPADA7to8", "GPADA9to12", "GKto3", "G4to6", "G7to8", "G9to12", "TaxPerADA",
+                              "AmtPerDisAdvStu"})
+            db().execute(QStringLiteral("UPDATE Param SET %1 = ? WHERE FISCAL_YEAR = ?").arg(QLatin1String(c)),
+                         {Variant(cents(rng) % 600000 / 100.0), Variant(kYear)});
+        QStringList failures;
+        const auto cellsOf = [&](std::initializer_list<const char*> columns, const std::function<Variant()>& draw) {
+            Cells out;
+            for (const char* c : columns) out.emplace_back(c, draw());
+            return out;
+        };
+        const std::initializer_list<const char*> spans = {"GKto3", "G4to6ADA", "G7to8", "G9to12"};
+        const std::initializer_list<const char*> residents = {"GKto3R", "G4to6R", "G7to8R", "G9to12R"};
+        constexpr int kCharter = 9900013, kOfficeCharter = 9900099;
+        failures << compute("BlkFund", 99201, kCharter, {}, cellsOf(spans, ada));
+        Cells categorical = cellsOf(spans, ada);
+        categorical.emplace_back("MinBlkGrant", amount());
+        failures << compute("CatBlkFund", 99201, kCharter, {}, categorical);
+        failures << compute("WsCsBg", 99201, kCharter, {},
+                            cellsOf({"GKto3R", "G4to6R", "G7to8R", "G9to12R", "GKto3NR", "G4to6NR", "G7to8NR",
+                                     "G9to12NR"},
+                                    ada));
+        Cells office = cellsOf(residents, ada);
+        office.emplace_back("TotTax", amount());
+        failures << compute("WsCsBgCoe", kCountyOffice, kOfficeCharter, {}, office);
+        failures << compute("RocpAll", kRocp, 0, {{"ROP", Variant(kRocp)}},
+                            cellsOf({"EstimatedAnnualADA", "CalWORKSAllocation", "ExcessLocalIncome",
+                                     "EstimatedAmountOfExcessLocalIncomePerADA", "ApprovedCalWORKSADA", "EstiCalWorks",
+                                     "RevLtperExcessADA", "EstimatedTotalADAForSmallROCP"},
+                                    ada));
+        failures << compute("RocpAllSmall", kRocp, 0, {{"ROP", Variant(kRocp)}, {"ROP_DISTRICT", Variant(99202)}},
+                            cellsOf({"RLperExcessADA"}, amount));
+        db().execute("DELETE FROM RocpSchool WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND SCHOOL_ID = ?",
+                     {Variant(kYear), Variant(kPeriod), Variant(kPineFlat)});
+        db().execute("INSERT INTO RocpSchool (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, ROP, "
+                     "ROP_DISTRICT, PriorYearConcurrentlyEnrolledAnnualROCP, TotalGrades9to12ADASmallHighSchool, "
+                     "ConcurrentlyEnrolledAnnualROCPADASmallHighSchool, NumberROCPCertifiedEmployeesSmallHighSchool) "
+                     "VALUES (?, ?, ?, 99202, ?, ?, 99202, ?, ?, ?, ?)",
+                     {Variant(kYear), Variant(kPeriod), Variant(kCounty), Variant(kPineFlat), Variant(kRocp),
+                      ada(), Variant(hours(rng) % 350 + cents(rng) % 100 / 100.0), ada(),
+                      Variant(cents(rng) % 170 / 100.0)});
+        failures << compute("RocpAllSmallSchl", 99202, kPineFlat, {{"ROP", Variant(kRocp)}, {"ROP_DISTRICT", Variant(99202)}});
+        db().execute("DELETE FROM RevCalc WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND SCHOOL_DISTRICT_ID = ?",
+                     {Variant(kYear), Variant(kPeriod), Variant(kCountyOffice)});
+        db().execute("INSERT INTO RevCalc (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                     "TotUnEmpRev) VALUES (?, ?, ?, ?, 0, ?)",
+                     {Variant(kYear), Variant(kPeriod), Variant(kCounty), Variant(kCountyOffice), amount()});
+        failures << compute("CtyRevLmt", kCountyOffice, 0, {},
+                            cellsOf({"OtPurpADA", "MinTeachSal", "UnEmpIns7576", "AdultEdRev", "CommSchlAccc"}, ada));
+        db().execute("DELETE FROM HighRiskYouth WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND SCHOOL_DISTRICT_ID = 99201",
+                     {Variant(kYear), Variant(kPeriod)});
+        db::Params youth{Variant(kYear), Variant(kPeriod), Variant(kCounty)};
+        for (int i = 0; i < 10; ++i) youth.push_back(Variant(hours(rng) / 2.0));
+        db().execute("INSERT INTO HighRiskYouth (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                     "NumberOfSchDaysFT, SuppAcademicHoursFT, NonAcademicHoursInsDaysFT, NonAcademicHoursNonInsDaysFT, "
+                     "DaysOfEnrollmentFT, NumberOfSchDaysTY, SuppAcademicHoursTY, NonAcademicHoursInsDaysTY, "
+                     "NonAcademicHoursNonInsDaysTY, DaysOfEnrollmentTY) VALUES (?, ?, ?, 99201, 0, ?, ?, ?, ?, ?, ?, ?, "
+                     "?, ?, ?)",
+                     youth);
+        failures << compute("HighRiskYouthBP", 99201);
+        failures.removeAll(QString());
+        EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
     }
 
     // Willowbend's necessary small schools of the period, one of each kind
@@ -507,6 +606,7 @@ protected:
                 continue;
             std::vector<int> leas(std::begin(kDistricts), std::end(kDistricts));
             leas.push_back(kCountyOffice);
+            leas.push_back(kRocp);
             for (int lea : leas)
                 mPrintRevReport(kYear, kPeriod, kCounty, "Demo County", lea, "District", 0, program,
                                 "Title", key, false, "FY 2002-03");
@@ -569,6 +669,9 @@ TEST(WorksheetTotalsFormula, CaptionsNameTheirFormulas) {
         {"Fundable Hours (A-1 * A-3 * A-4) (Rounded to Whole Number, at least 1,500)", std::nullopt},
         {"Incentive Funding per ADA (B-3 * max(B-1, B-2))", std::nullopt},
         {"Mixed (A-1 * A-2 + A-3)", std::nullopt},
+        {"Local Revenue (In Lieu of Property Taxes ( A-6 + A-8 + B-7) * C-1", std::nullopt},
+        {"Entitlement of Excess Local Income ((A-13 + A-43) * A-47)", std::nullopt},
+        {"Funding (C-1 * (A-2 + A-3))", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(formulaOf(QString::fromUtf8(c.caption)), c.formula) << c.caption;
 }
@@ -581,6 +684,7 @@ TEST_F(WorksheetTotalsTest, EveryPrintedTotalAddsItsPrintedLinesOverRandomDataba
         smallSchools(rng);
         runRevenueLimitBatches(gAdoUtil().Conn(), dir.path(), kPeriod);
         computeRevenueLimits();
+        otherWorksheets(rng);
         printAll();
         // Willowbend's revenue limit takes its small schools' allowances.
         db::Recordset limit;
@@ -603,7 +707,9 @@ TEST_F(WorksheetTotalsTest, EveryPrintedTotalAddsItsPrintedLinesOverRandomDataba
     for (const char* layout : {"rptSuppIns3", "rptDistBTS", "rptBrlSdRlada", "rptAeSd", "rptCdsSd", "rptPersSfty",
                                "rptCtySpClass", "rptCtyCDS", "rptCtyBTS", "rptDistRevLt", "rptRevCalc",
                                "rptRevLtAdj", "rptOneTime", "rptBAidGAdj", "rptFundsTr", "rptBrlSdNses",
-                               "rptBrlSdNshs", "rptBrlSdNschs"})
+                               "rptBrlSdNshs", "rptBrlSdNschs", "rptBlkFund", "rptCatBlkFund", "rptWsCsBg",
+                               "rptWsCsBgCoe", "rptRocpAll", "rptRocpAllSmall", "rptRocpAllSmallSchl", "rptCtyRevLmt",
+                               "rptHighRiskYouthBP"})
         EXPECT_TRUE(printedLayouts.contains(layout)) << layout;
 }
 
