@@ -76,26 +76,30 @@ bool CalculateRocpAll(db::Recordset& CurrentValues, const ParamCollection* /*Par
             set(r, "TotGrowthADA", add({v("ActualFundedADALessThePriorYearFundedADA"), v("FundDiff")}));
             set(r, "AllowedGrowthADA",
                 ifLess(v("ROCPGrowthADA"), v("EstimatedAnnualADA"), v("ROCPGrowthADA"), v("EstimatedAnnualADA")));
-            set(r, "BaseRevenueLimit2", mul(v("BaseRevenueLimit1"), v("ROCPBaseADA")));
+            // The amounts priced by a rate per ADA or a factor are held in cents;
+            // the rates keep their decimals.
+            set(r, "BaseRevenueLimit2", cents(mul(v("BaseRevenueLimit1"), v("ROCPBaseADA"))));
             set(r, "FundedGrowthRevenueLimit",
-                mul(v("EstimatedStatewideAverageRevenueLimitGrowthPerADA"), v("TotGrowthADA")));
-            set(r, "ProRevLt", mul(v("FundedGrowthRevenueLimit"), v("ProFactor")));
+                cents(mul(v("EstimatedStatewideAverageRevenueLimitGrowthPerADA"), v("TotGrowthADA"))));
+            set(r, "ProRevLt", cents(mul(v("FundedGrowthRevenueLimit"), v("ProFactor"))));
             set(r, "ExcessGrowthRevenueLimit",
-                mul(v("EstimatedStatewideAverageRevenueLimitGrowthPerADA"), v("AllowedGrowthADA")));
+                cents(mul(v("EstimatedStatewideAverageRevenueLimitGrowthPerADA"), v("AllowedGrowthADA"))));
             // The printed line reads A-26 + A-28: the proration factor itself is added.
             set(r, "TotalROCPRevenueLimit1", add({v("BaseRevenueLimit2"), v("ProFactor")}));
-            set(r, "RevLtCalWorkADA", mul(v("CalWORKSAllocation"), v("BaseRevenueLimit1")));
-            set(r, "ProRevLtCal", mul(v("RevLtCalWorkADA"), v("CalWorkProFactor")));
-            set(r, "EligExcessADA", mul(v("CalWORKSAllocation"), v("AllowedGrowthADA")));
-            set(r, "ExcessGrowthADA", mul(v("EligExcessADA"), v("ProRevLtCal")));
+            set(r, "RevLtCalWorkADA", cents(mul(v("CalWORKSAllocation"), v("BaseRevenueLimit1"))));
+            set(r, "ProRevLtCal", cents(mul(v("RevLtCalWorkADA"), v("CalWorkProFactor"))));
+            set(r, "EligExcessADA", cents(mul(v("CalWORKSAllocation"), v("AllowedGrowthADA"))));
+            // A-41 is named ADA but is the product of two amounts that the
+            // revenue limit A-35 adds: an amount, in cents.
+            set(r, "ExcessGrowthADA", cents(mul(v("EligExcessADA"), v("ProRevLtCal"))));
             set(r, "TotalROCPRevenueLimit2",
                 add({v("TotalROCPRevenueLimit1"), v("ProRevLtCal"), v("ExcessGrowthADA")}));
             set(r, "Amount", zero);
             set(r, "GreaterOfSmallROCPOrTotalROCPRevenueLimit",
                 ifGreater(v("TotalROCPRevenueLimit2"), v("Amount"), v("TotalROCPRevenueLimit2"), v("Amount")));
             set(r, "EntitlementOfExcessLocalIncome",
-                mul(add({v("EstimatedAnnualADA"), v("CalWORKSAllocation")}),
-                    v("EstimatedAmountOfExcessLocalIncomePerADA")));
+                cents(mul(add({v("EstimatedAnnualADA"), v("CalWORKSAllocation")}),
+                          v("EstimatedAmountOfExcessLocalIncomePerADA"))));
             set(r, "ROCPRevenueLimit",
                 add({v("GreaterOfSmallROCPOrTotalROCPRevenueLimit"), v("PyAmountRocp"), v("ExcessLocalIncome"),
                      v("EntitlementOfExcessLocalIncome")}));
@@ -130,10 +134,10 @@ bool CalculateRocpAllSmall(db::Recordset& CurrentValues, const ParamCollection* 
                 ifLess(v("ROCPBRL1"), v("ROCPBRL2"), add({v("ROCPBRL1"), v("COLA")}), add({v("ROCPBRL2"), v("COLA")})));
             set(r, "RLperBaseADA", ifGreater(v("StateAvgRLADA"), v("ROCPRLperADA"), v("StateAvgRLADA"), v("ROCPRLperADA")));
             set(r, "RLforBaseADA",
-                ifLess(v("CYBaseADA"), v("BaseADAPrev"), mul(v("CYBaseADA"), v("RLperBaseADA")),
-                       mul(v("BaseADAPrev"), v("RLperBaseADA"))));
+                cents(ifLess(v("CYBaseADA"), v("BaseADAPrev"), mul(v("CYBaseADA"), v("RLperBaseADA")),
+                             mul(v("BaseADAPrev"), v("RLperBaseADA")))));
             set(r, "RLforExcessADA",
-                greater(v("RLperExcessADA"), zero) ? mul(v("RLperExcessADA"), v("ExcessADA")) : zero);
+                greater(v("RLperExcessADA"), zero) ? cents(mul(v("RLperExcessADA"), v("ExcessADA"))) : zero);
             set(r, "ROCPRL", add({v("RLforExcessADA"), v("RLforBaseADA")}));
             set(r, "TotSmallHighSchlAll", zero);
             set(r, "SmallROCPRL", add({v("ROCPRL"), v("TotSmallHighSchlAll")}));
@@ -172,7 +176,7 @@ bool CalculateRocpAllSmallSchl(db::Recordset& CurrentValues, const ParamCollecti
             // The allocation bands have edges of their own (0, 50, 100, ...).
             set(r, "SmallSchoolROPServiceAllocation", Variant(double(bands::rocpServiceAllocation(ada).value_or(0))));
             set(r, "ProratedSmallROPServiceAllocation",
-                mul(v("EmployeeProration"), v("SmallSchoolROPServiceAllocation")));
+                cents(mul(v("EmployeeProration"), v("SmallSchoolROPServiceAllocation"))));
         });
 }
 

@@ -165,21 +165,24 @@ bool CalculateCtyCds(db::Recordset& CurrentValues, const ParamCollection*) {
             set(r, "TotCDSADA", add({col(r, "ManExpCDS"), col(r, "AllOthCDS")}));
             set(r, "JuvStateAvg", p.get("JuvStateAvg"));
             set(r, "TotCDSRevLtFund", round(decimalMul({col(r, "JuvStateAvg"), col(r, "TotCDSADA")}), 0));
-            set(r, "AppWai", cents(formO.found() ? mul(p.get("AppWaiverFactor"), formO.typed("ApprovedWaiverAmount")) : Variant(0)));
+            // B-1 is held in cents; B-2 rounds B-1 less A-5 from the waiver
+            // amount as it is priced, before B-1's cents.
+            const Variant waiver = formO.found() ? mul(p.get("AppWaiverFactor"), formO.typed("ApprovedWaiverAmount")) : Variant(0);
+            set(r, "AppWai", cents(waiver));
             set(r, "RevLtFund", col(r, "TotCDSRevLtFund"));
             // B-2, B-1 less A-5, rounded to a whole number.
-            set(r, "CDSRevLtFund", round(sub(col(r, "AppWai"), col(r, "RevLtFund")), 0));
+            set(r, "CDSRevLtFund", round(sub(waiver, col(r, "RevLtFund")), 0));
             // The districts' computed totals: every open district of the
             // county has its row (the district batch computes one for each),
             // so a district without one fails by name, as does a district row
             // whose total is empty (not computed).
             districtsWithRows(f, r, "CdsSd");
             set(r, "TotElemHighUnif",
-                nz(f.computedSumOfLeas("CdsSd", "TotCommDayAdlFund",
+                cents(nz(f.computedSumOfLeas("CdsSd", "TotCommDayAdlFund",
                                        QStringLiteral(" FROM CdsSd WHERE FISCAL_YEAR = ? AND County_ID = ? AND "
                                                       "Period_ID = ?"),
                                        {col(r, "Fiscal_Year"), col(r, "County_ID"), col(r, "Period_ID")},
-                                       col(r, "Period_ID"))));
+                                       col(r, "Period_ID")))));
             set(r, "CDSADAGenDist", Variant(kCountyCommunityDaySchoolAda));
             set(r, "CtyADAFundCap", sub(col(r, "TotElemHighUnif"), col(r, "CDSADAGenDist")));
             set(r, "AddFudnRate", p.get("AddFudnRate"));
@@ -259,7 +262,7 @@ bool CalculateCtyBts(db::Recordset& CurrentValues, const ParamCollection*) {
             set(r, "ADAP22", add({ada, Variant(ccse.toDouble())}));
             set(r, "TotCtyIncFund2", round(mul(col(r, "IncFund2"), col(r, "ADAP22")), 0));
             set(r, "RocpP2ADA2", attPair(att, "ROCPElementary", "ROCPHigh"));
-            set(r, "TotRocpIncFund2", round(mul(col(r, "IncFund2"), col(r, "RocpP2ADA2")), 2));
+            set(r, "TotRocpIncFund2", cents(mul(col(r, "IncFund2"), col(r, "RocpP2ADA2"))));
             set(r, "TotBts2", add({col(r, "TotCtyIncFund2"), col(r, "TotRocpIncFund2")}));
             set(r, "TotBTS", add({col(r, "TotBts1"), col(r, "TotBts2")}));
         });
@@ -356,7 +359,7 @@ bool CalculateCtySuppIns(db::Recordset& CurrentValues, const ParamCollection*) {
                                       : atLeast(a2, a3)                                           ? a2
                                                                                                   : a3);
 
-            set(r, "TotRetnFund", round(mul(col(r, "NumPupHrsE1"), col(r, "SuppInsFactor5")), 0));
+            set(r, "TotRetnFund", roundAsPrinted(mul(col(r, "NumPupHrsE1"), col(r, "SuppInsFactor5")), 0));
             set(r, "TotSupp", add({col(r, "TotCoreFundAdj"), col(r, "TotCoreFundAdjC"), col(r, "TotRetnFund")}));
         });
 }
@@ -392,7 +395,9 @@ bool CalculateCtySpClass(db::Recordset& CurrentValues, const ParamCollection*) {
 
             set(r, "JuvPYBaseRevLtADA", pre.get("JuvPYBaseRevLtADA"));
             set(r, "JuvCola", p.get("COLA"));
-            set(r, "JuvBaseRevLtADA", cents(mul(col(r, "JuvPYBaseRevLtADA"), col(r, "JuvCola"))));
+            // and B-14 are rates per ADA: they keep their
+            // decimals, and the amounts priced by them are held in cents.
+            set(r, "JuvBaseRevLtADA", mul(col(r, "JuvPYBaseRevLtADA"), col(r, "JuvCola")));
             set(r, "JuvCourtSchlADA", attPair(att, "JuvenileHallsHomesCampsElementary", "JuvenileHallsHomesCampsHigh"));
             set(r, "EstAnnADA", attPair(att, "CommunitySchoolsPupilsElementary1", "CommunitySchoolsPupilsHigh1"));
             set(r, "CommAnnADA", attPair(att, "CommunitySchoolsPupilsElementary2", "CommunitySchoolsPupilsHigh2"));
@@ -408,7 +413,7 @@ bool CalculateCtySpClass(db::Recordset& CurrentValues, const ParamCollection*) {
 
             set(r, "PYBaseRevLtADA12", pre.get("PYBaseRevLtADA12"));
             set(r, "Cola", p.get("COLA"));
-            set(r, "BaseRevLt", cents(mul(col(r, "PYBaseRevLtADA12"), col(r, "Cola"))));
+            set(r, "BaseRevLt", mul(col(r, "PYBaseRevLtADA12"), col(r, "Cola")));
             set(r, "EstStateAvg", p.get("JuvStateAvg"));
             set(r, "ActAnnADA", Variant(0));
             set(r, "ADADiff", sub(col(r, "EstAnnADA"), col(r, "ActAnnADA")));
@@ -424,7 +429,7 @@ bool CalculateCtySpClass(db::Recordset& CurrentValues, const ParamCollection*) {
 
             set(r, "PYBaseRevLimitADA", pre.get("PYBaseRevLtADA3"));
             set(r, "Cola2", p.get("COLA"));
-            set(r, "BaseRevLtADA2", cents(mul(col(r, "PYBaseRevLimitADA"), col(r, "Cola2"))));
+            set(r, "BaseRevLtADA2", mul(col(r, "PYBaseRevLimitADA"), col(r, "Cola2")));
             set(r, "MultiplyBaserevLt", cents(mul(col(r, "BaseRevLtADA2"), col(r, "CommAnnADA"))));
             set(r, "SumValue", add({col(r, "JuvResult"), col(r, "SumPrev"), col(r, "MultiplyBaserevLt")}));
             set(r, "BaseRevLimit", Variant(kHomelessRevenueLimitPerAda));
@@ -449,11 +454,11 @@ bool CalculateCtySpClass(db::Recordset& CurrentValues, const ParamCollection*) {
                                         0));
 
             set(r, "PYBaseRevLtADA3", pre.get("PYBaseRevLtADA3"));                                       // B-13
-            set(r, "VocBaseRevLtADA", cents(mul(col(r, "PYBaseRevLtADA3"), p.get("COLA"))));                    // B-14
+            set(r, "VocBaseRevLtADA", mul(col(r, "PYBaseRevLtADA3"), p.get("COLA")));                           // B-14
             set(r, "VocMultiplyres", cents(mul(col(r, "VocBaseRevLtADA"), col(r, "VocADA"))));                  // B-16
 
             set(r, "MultADaProgFac", jail ? mul(col(r, "AdainProg"), p.get("COLA")) : Variant(0));        // C-2
-            set(r, "RevLtJail", jail ? mul(col(r, "AdainProg"), col(r, "MultADaProgFac")) : Variant(0));  // C-3
+            set(r, "RevLtJail", jail ? cents(mul(col(r, "AdainProg"), col(r, "MultADaProgFac"))) : Variant(0));  // C-3
             // The lesser of the two lines above it: the jail revenue limit and the current expense.
             set(r, "DiffPrevTwo", jail ? lesser(col(r, "RevLtJail"), col(r, "CurrExp")) : Variant(0));     // C-5
             set(r, "AdCtyJail", jail ? col(r, "CurrExp") : Variant(0));                                  // C-6

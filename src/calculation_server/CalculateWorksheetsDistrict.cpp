@@ -38,7 +38,7 @@ bool CalculateDistMeals(db::Recordset& CurrentValues, const ParamCollection*) {
             set(r, "PupilPart", limit.typed("PupilParticipationMealsForNeedy"));
             // A-5 says it is rounded to a whole number: stored so, as it prints
             // and as the revenue limit adds it.
-            set(r, "MealsNedy", round(mul(col(r, "AmtPupil"), col(r, "PupilPart")), 0));
+            set(r, "MealsNedy", roundAsPrinted(mul(col(r, "AmtPupil"), col(r, "PupilPart")), 0));
         });
 }
 
@@ -79,7 +79,7 @@ void computeSection(db::Recordset& r, const PersSection& s, const Variant& rate,
     set(r, s.currentRate, currentRate);
     set(r, s.change, sub(col(r, s.rate), col(r, s.currentRate)));
     set(r, s.adj, mul(sub(col(r, s.rate), col(r, s.currentRate)), col(r, s.totAdj)));
-    set(r, s.totPersAdj, round(col(r, s.adj), 0));                                          // A-10, rounded
+    set(r, s.totPersAdj, roundAsPrinted(col(r, s.adj), 0));                                 // A-10, rounded
 }
 
 }  // namespace
@@ -188,18 +188,18 @@ bool CalculateHighRiskYouthBP(db::Recordset& CurrentValues, const ParamCollectio
                     cap = Variant(vb::roundHalfEven(prior.stored(s.grantCap).toDouble(), 0));
                 put("NumberOfSchDays", fromForm("NumberOfSchDays"));                        // 1
                 put("SuppAcademicHours", fromForm("SuppAcademicHours"));                    // 2
-                put("FundingSuppAcademicHours", mul(get("SuppAcademicHours"), f.param().get(s.academicRate)));
+                put("FundingSuppAcademicHours", cents(mul(get("SuppAcademicHours"), f.param().get(s.academicRate))));
                 put("NonAcademicHoursInsDays", fromForm("NonAcademicHoursInsDays"));        // 4
                 put("NonAcademicHoursNonInsDays", fromForm("NonAcademicHoursNonInsDays"));  // 5
                 put("TotNonAcademicSuppHours",
                     add({get("NonAcademicHoursInsDays"), get("NonAcademicHoursNonInsDays")}));
                 put("FundingNonAcademicSuppHours",
-                    mul(get("TotNonAcademicSuppHours"), f.param().get(s.nonAcademicRate)));
+                    cents(mul(get("TotNonAcademicSuppHours"), f.param().get(s.nonAcademicRate))));
                 put("TotalFundingonHours", add({get("FundingSuppAcademicHours"), get("FundingNonAcademicSuppHours")}));
                 put("DaysOfEnrollment", fromForm("DaysOfEnrollment"));                      // 10
                 put("GrantAwardCap", cap);                                                  // 9
                 put("StudentYears", round(div(get("DaysOfEnrollment"), Variant(365)), 2));  // 11
-                put("ProgramCap", mul(get("StudentYears"), f.param().get(s.enrolmentCap)));  // 12
+                put("ProgramCap", cents(mul(get("StudentYears"), f.param().get(s.enrolmentCap))));  // 12
                 put("TotalFunding",
                     smallestFunding(get("TotalFundingonHours"), get("ProgramCap"), get("GrantAwardCap")));
             }
@@ -244,7 +244,8 @@ bool CalculateDistBts(db::Recordset& CurrentValues, const ParamCollection*) {
             const FirstRow& pre = f.preload(3);
             set(r, "FundRateADA", p.get("FundRateADA"));
             set(r, "InflIncrease", p.get("InflIncrease"));
-            set(r, "IncFund", cents(mul(col(r, "FundRateADA"), col(r, "InflIncrease"))));
+            // A-3 is a rate per ADA: it keeps its decimals into.
+            set(r, "IncFund", mul(col(r, "FundRateADA"), col(r, "InflIncrease")));
             set(r, "ADAP21", pre.get("PYTotBts2"));
             set(r, "RocpP2ADA", pre.get("P2ROCPADA"));
             set(r, "TotDistIncFund", round(mul(col(r, "IncFund"), col(r, "ADAP21")), 0));
@@ -268,7 +269,7 @@ bool CalculateDistBts(db::Recordset& CurrentValues, const ParamCollection*) {
             }
             set(r, "TotDistIncFund2", cents(mul(col(r, "IncFund2"), col(r, "ADAP22"))));
             // B-8 says it is rounded to a whole number; B-9 adds it as it prints.
-            set(r, "TotRocpIncFund2", round(mul(col(r, "IncFund2"), col(r, "RocpP2ADA2")), 0));
+            set(r, "TotRocpIncFund2", roundAsPrinted(mul(col(r, "IncFund2"), col(r, "RocpP2ADA2")), 0));
             set(r, "TotBts2", add({col(r, "TotDistIncFund2"), col(r, "TotRocpIncFund2")}));
             set(r, "TotBTS", add({col(r, "TotBts1"), col(r, "TotBts2")}));
         });
@@ -379,7 +380,8 @@ bool CalculateFundsTr(db::Recordset& CurrentValues, const ParamCollection*) {
                                        : roundCarried(div(col(r, "TotBaseRevLt"), totADA), 2));
             set(r, "PYTotADA", f.preload(3).get("PYTotAda"));
             set(r, "TrCOLA", f.param().get("COLA"));
-            set(r, "TotRedADA", cents(mul(col(r, "PYTotADA"), col(r, "TrCOLA"))));
+            // A-6 is a reduction per ADA: it keeps its decimals into A-7.
+            set(r, "TotRedADA", mul(col(r, "PYTotADA"), col(r, "TrCOLA")));
             set(r, "RevLtPerADA", sub(col(r, "TotAmtPerADA"), col(r, "TotRedADA")));
             set(r, "SpEdADA", ada.get("P2CtySpEdADA"));
             set(r, "TotSpEdTrans", roundCarried(mul(col(r, "RevLtPerADA"), col(r, "SpEdADA")), 0));
@@ -593,7 +595,9 @@ bool CalculateAeSd(db::Recordset& CurrentValues, const ParamCollection*) {
             set(r, "AdultEdCOLAFactor", p.get("AdultEdCOLAFactor"));
             set(r, "FullCOLA", mul(col(r, "COLAMultiplier"), col(r, "AdultEdCOLAFactor")));
             set(r, "EstCOLAAdjFactor", p.get("EstCOLAAdjFactor"));
-            set(r, "AdltCOLA", cents(mul(col(r, "FullCOLA"), col(r, "EstCOLAAdjFactor"))));
+            // are rates per ADA: they keep their decimals into
+            // the entitlements, which are held in cents.
+            set(r, "AdltCOLA", mul(col(r, "FullCOLA"), col(r, "EstCOLAAdjFactor")));
             set(r, "AdultBaseRevLt", add({col(r, "PYAdltBaseRevLt"), col(r, "AdltCOLA")}));
             set(r, "PYAdultCapADA", pre.get("PYAdultCapADA"));
             set(r, "AllowGthFactor", p.get("AllowGthFactor"));
@@ -676,7 +680,7 @@ void cappedHoursCap(db::Recordset& r, const CappedHours& m) {
                     0)
             : mul(mul(col(r, m.capEnrollment), col(r, m.capFactor)), col(r, "SuppInsFactor2"));
     // The intensive reading cap says it is rounded to a whole number.
-    set(r, m.cap, m.program == CappedProgram::Reading ? round(cap, 0) : cap);
+    set(r, m.cap, m.program == CappedProgram::Reading ? roundAsPrinted(cap, 0) : cap);
     set(r, m.counted, greater(col(r, m.cap), col(r, "SuppInsFactor3")) ? col(r, m.cap) : col(r, "SuppInsFactor3"));
 }
 
@@ -688,8 +692,11 @@ void cappedHoursFunding(db::Recordset& r, const CappedHours& m) {
     const Variant hours = col(r, m.fundable);
     // Every amount of the intensive reading program
     // says it is rounded to a whole number; the others are money, in cents,
-    // except the core program's full amount, which its total takes rounded.
-    const auto amount = [&](const Variant& v) { return m.program == CappedProgram::Reading ? round(v, 0) : cents(v); };
+    // except the core program's full amount, which is held as its total
+    // rounds it (halves to even).
+    const auto amount = [&](const Variant& v) {
+        return m.program == CappedProgram::Reading ? roundAsPrinted(v, 0) : cents(v);
+    };
     // A small district gets no full amount: it is paid by the small-district
     // rule; in the intensive reading program its full amount is its enrollment.
     const auto fullAmount = [&](const Variant& v) { return m.program == CappedProgram::Core ? round(v, 0) : amount(v); };
@@ -762,16 +769,16 @@ bool CalculateSuppIns(db::Recordset& CurrentValues, const ParamCollection*) {
             // (A-3, A-5 and A-9 of pupil promotion and retention, A-3 of the
             // remedial program) are stored rounded, so that A-15 and every
             // total over them adds what they print.
-            set(r, "TotRetnFund", round(mul(col(r, "NumPupHrsE1"), col(r, "SuppInsFactor5")), 0));
-            set(r, "TotRisk", round(mul(col(r, "NumPupHrsE2"), col(r, "SuppInsFactor5")), 0));
+            set(r, "TotRetnFund", roundAsPrinted(mul(col(r, "NumPupHrsE1"), col(r, "SuppInsFactor5")), 0));
+            set(r, "TotRisk", roundAsPrinted(mul(col(r, "NumPupHrsE2"), col(r, "SuppInsFactor5")), 0));
             set(r, "PYCBEDS26", pre.get("PYCBEDS26"));
             set(r, "MaxFundHrsE",
-                round(mul(mul(col(r, "PYCBEDS26"), col(r, "SuppInsFactor1c")), col(r, "SuppInsFactor2")), 0));
+                roundAsPrinted(mul(mul(col(r, "PYCBEDS26"), col(r, "SuppInsFactor1c")), col(r, "SuppInsFactor2")), 0));
             set(r, "FundHrsE", less(col(r, "MaxFundHrsE"), col(r, "NumPupHrsE3")) ? col(r, "MaxFundHrsE")
                                                                                   : col(r, "NumPupHrsE3"));
             set(r, "TotStarFund", cents(mul(col(r, "FundHrsE"), col(r, "SuppInsFactor5"))));
             set(r, "TotE", add({col(r, "TotRetnFund"), col(r, "TotRisk"), col(r, "TotStarFund")}));
-            set(r, "TotalRemedialFund", round(mul(col(r, "RemedialHours"), col(r, "SuppInsFactor5")), 0));
+            set(r, "TotalRemedialFund", roundAsPrinted(mul(col(r, "RemedialHours"), col(r, "SuppInsFactor5")), 0));
             set(r, "TotSupp",
                 add({col(r, "TotCoreFundAdj"), col(r, "TotCoreFundAdjC"), col(r, "TotCoreFundAdjD"), col(r, "TotE")}));
         });

@@ -293,9 +293,11 @@ bool CalculateCtyRevLmt(db::Recordset& CurrentValues, const ParamCollection*) {
             set(r, "Bills", s("CountyRevenueLimitFormO", "Expenditure"));                                        // D-1
             set(r, "Payreq", s("CountyRevenueLimitFormO", "PaymentsRequired"));                                  // D-2
             set(r, "UnEmpIns", s("RevCalc", "TotUnEmpRev"));                                                     // B-1
-            set(r, "BaseRevLtAADA", cents(mul(col(r, "PYBaseRevLtADA11"), col(r, "ColaFact"))));
+            // are rates per ADA: they keep their decimals, and only
+            // the amounts priced by them are held in cents.
+            set(r, "BaseRevLtAADA", mul(col(r, "PYBaseRevLtADA11"), col(r, "ColaFact")));
             set(r, "DistSerrevLt", cents(mul(col(r, "BaseRevLtAADA"), col(r, "PYAnnADA"))));
-            set(r, "OtBaseRevLTADA", cents(mul(col(r, "PYBaseRevLtADAOt"), col(r, "ColaFact"))));
+            set(r, "OtBaseRevLTADA", mul(col(r, "PYBaseRevLtADAOt"), col(r, "ColaFact")));
             // A-8 OtPurpADA and A-11 MinTeachSal are the row's own boxes: empty counts 0.
             set(r, "OtMultresult", cents(mul(col(r, "OtBaseRevLTADA"), nz(col(r, "OtPurpADA")))));
             set(r, "MinAmtEst", cents(mul(col(r, "PYAmt"), nz(col(r, "MinTeachSal")))));

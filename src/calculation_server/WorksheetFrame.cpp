@@ -3,6 +3,7 @@
 #include "calculation_server/modCalcRoutines.h"
 #include "foundation/PeriodName.h"
 #include "foundation/PreloadReader.h"
+#include "platform/runtime/HeldDisplay.h"
 #include "platform/runtime/VbError.h"
 
 #include <QHash>
@@ -752,6 +753,11 @@ Variant div(const Variant& a, const Variant& b) { return vb::div(a, b); }
 Variant round(const Variant& v, int places) {
     if (v.isNull()) return Variant::null();
     return Variant(vb::roundHalfEven(v.toDouble(), places));
+}
+
+Variant roundAsPrinted(const Variant& v, int places) {
+    if (v.isNull()) return Variant::null();
+    return Variant(vb::roundAsShown(v.toDouble(), places));
 }
 
 namespace {

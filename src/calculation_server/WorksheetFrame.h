@@ -225,10 +225,17 @@ Variant mul(const Variant& a, const Variant& b);
 Variant div(const Variant& a, const Variant& b);   // Double; 0 divisor raises
 // Round half to even to the given places; Null stays Null.
 Variant round(const Variant& v, int places);
-// An amount of money as it prints, in cents: rounded where it is computed, by
-// the rule of every computed line (half to even), so a total adds the lines
-// the paper shows and no mask rounds a half another way. Null stays Null.
-inline Variant cents(const Variant& v) { return round(v, 2); }
+// An amount the program rounds of its own accord (a line whose caption says
+// it is rounded, money held in cents), as its mask prints it: half away from
+// zero on the amount's 15-digit decimal form (vb::roundAsShown), so what is
+// held is what the paper shows. A rounding a calculation's own rule gives
+// (round above) keeps that rule. Null stays Null.
+Variant roundAsPrinted(const Variant& v, int places);
+// An amount of money as it prints, in cents: rounded where it is computed, so
+// a total adds the lines the paper shows. A rate per unit (per ADA, per hour,
+// per unit) is no amount: it keeps its decimals, and only what it prices is
+// held in cents.
+inline Variant cents(const Variant& v) { return roundAsPrinted(v, 2); }
 // The value as a decimal number (15 significant digits, as a Double converts);
 // a Null raises.
 Variant toDecimal(const Variant& v);

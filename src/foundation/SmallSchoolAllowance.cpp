@@ -3,6 +3,7 @@
 #include "foundation/ParameterTexts.h"
 #include "foundation/PreloadReader.h"
 #include "platform/db/Recordset.h"
+#include "platform/runtime/HeldDisplay.h"
 #include "platform/runtime/VbError.h"
 
 #include <optional>
@@ -110,8 +111,10 @@ Allowance allowanceOf(const Kind& kind, const Variant& staff, const Variant& ada
     a.allow = bandAmount(kind.bands(), staff, adaForFunding);
     a.priorAddOn = priorAddOn;
     a.cola = cola;
-    a.proration = vb::mul(a.priorAddOn, a.cola);
-    a.addOn = vb::mul(zeroIfEmpty(adaForFunding), a.proration);
+    a.proration = vb::mul(a.priorAddOn, a.cola);                          // A-9, a rate per ADA
+    // A-10 is an amount: held in cents as it prints (the rate A-9 keeps its decimals).
+    const Variant addOn = vb::mul(zeroIfEmpty(adaForFunding), a.proration);
+    a.addOn = addOn.isNull() ? addOn : Variant(vb::roundAsShown(addOn.toDouble(), 2));
     a.total = vb::add(zeroIfEmpty(a.allow), zeroIfEmpty(a.addOn));
     return a;
 }

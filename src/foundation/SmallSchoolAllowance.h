@@ -40,7 +40,8 @@ Variant bandAmount(std::span<const bands::StaffBand> table, const Variant& staff
 
 // Lines of one school: the band's allowance for its staff and the
 // ADA used for funding, the prior year's add-on per ADA raised by the COLA
-// (an empty ADA counts 0 in it), and their total.
+// (a rate, with its decimals) times the ADA (an amount, in cents as it prints;
+// an empty ADA counts 0 in it), and their total.
 struct Allowance {
     Variant allow, priorAddOn, cola, proration, addOn, total;
 };

@@ -253,9 +253,10 @@ TEST_F(BatchEngineTest, TransfersAndWaiverFromWhatTheRunComputes) {
                 1e-6);
     // 1632.8 of the waiver and 3366.50 of the other lines (the unreduced
     // waiver gave 53,366.50); the other districts' waivers are reduced below 0
-    // by their day school ADA.
+    // by their day school ADA (Willowbend's day school revenue limit a half
+    // cent, held as it prints, away from zero).
     EXPECT_NEAR(total, 4999.30, 1e-6);
-    EXPECT_NEAR(figure("CtyCds", "TotElemHighUnif", 10991), 4999.30 - 61380.22 - 112323.34, 1e-6);
+    EXPECT_NEAR(figure("CtyCds", "TotElemHighUnif", 10991), 4999.30 - 61380.22 - 112323.35, 1e-6);
 
     // Without the prior year's base revenue limit per ADA both fail by name,
     // are logged and keep their stored rows.

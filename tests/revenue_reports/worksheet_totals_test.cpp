@@ -30,10 +30,12 @@
 #include "revenue_reports/mPrintRevReport.h"
 
 #include <QHash>
+#include <QLocale>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <random>
 
@@ -46,6 +48,10 @@ namespace {
 
 constexpr int kYear = 2002, kPeriod = 1, kCounty = 99, kCountyOffice = 10991;
 const int kDistricts[] = {99201, 99202, 99203};
+// Willowbend Unified and its necessary small schools.
+constexpr int kWillowbend = 99203, kSmallElementary = 9900031, kSmallHigh = 9900033, kContinuation = 9900017;
+// The county's ROC/P and the necessary small high school it serves.
+constexpr int kRocp = 99601, kPineFlat = 9900016;
 
 db::Connection& db() { return gAdoUtil().Conn(); }
 
@@ -53,6 +59,23 @@ bool roundedCaption(const QString& caption) {
     static const QRegularExpression rounded(QStringLiteral("\\bround(ed)? to\\b"),
                                             QRegularExpression::CaseInsensitiveOption);
     return rounded.match(caption).hasMatch();
+}
+
+// A line that says it is not rounded ("Base Revenue Limit per ADA (not
+// rounded)"): a rate per unit, held with the decimals it has and printed as
+// its mask shows it.
+bool notRoundedCaption(const QString& caption) {
+    return caption.contains(QLatin1String("(not rounded)"), Qt::CaseInsensitive);
+}
+
+// The lines a caption says its figure takes unrounded ("(A-3 * A-4) (A-3 not
+// rounded)"): factors whose unprinted decimals the printed figure carries.
+QSet<QString> unroundedFactors(const QString& caption) {
+    static const QRegularExpression note(QStringLiteral("\\(([A-Z]-\\d+) not rounded\\)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    QSet<QString> out;
+    for (auto it = note.globalMatch(caption); it.hasNext();) out.insert(it.next().captured(1));
+    return out;
 }
 
 // What a caption's formula does with the lines it names.
@@ -80,9 +103,19 @@ std::optional<Formula> formulaOf(const QString& caption) {
     // A choice: max(...), min(...), "Greater of", "Lesser of", "A or B".
     const QRegularExpressionMatch fn =
         QRegularExpression(QStringLiteral("\\(\\s*(max|min)\\s*\\(([^()]*)\\)\\s*\\)"), ci).match(caption);
-    for (auto it = group.globalMatch(fn.hasMatch() ? fn.captured(0).mid(1) : caption); it.hasNext();) {
+    const QString searched = fn.hasMatch() ? fn.captured(0).mid(1) : caption;
+    for (auto it = group.globalMatch(searched); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         QString f = m.captured(1).trimmed();
+        // A group that is itself a factor ("(A-6 + A-8) * C-1", "((A-13 +
+        // A-43) * A-47)") mixes a sum with a product.
+        static const QRegularExpression timesAfter(QStringLiteral("^\\)\\s*(\\*|times\\b)"),
+                                                   QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression timesBefore(QStringLiteral("(\\*|\\btimes)\\s*$"),
+                                                    QRegularExpression::CaseInsensitiveOption);
+        if (timesAfter.match(searched.mid(m.capturedEnd())).hasMatch() ||
+            timesBefore.match(searched.left(m.capturedStart())).hasMatch())
+            return std::nullopt;
         Formula out;
         const QRegularExpressionMatch of =
             QRegularExpression(QStringLiteral("^(greater|lesser) of (.*)$"), ci).match(f);
@@ -209,7 +242,8 @@ void checkFormulas(const WorksheetLayoutDecl& d, const report::Report& layout, C
                 const WorksheetLineDecl& l = *it.value();
                 const QStringList columns = QString::fromLatin1(l.columns).split(',');
                 if (twice.contains(it.key()) || l.hidden || l.kind != WorksheetLineDecl::Kind::Value ||
-                    !(l.amount.money || roundedCaption(QString::fromUtf8(l.caption))) || columns.size() != 1 ||
+                    !(l.amount.money || roundedCaption(QString::fromUtf8(l.caption))) ||
+                    notRoundedCaption(QString::fromUtf8(l.caption)) || columns.size() != 1 ||
                     !rows->hasField(columns.front()))
                     continue;
                 const Variant held = rows->value(columns.front());
@@ -252,10 +286,15 @@ void checkFormulas(const WorksheetLayoutDecl& d, const report::Report& layout, C
             ++out->formulas;
             double expected = 0, slack = 1e-6;
             bool holds = true;
+            // A figure held unrounded prints within half its last unit; a
+            // term taken unrounded may carry half a unit of its own.
+            const QSet<QString> unrounded = unroundedFactors(caption);
             switch (formula->op) {
             case Op::Sum:
                 for (double t : values) expected += t;
-                if (roundedCaption(caption)) slack = halfUnit(text(total, row)) + 1e-9;
+                if (roundedCaption(caption) || notRoundedCaption(caption)) slack = halfUnit(text(total, row)) + 1e-9;
+                for (const auto& [sign, label] : formula->terms)
+                    if (unrounded.contains(label)) slack += halfUnit(text(*lines.value(label), row));
                 holds = std::fabs(v - expected) <= slack;
                 break;
             case Op::Product:
@@ -265,9 +304,12 @@ void checkFormulas(const WorksheetLayoutDecl& d, const report::Report& layout, C
                 slack = halfUnit(text(total, row)) + 1e-9 * std::max(1.0, std::fabs(expected));
                 // A factor printed with as many decimals as a worksheet shows
                 // may hold more: its last half unit times the other factors.
+                // So may one its caption says is taken unrounded.
                 for (size_t i = 0; i < values.size(); ++i) {
                     const QString factor = text(*lines.value(formula->terms[i].second), row);
-                    if (halfUnit(factor) > 0.5 * std::pow(10.0, -vb::kWorksheetDecimals)) continue;
+                    if (halfUnit(factor) > 0.5 * std::pow(10.0, -vb::kWorksheetDecimals) &&
+                        !unrounded.contains(formula->terms[i].second))
+                        continue;
                     double others = 1;
                     for (size_t j = 0; j < values.size(); ++j)
                         if (j != i) others *= std::fabs(values[j]);
@@ -372,23 +414,33 @@ protected:
     // Computes and stores a district's row of a worksheet that no batch step
     // computes, through the calculation server, as a client that names it
     // does; answers the server's failure, empty when it computed.
-    QString compute(const QString& table, int district) {
+    // keys are the table's further keys (a ROC/P's), inputs the row's own
+    // boxes, set on the row before it is computed, as the client sets them.
+    using Cells = std::vector<std::pair<const char*, Variant>>;
+    QString compute(const QString& table, int district, int school = 0, const Cells& keys = {},
+                    const Cells& inputs = {}) {
+        QString where = QStringLiteral(" WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND COUNTY_ID = ? AND "
+                                       "SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ?");
+        db::Params params{Variant(kYear), Variant(kPeriod), Variant(kCounty), Variant(district), Variant(school)};
+        for (const auto& [column, value] : keys) {
+            where += QStringLiteral(" AND %1 = ?").arg(QLatin1String(column));
+            params.push_back(value);
+        }
         db::Recordset rows;
-        rows.open(QStringLiteral("SELECT * FROM %1 WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND COUNTY_ID = ? AND "
-                                 "SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = 0")
-                      .arg(table),
-                  db(), {Variant(kYear), Variant(kPeriod), Variant(kCounty), Variant(district)});
+        rows.open(QStringLiteral("SELECT * FROM %1").arg(table) + where, db(), params);
         if (rows.BOF() && rows.EOF()) {
             rows.addNew();
             for (const auto& [column, value] : {std::pair<const char*, int>{"FISCAL_YEAR", kYear},
                                                 {"PERIOD_ID", kPeriod},
                                                 {"COUNTY_ID", kCounty},
                                                 {"SCHOOL_DISTRICT_ID", district},
-                                                {"SCHOOL_ID", 0}})
+                                                {"SCHOOL_ID", school}})
                 rows.setValue(QLatin1String(column), Variant(value));
+            for (const auto& [column, value] : keys) rows.setValue(QLatin1String(column), value);
             rows.update();
         }
         rows.moveFirst();
+        for (const auto& [column, value] : inputs) rows.setValue(QLatin1String(column), value);
         srv::calculation::clsCalculate calc;
         calc.setConnectionString(connectionStringFor(dir.path() + QStringLiteral("/Data/OVMLEA.db")));
         if (!calc.Calculate(table, rows, nullptr)) {
@@ -397,6 +449,124 @@ protected:
         }
         rows.updateBatch(&db());
         return {};
+    }
+
+    // The worksheets that neither the batch nor the revenue limit round
+    // computes, each computed as a client that names it computes it, its own
+    // boxes drawn at random (ADA and amounts with cents), the amounts per ADA
+    // of the charter block grants drawn with cents too: the charter block
+    // grant worksheets of Harbor Lights (99201) and of a county office charter
+    // school, the ROC/P's revenue limit and small ROC/P worksheets and Pine
+    // Flat High's small high school allocation, the county office's revenue
+    // limit, and a district's high-risk youth worksheet.
+    void otherWorksheets(std::mt19937& rng) {
+        std::uniform_int_distribution<int> cents(1, 999999), adaCents(0, 99999), hours(1, 4000);
+        const auto amount = [&] { return Variant(cents(rng) / 100.0); };
+        const auto ada = [&] { return Variant(adaCents(rng) / 100.0); };
+        for (const char* c : {"BGPADAKto3", "BGPADAG4to6", "BGPADA7to8", "BGPADA9to12", "GPADAKto3", "GPADAG4to6",
+                              "GPADA7to8", "GPADA9to12", "GKto3", "G4to6", "G7to8", "G9to12", "TaxPerADA",
+                              "AmtPerDisAdvStu"})
+            db().execute(QStringLiteral("UPDATE Param SET %1 = ? WHERE FISCAL_YEAR = ?").arg(QLatin1String(c)),
+                         {Variant(cents(rng) % 600000 / 100.0), Variant(kYear)});
+        QStringList failures;
+        const auto cellsOf = [&](std::initializer_list<const char*> columns, const std::function<Variant()>& draw) {
+            Cells out;
+            for (const char* c : columns) out.emplace_back(c, draw());
+            return out;
+        };
+        const std::initializer_list<const char*> spans = {"GKto3", "G4to6ADA", "G7to8", "G9to12"};
+        const std::initializer_list<const char*> residents = {"GKto3R", "G4to6R", "G7to8R", "G9to12R"};
+        constexpr int kCharter = 9900013, kOfficeCharter = 9900099;
+        failures << compute("BlkFund", 99201, kCharter, {}, cellsOf(spans, ada));
+        Cells categorical = cellsOf(spans, ada);
+        categorical.emplace_back("MinBlkGrant", amount());
+        failures << compute("CatBlkFund", 99201, kCharter, {}, categorical);
+        failures << compute("WsCsBg", 99201, kCharter, {},
+                            cellsOf({"GKto3R", "G4to6R", "G7to8R", "G9to12R", "GKto3NR", "G4to6NR", "G7to8NR",
+                                     "G9to12NR"},
+                                    ada));
+        Cells office = cellsOf(residents, ada);
+        office.emplace_back("TotTax", amount());
+        failures << compute("WsCsBgCoe", kCountyOffice, kOfficeCharter, {}, office);
+        failures << compute("RocpAll", kRocp, 0, {{"ROP", Variant(kRocp)}},
+                            cellsOf({"EstimatedAnnualADA", "CalWORKSAllocation", "ExcessLocalIncome",
+                                     "EstimatedAmountOfExcessLocalIncomePerADA", "ApprovedCalWORKSADA", "EstiCalWorks",
+                                     "RevLtperExcessADA", "EstimatedTotalADAForSmallROCP"},
+                                    ada));
+        failures << compute("RocpAllSmall", kRocp, 0, {{"ROP", Variant(kRocp)}, {"ROP_DISTRICT", Variant(99202)}},
+                            cellsOf({"RLperExcessADA"}, amount));
+        db().execute("DELETE FROM RocpSchool WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND SCHOOL_ID = ?",
+                     {Variant(kYear), Variant(kPeriod), Variant(kPineFlat)});
+        db().execute("INSERT INTO RocpSchool (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, ROP, "
+                     "ROP_DISTRICT, PriorYearConcurrentlyEnrolledAnnualROCP, TotalGrades9to12ADASmallHighSchool, "
+                     "ConcurrentlyEnrolledAnnualROCPADASmallHighSchool, NumberROCPCertifiedEmployeesSmallHighSchool) "
+                     "VALUES (?, ?, ?, 99202, ?, ?, 99202, ?, ?, ?, ?)",
+                     {Variant(kYear), Variant(kPeriod), Variant(kCounty), Variant(kPineFlat), Variant(kRocp),
+                      ada(), Variant(hours(rng) % 350 + cents(rng) % 100 / 100.0), ada(),
+                      Variant(cents(rng) % 170 / 100.0)});
+        failures << compute("RocpAllSmallSchl", 99202, kPineFlat, {{"ROP", Variant(kRocp)}, {"ROP_DISTRICT", Variant(99202)}});
+        db().execute("DELETE FROM RevCalc WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND SCHOOL_DISTRICT_ID = ?",
+                     {Variant(kYear), Variant(kPeriod), Variant(kCountyOffice)});
+        db().execute("INSERT INTO RevCalc (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                     "TotUnEmpRev) VALUES (?, ?, ?, ?, 0, ?)",
+                     {Variant(kYear), Variant(kPeriod), Variant(kCounty), Variant(kCountyOffice), amount()});
+        failures << compute("CtyRevLmt", kCountyOffice, 0, {},
+                            cellsOf({"OtPurpADA", "MinTeachSal", "UnEmpIns7576", "AdultEdRev", "CommSchlAccc"}, ada));
+        db().execute("DELETE FROM HighRiskYouth WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND SCHOOL_DISTRICT_ID = 99201",
+                     {Variant(kYear), Variant(kPeriod)});
+        db::Params youth{Variant(kYear), Variant(kPeriod), Variant(kCounty)};
+        for (int i = 0; i < 10; ++i) youth.push_back(Variant(hours(rng) / 2.0));
+        db().execute("INSERT INTO HighRiskYouth (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                     "NumberOfSchDaysFT, SuppAcademicHoursFT, NonAcademicHoursInsDaysFT, NonAcademicHoursNonInsDaysFT, "
+                     "DaysOfEnrollmentFT, NumberOfSchDaysTY, SuppAcademicHoursTY, NonAcademicHoursInsDaysTY, "
+                     "NonAcademicHoursNonInsDaysTY, DaysOfEnrollmentTY) VALUES (?, ?, ?, 99201, 0, ?, ?, ?, ?, ?, ?, ?, "
+                     "?, ?, ?)",
+                     youth);
+        failures << compute("HighRiskYouthBP", 99201);
+        failures.removeAll(QString());
+        EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+    }
+
+    // Willowbend's necessary small schools of the period, one of each kind
+    // (an elementary school of 3 teachers, a high school of 11, a new
+    // continuation high school), their ADA drawn with cents, and their
+    // worksheets computed on the current year's ADA ("Current year Data?"
+    // answered Yes), before the batch: the funds transfer and the district
+    // revenue limit take the allowances.
+    void smallSchools(std::mt19937& rng) {
+        // ADA with cents inside the band of each school's staff.
+        std::uniform_int_distribution<int> cents(0, 1399);
+        const db::Params keys{Variant(kYear), Variant(kPeriod), Variant(kCounty), Variant(kWillowbend)};
+        for (const char* t : {"BRL_SD_NSES_ADA", "BRL_SD_NSHS_ADA", "BRL_SD_NSCHS_ADA"})
+            db().execute(QStringLiteral("DELETE FROM %1 WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND COUNTY_ID = ? AND "
+                                        "SCHOOL_DISTRICT_ID = ?")
+                             .arg(QLatin1String(t)),
+                         keys);
+        const auto form = [&](const char* sql, int school, int teachers, double ada) {
+            db::Params p = keys;
+            p.push_back(Variant(school));
+            p.push_back(Variant(teachers));
+            p.push_back(Variant(ada));
+            db().execute(QLatin1String(sql), p);
+        };
+        form("INSERT INTO BRL_SD_NSES_ADA (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+             "NumberOfTeacher, ELEM_ADA_GRADEK8) VALUES (?, ?, ?, ?, ?, ?, ?)",
+             kSmallElementary, 3, 49 + cents(rng) / 100.0);
+        form("INSERT INTO BRL_SD_NSHS_ADA (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+             "NumberOfTeacher, HIGH_ADA_GRADE9TO12) VALUES (?, ?, ?, ?, ?, ?, ?)",
+             kSmallHigh, 11, 130 + cents(rng) / 100.0);
+        form("INSERT INTO BRL_SD_NSCHS_ADA (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+             "NumberOfTeacher, HIGH_ADA, DATERAPPROVED) VALUES (?, ?, ?, ?, ?, ?, ?, '10/15/2002')",
+             kContinuation, 4, 20 + cents(rng) / 100.0);
+        QStringList failures;
+        for (const auto& [table, school] : {std::pair<const char*, int>{"BrlSdNses", kSmallElementary},
+                                            {"BrlSdNshs", kSmallHigh}}) {
+            ui::MsgBoxScript::push(ui::Answer::Yes);
+            failures << compute(QLatin1String(table), kWillowbend, school);
+        }
+        failures << compute(QStringLiteral("BrlSdNschs"), kWillowbend, kContinuation);
+        failures.removeAll(QString());
+        EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
     }
 
     // The district revenue limit and the worksheets it reads and that read
@@ -436,6 +606,7 @@ protected:
                 continue;
             std::vector<int> leas(std::begin(kDistricts), std::end(kDistricts));
             leas.push_back(kCountyOffice);
+            leas.push_back(kRocp);
             for (int lea : leas)
                 mPrintRevReport(kYear, kPeriod, kCounty, "Demo County", lea, "District", 0, program,
                                 "Title", key, false, "FY 2002-03");
@@ -483,6 +654,9 @@ TEST(WorksheetTotalsFormula, CaptionsNameTheirFormulas) {
         {"Funding (Line A-3 times A-4) (Rounded to Whole Number)", Formula{Op::Product, {{1, "A-3"}, {1, "A-4"}}}},
         {"Hours (Line A-1 times A-3 times A-4)", Formula{Op::Product, {{1, "A-1"}, {1, "A-3"}, {1, "A-4"}}}},
         {"Direct Service Revenue Limit (A-3 * A-4)", Formula{Op::Product, {{1, "A-3"}, {1, "A-4"}}}},
+        {"Direct Service Revenue Limit (A-3 * A-4) (A-3 not rounded)", Formula{Op::Product, {{1, "A-3"}, {1, "A-4"}}}},
+        {"Base Revenue Limit per ADA (not rounded)", std::nullopt},
+        {"Adult Base Revenue Limit (A-1 + A-11) (not rounded)", sum({{1, "A-1"}, {1, "A-11"}})},
         {"Total Funding (max(A-11, A-16, A-17, A-18))",
          Formula{Op::Greatest, {{1, "A-11"}, {1, "A-16"}, {1, "A-17"}, {1, "A-18"}}}},
         {"Total Additional Funding (min(D-2, D-12))", Formula{Op::Least, {{1, "D-2"}, {1, "D-12"}}}},
@@ -495,6 +669,9 @@ TEST(WorksheetTotalsFormula, CaptionsNameTheirFormulas) {
         {"Fundable Hours (A-1 * A-3 * A-4) (Rounded to Whole Number, at least 1,500)", std::nullopt},
         {"Incentive Funding per ADA (B-3 * max(B-1, B-2))", std::nullopt},
         {"Mixed (A-1 * A-2 + A-3)", std::nullopt},
+        {"Local Revenue (In Lieu of Property Taxes ( A-6 + A-8 + B-7) * C-1", std::nullopt},
+        {"Entitlement of Excess Local Income ((A-13 + A-43) * A-47)", std::nullopt},
+        {"Funding (C-1 * (A-2 + A-3))", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(formulaOf(QString::fromUtf8(c.caption)), c.formula) << c.caption;
 }
@@ -504,9 +681,18 @@ TEST_F(WorksheetTotalsTest, EveryPrintedTotalAddsItsPrintedLinesOverRandomDataba
         SCOPED_TRACE(seed);
         std::mt19937 rng(seed);
         randomize(rng);
+        smallSchools(rng);
         runRevenueLimitBatches(gAdoUtil().Conn(), dir.path(), kPeriod);
         computeRevenueLimits();
+        otherWorksheets(rng);
         printAll();
+        // Willowbend's revenue limit takes its small schools' allowances.
+        db::Recordset limit;
+        limit.open("SELECT AllNSES, AllNSHS, NSCHSRev FROM DistRevLt WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND "
+                   "SCHOOL_DISTRICT_ID = ?",
+                   gAdoUtil().Conn(), {Variant(kYear), Variant(kPeriod), Variant(kWillowbend)});
+        ASSERT_FALSE(limit.EOF());
+        for (const char* c : {"AllNSES", "AllNSHS", "NSCHSRev"}) EXPECT_GT(limit.value(QLatin1String(c)).toDouble(), 0) << c;
     }
     EXPECT_TRUE(checked.faults.isEmpty()) << checked.faults.join('\n').toStdString();
     EXPECT_GT(checked.formulas, 100);
@@ -520,7 +706,10 @@ TEST_F(WorksheetTotalsTest, EveryPrintedTotalAddsItsPrintedLinesOverRandomDataba
     // one-time and basic aid guarantee adjustment worksheets.
     for (const char* layout : {"rptSuppIns3", "rptDistBTS", "rptBrlSdRlada", "rptAeSd", "rptCdsSd", "rptPersSfty",
                                "rptCtySpClass", "rptCtyCDS", "rptCtyBTS", "rptDistRevLt", "rptRevCalc",
-                               "rptRevLtAdj", "rptOneTime", "rptBAidGAdj"})
+                               "rptRevLtAdj", "rptOneTime", "rptBAidGAdj", "rptFundsTr", "rptBrlSdNses",
+                               "rptBrlSdNshs", "rptBrlSdNschs", "rptBlkFund", "rptCatBlkFund", "rptWsCsBg",
+                               "rptWsCsBgCoe", "rptRocpAll", "rptRocpAllSmall", "rptRocpAllSmallSchl", "rptCtyRevLmt",
+                               "rptHighRiskYouthBP"})
         EXPECT_TRUE(printedLayouts.contains(layout)) << layout;
 }
 
@@ -567,4 +756,111 @@ TEST_F(WorksheetTotalsTest, TheDemoIntensiveReadingLinesAndStateAidPrintTheirFig
         EXPECT_GT(v("TotStateAid"), 100000.0);
     }
     EXPECT_TRUE(someFunding);
+}
+
+// On the demo county in P-1: the rates per ADA keep their decimals, so the
+// county office's state aid (C-6) and each district's beginning teacher
+// salary total (C-1) are, to the cent, the figures worked out from the lines
+// they stand on with nothing rounded but what the lines themselves round.
+TEST_F(WorksheetTotalsTest, TheDemoCountyRevenueLimitAndTeacherSalaryTotalsTakeTheRatesUnrounded) {
+    runRevenueLimitBatches(gAdoUtil().Conn(), dir.path(), kPeriod);
+    gAdoUtil().Conn().execute("DELETE FROM RevCalc WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND SCHOOL_DISTRICT_ID = ?",
+                 {Variant(kYear), Variant(kPeriod), Variant(kCountyOffice)});
+    gAdoUtil().Conn().execute("INSERT INTO RevCalc (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, TotUnEmpRev) "
+                 "VALUES (?, ?, ?, ?, 0, 0)",
+                 {Variant(kYear), Variant(kPeriod), Variant(kCounty), Variant(kCountyOffice)});
+    ASSERT_EQ(compute("CtyRevLmt", kCountyOffice), QString());
+    const auto row = [&](const char* table, int lea) {
+        auto r = std::make_shared<db::Recordset>();
+        r->open(QStringLiteral("SELECT * FROM %1 WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND SCHOOL_DISTRICT_ID = ?")
+                    .arg(QLatin1String(table)),
+                gAdoUtil().Conn(), {Variant(kYear), Variant(kPeriod), Variant(lea)});
+        return r;
+    };
+    const auto limit = row("CtyRevLmt", kCountyOffice);
+    ASSERT_FALSE(limit->EOF());
+    const auto v = [](const std::shared_ptr<db::Recordset>& r, const char* c) {
+        const Variant x = r->value(QLatin1String(c));
+        return x.isNull() || x.isEmpty() ? 0.0 : x.toDouble();
+    };
+    const double perAda = v(limit, "PYBaseRevLtADA11") * v(limit, "ColaFact");
+    EXPECT_NEAR(v(limit, "BaseRevLtAADA"), perAda, 1e-9);
+    const double stateAid = perAda * v(limit, "PYAnnADA") +
+                            v(limit, "PYBaseRevLtADAOt") * v(limit, "ColaFact") * v(limit, "OtPurpADA") +
+                            v(limit, "IncFundTot") + v(limit, "AddlnCost") + v(limit, "AmtsRep") - v(limit, "TotSourrev");
+    EXPECT_NEAR(v(limit, "TotStateAid"), stateAid, 0.005 + 1e-9);
+    EXPECT_NEAR(v(limit, "TotStateAid"), 10444226.06, 0.001);
+    for (int district : kDistricts) {
+        SCOPED_TRACE(district);
+        const auto bts = row("DistBTS", district);
+        ASSERT_FALSE(bts->EOF());
+        const double incFund = v(bts, "FundRateADA") * v(bts, "InflIncrease");
+        EXPECT_NEAR(v(bts, "IncFund"), incFund, 1e-9);
+        const double first = vb::roundHalfEven(vb::roundHalfEven(incFund * v(bts, "ADAP21"), 0) +
+                                                   vb::roundHalfEven(incFund * v(bts, "RocpP2ADA"), 0),
+                                               0);
+        // B-8 as its caption says, rounded to a whole number (as its mask prints it).
+        const double second = v(bts, "IncFund2") * v(bts, "ADAP22") +
+                              vb::roundAsShown(v(bts, "IncFund2") * v(bts, "RocpP2ADA2"), 0);
+        EXPECT_NEAR(v(bts, "TotBTS"), first + second, 0.005 + 1e-9);
+    }
+}
+
+// The intensive reading printouts of a district and of the county office print
+// each line's own column, for the lines whose caption names no column of
+// theirs (A-11 and A-16 to A-19): each stored column holds a figure of its
+// own, and the line must print it. The county's community day school C-1,
+// the districts' funding, is money: 1,000.10 + 200.02 + 34.005 is held and
+// printed as 1,234.13.
+TEST_F(WorksheetTotalsTest, TheIntensiveReadingAndCommunityDaySchoolLinesPrintTheirOwnColumns) {
+    runRevenueLimitBatches(gAdoUtil().Conn(), dir.path(), kPeriod);
+    const struct {
+        const char* layout;
+        const char* table;
+        const char* key;
+        int lea;
+    } printouts[] = {{"rptSuppIns2", "SuppIns", "SuppIns", 99201}, {"rptCtySuppIns1", "CtySuppIns", "CtySuppIns", kCountyOffice}};
+    const std::pair<const char*, const char*> lines[] = {{"A-11", "TotCoreFundC"},     {"A-16", "TotCoreFundAdjC1"},
+                                                         {"A-17", "TotCoreFundAdjC2"}, {"A-18", "TotCoreFundAdjC3"},
+                                                         {"A-19", "TotCoreFundAdjC"}};
+    for (const auto& p : printouts) {
+        SCOPED_TRACE(p.layout);
+        int figure = 1000;
+        for (const auto& [label, column] : lines)
+            gAdoUtil().Conn().execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND "
+                                        "SCHOOL_DISTRICT_ID = ?")
+                             .arg(QLatin1String(p.table), QLatin1String(column)),
+                         {Variant(figure += 111), Variant(kYear), Variant(kPeriod), Variant(p.lea)});
+        const WorksheetLayoutDecl* d = revreport::worksheetLayout(p.layout);
+        ASSERT_NE(d, nullptr);
+        mPrintRevReport(kYear, kPeriod, kCounty, "Demo County", p.lea, "District", 0, QString::fromLatin1(d->program),
+                        "Title", p.key, false, "FY 2002-03");
+        figure = 1000;
+        for (const auto& [label, column] : lines)
+            EXPECT_EQ(printedLine(p.layout, label), QLocale(QLocale::English).toString(figure += 111))
+                << label << " " << column;
+    }
+
+    const double funding[] = {1000.1, 200.02, 34.005};
+    for (size_t i = 0; i < std::size(kDistricts); ++i)
+        gAdoUtil().Conn().execute("UPDATE CdsSd SET TotCommDayAdlFund = ? WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND "
+                     "SCHOOL_DISTRICT_ID = ?",
+                     {Variant(funding[i]), Variant(kYear), Variant(kPeriod), Variant(kDistricts[i])});
+    ASSERT_EQ(compute("CtyCds", kCountyOffice), QString());
+    mPrintRevReport(kYear, kPeriod, kCounty, "Demo County", kCountyOffice, "District", 0, "", "Title", "CTYCDS", false,
+                    "FY 2002-03");
+    EXPECT_EQ(printedLine("rptCtyCDS", "C-1"), QStringLiteral("1,234.13"));
+    db::Recordset cds;
+    cds.open("SELECT TotElemHighUnif FROM CtyCds WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND SCHOOL_DISTRICT_ID = ?",
+             gAdoUtil().Conn(), {Variant(kYear), Variant(kPeriod), Variant(kCountyOffice)});
+    ASSERT_FALSE(cds.EOF());
+    EXPECT_DOUBLE_EQ(cds.value("TotElemHighUnif").toDouble(), 1234.13);
+    // A row stored with the half cent (before the sum was held in cents)
+    // prints it as money prints, in cents.
+    gAdoUtil().Conn().execute("UPDATE CtyCds SET TotElemHighUnif = 1234.125 WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND "
+                              "SCHOOL_DISTRICT_ID = ?",
+                              {Variant(kYear), Variant(kPeriod), Variant(kCountyOffice)});
+    mPrintRevReport(kYear, kPeriod, kCounty, "Demo County", kCountyOffice, "District", 0, "", "Title", "CTYCDS", false,
+                    "FY 2002-03");
+    EXPECT_EQ(printedLine("rptCtyCDS", "C-1"), QStringLiteral("1,234.13"));
 }

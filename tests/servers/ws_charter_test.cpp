@@ -167,4 +167,42 @@ TEST_F(GeneralPurposeTest, EveryRowTakesTheFirstRowsYearAndWithoutItFails) {
     EXPECT_FALSE(calculate("WsCsBgCoe"));
 }
 
+// Every grant priced by an amount per ADA or per pupil is held in cents as it
+// prints, a half away from zero: 25.5 x 5,130.95 = 130,839.225 is held as
+// 130,839.23 (in binary it is a little below the half).
+TEST_F(BlkFundTest, TheFundingIsHeldInCentsAsItPrints) {
+    conn.execute("UPDATE Param SET BGPADAKto3 = 5130.95");
+    inputs(Variant(25.5), 0);
+    ASSERT_TRUE(calculate("BlkFund")) << server.LastFailure().toStdString();
+    EXPECT_DOUBLE_EQ(number("TotGKto3Fund"), 130839.23);
+    EXPECT_DOUBLE_EQ(number("TotCatADAFund"), 130839.23);
+}
+
+TEST_F(CatBlkFundTest, TheFundingIsHeldInCentsAsItPrints) {
+    conn.execute("UPDATE Param SET GPADAKto3 = 5130.95, AmtPerDisAdvStu = 5130.95");
+    insert("EDS_CS", {{"Pupil_Free_Meal", Variant(25.5)}, {"English_Learners", Variant(0.0)}});
+    inputs(1e9);
+    rows->setValue("GKto3", Variant(25.5));
+    ASSERT_TRUE(calculate("CatBlkFund")) << server.LastFailure().toStdString();
+    EXPECT_DOUBLE_EQ(number("TotGKto3Fund"), 130839.23);
+    EXPECT_DOUBLE_EQ(number("FundPerDis"), 130839.23);
+}
+
+TEST_F(GeneralPurposeTest, TheGrantsAndTheLocalRevenueAreHeldInCentsAsTheyPrint) {
+    conn.execute("UPDATE Param SET GKto3 = 5130.95, G4to6 = 0, G7to8 = 0, G9to12 = 0, TaxPerADA = 5130.95");
+    inputs("WsCsBg", 25.5);
+    for (const char* c : {"G4to6R", "G7to8R", "G9to12R"}) rows->setValue(c, Variant(0.0));
+    rows->setValue("GKto3R", Variant(25.5));
+    ASSERT_TRUE(calculate("WsCsBg")) << server.LastFailure().toStdString();
+    EXPECT_DOUBLE_EQ(number("GKto3BGR"), 130839.23);
+    EXPECT_DOUBLE_EQ(number("GKto3BGNR"), 130839.23);
+    EXPECT_DOUBLE_EQ(number("TotBG"), 261678.46);
+    EXPECT_DOUBLE_EQ(number("TotTax"), 261678.45);   // 51 x 5,130.95 = 261,678.45
+    inputs("WsCsBgCoe");
+    for (const char* c : {"G4to6R", "G7to8R", "G9to12R"}) rows->setValue(c, Variant(0.0));
+    rows->setValue("GKto3R", Variant(25.5));
+    ASSERT_TRUE(calculate("WsCsBgCoe")) << server.LastFailure().toStdString();
+    EXPECT_DOUBLE_EQ(number("TotBGR"), 130839.23);
+}
+
 }  // namespace

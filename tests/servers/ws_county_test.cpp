@@ -370,8 +370,8 @@ TEST_F(CtySuppInsTest, ThreeProgramsOfAnOfficeThatIsNotSmall) {
     EXPECT_DOUBLE_EQ(number("FundHrsC"), 1700.0);
     EXPECT_DOUBLE_EQ(number("TotCoreFundC"), 17000.0);
     EXPECT_DOUBLE_EQ(number("TotCoreFundAdjC"), 17000.0);
-    EXPECT_DOUBLE_EQ(number("TotRetnFund"), 2.0);          // 2.5 to the even neighbour
-    EXPECT_DOUBLE_EQ(number("TotSupp"), 35002.0);
+    EXPECT_DOUBLE_EQ(number("TotRetnFund"), 3.0);          // 2.5 rounded as its mask prints it, the half away from zero
+    EXPECT_DOUBLE_EQ(number("TotSupp"), 35003.0);
     for (const char* c : {"TotCoreFundAdj1", "TotCoreFundAdj2", "TotCoreFundAdj3", "TotCoreFundAdjC1"})
         EXPECT_DOUBLE_EQ(number(c), 0.0) << c;
 }
@@ -567,6 +567,54 @@ TEST_F(CtySpClassTest, WithoutFormRowsTheirLinesAreZeroAndWithoutPreloadItFails)
         EXPECT_DOUBLE_EQ(number(c), 0.0) << c;
     conn.execute("DELETE FROM Preload");
     EXPECT_FALSE(calculate("CtySpClass"));
+}
+
+}  // namespace
+
+namespace {
+
+// B-1 is held in cents as it prints; B-2 rounds B-1 less A-5 from the waiver
+// amount as priced: 0.5 x 0.99 = 0.495 less 870,047 is -870,046.505, which
+// rounds to -870,047 (from B-1's 0.50 it would be the half -870,046.5).
+TEST_F(CtyCdsTest, TheWaiverFundingRoundsFromTheWaiverAsPriced) {
+    conn.execute("UPDATE Param SET AppWaiverFactor = 0.5");
+    insert("AttCoe", {{"MandatoryExpelledPupilsElementary", Variant(870047.0)}});
+    insert("CountyRevenueLimitFormO", {{"ApprovedWaiverAmount", Variant(0.99)}});
+    worksheet("CtyCds");
+    ASSERT_TRUE(calculate("CtyCds")) << server.LastFailure().toStdString();
+    EXPECT_DOUBLE_EQ(number("TotCDSRevLtFund"), 870047.0);
+    EXPECT_DOUBLE_EQ(number("AppWai"), 0.5);
+    EXPECT_DOUBLE_EQ(number("CDSRevLtFund"), -870047.0);
+}
+
+// The districts' community day school funding (C-1) is money: their sum is
+// held in cents as it prints (1,234.125 as 1,234.13).
+TEST_F(CtyCdsTest, TheDistrictsFundingIsHeldInCents) {
+    insert("AttCoe", {});
+    insert("OVM_LEAS", {{"County_ID", Variant(kCounty)}, {"School_District_ID", Variant(kDistrict)},
+                        {"School_ID", Variant(0)}, {"LEA_TYPE", Variant(3)}, {"Stat_Type", Variant(QStringLiteral("OPEN"))}},
+           false);
+    insert("CdsSd", {{"TotCommDayAdlFund", Variant(1234.125)}});
+    worksheet("CtyCds");
+    const bool computed = calculate("CtyCds");
+    conn.execute("DELETE FROM OVM_LEAS WHERE SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = 0", {Variant(kDistrict)});
+    ASSERT_TRUE(computed) << server.LastFailure().toStdString();
+    EXPECT_DOUBLE_EQ(number("TotElemHighUnif"), 1234.13);
+}
+
+// The rates per ADA (A-3, A-8, A-19, B-14) keep their decimals; the amounts
+// priced by them are held in cents (A-21: 2 x 450.0045 = 900.009).
+TEST_F(CtySpClassTest, TheRatesPerAdaKeepTheirDecimals) {
+    county(99);
+    conn.execute("UPDATE Preload SET JuvPYBaseRevLtADA = 100.003, PYBaseRevLtADA12 = 200.003, PYBaseRevLtADA3 = 300.003");
+    ASSERT_TRUE(calculate("CtySpClass")) << server.LastFailure().toStdString();
+    EXPECT_NEAR(number("JuvBaseRevLtADA"), 150.0045, 1e-9);
+    EXPECT_NEAR(number("BaseRevLt"), 300.0045, 1e-9);
+    EXPECT_NEAR(number("BaseRevLtADA2"), 450.0045, 1e-9);
+    EXPECT_NEAR(number("VocBaseRevLtADA"), 450.0045, 1e-9);
+    EXPECT_DOUBLE_EQ(number("JuvResult"), 1500.0);   // 10 x 150.0045, rounded
+    EXPECT_DOUBLE_EQ(number("MultiplyBaserevLt"), 900.01);
+    EXPECT_DOUBLE_EQ(number("VocMultiplyres"), 450.0);
 }
 
 }  // namespace

@@ -1140,10 +1140,11 @@ TEST_F(SuppInsTest, CoreCapRoundsHalfToEvenAndPaysTheFundableHours) {
     ASSERT_TRUE(calculate("SuppIns"));
     EXPECT_DOUBLE_EQ(number("MaxFundHrs"), 10.0);
     // The intensive reading cap and the retention cap say they are
-    // rounded to a whole number (10.5 -> 10, half to even); the algebra cap
-    // keeps the product.
-    EXPECT_DOUBLE_EQ(number("MaxFundHrsC"), 10.0);
-    EXPECT_DOUBLE_EQ(number("MaxFundHrsE"), 10.0);
+    // rounded to a whole number: held as their masks print them (10.5 -> 11,
+    // the half away from zero), while the core cap's own rounding takes the
+    // half to even; the algebra cap keeps the product.
+    EXPECT_DOUBLE_EQ(number("MaxFundHrsC"), 11.0);
+    EXPECT_DOUBLE_EQ(number("MaxFundHrsE"), 11.0);
     EXPECT_DOUBLE_EQ(number("MaxFundHrsD"), 10.5);
     EXPECT_DOUBLE_EQ(number("FundHrs"), 10.0);
     EXPECT_DOUBLE_EQ(number("TotCoreFundAdj"), 20.0);
@@ -1204,3 +1205,65 @@ TEST_F(SuppInsTest, WithoutAttendanceNothingIsFunded) {
 }
 
 }  // namespace
+
+// Money held in cents as the paper prints it, a half away from zero (25.5 x
+// 5,130.95 = 130,839.225, in binary a little below the half, prints and is
+// held as 130,839.23); a rate per ADA keeps its decimals.
+TEST_F(CharterRevenueAdjTest, TheAdjustmentIsHeldInCentsAsItPrints) {
+    param({{"FundApproState", Variant(0.0)}, {"StatewideAverageRevenueLimitGrowth", Variant(1.1)},
+           {"InflIncrease", Variant(430.95)}, {"COLA", Variant(1.0)}});
+    conn.execute("UPDATE Preload SET PYBaseRevLtADA = 4700 WHERE School_ID = 0");
+    charterForm(25.5, 0.0);
+    charterSheet();
+    ASSERT_TRUE(calculate("CharterRevenueAdj")) << server.LastFailure().toStdString();
+    EXPECT_DOUBLE_EQ(number("BaseRevLt"), 5130.95);
+    EXPECT_DOUBLE_EQ(number("TotADA"), 25.5);
+    EXPECT_DOUBLE_EQ(number("TotrevLtAdj"), 130839.23);
+}
+
+TEST_F(DistBtsTest, TheIncentivePerAdaKeepsItsDecimals) {
+    inputs(4606.095, 1.0, Variant(0.0), Variant(1000.0), 1.0, 2.0);
+    worksheet("DistBTS");
+    ASSERT_TRUE(calculate("DistBts")) << server.LastFailure().toStdString();
+    EXPECT_DOUBLE_EQ(number("IncFund"), 4606.095);
+    EXPECT_DOUBLE_EQ(number("TotDistIncFund"), 4606095.0);   // not 4,606.10 x 1,000
+    EXPECT_DOUBLE_EQ(number("TotRocpIncFund"), 9212.0);
+}
+
+// The days-of-operation entitlement and the waiver ADA's revenue limit
+// are money, each held in cents as it prints: 25.5 x 5,130.95.
+TEST_F(CdsSdTest, TheWaiverAmountsAreHeldInCentsAsTheyPrint) {
+    districtType("UNIF");
+    otherPupils(10);
+    conn.execute("UPDATE ATT_SD SET ELEM_COMM_DAYSCHL = 25.5");
+    conn.execute("UPDATE Param SET DayOpFactor = 5130.95");
+    conn.execute("UPDATE Preload SET PYBaseRevLtADA = 5030.95");
+    insert("DistrictLimitK12", {{"ApprovedWaiverAmount", Variant(1000.0)}, {"SumOfDaysOfOperation", Variant(25.5)}});
+    worksheet("CdsSd");
+    ASSERT_TRUE(calculate("CdsSd")) << server.LastFailure().toStdString();
+    EXPECT_DOUBLE_EQ(number("BaseRevLtADA"), 5130.95);
+    EXPECT_DOUBLE_EQ(number("WaiveEnDayOp"), 130839.23);
+    EXPECT_DOUBLE_EQ(number("RevLtCommDayADA"), 130839.23);
+    EXPECT_DOUBLE_EQ(number("COmmDayWaiver"), 1000.0 - 130839.23);
+}
+
+// The adjusted COLA per ADA keeps its decimals into the adult base
+// revenue limit per ADA; the entitlements priced by it and the
+// prorated one are held in cents as they print, a half away from zero.
+TEST_F(AeSdTest, TheColaPerAdaKeepsItsDecimalsAndTheEntitlementsTheirCents) {
+    inputs(1100, 1000, 0.5);   // A-4 1.02: a COLA multiplier of 0.04, a full COLA of 2
+    conn.execute("UPDATE Param SET EstCOLAAdjFactor = 0.0002285, ProrationFactor = 0.6169045");
+    attendance(1, 50, 0, 0);
+    worksheet("AeSd");
+    ASSERT_TRUE(calculate("AeSd")) << server.LastFailure().toStdString();
+    EXPECT_NEAR(number("FullCOLA"), 2.0, 1e-12);
+    EXPECT_NEAR(number("AdltCOLA"), 0.000457, 1e-15);
+    EXPECT_NEAR(number("AdultBaseRevLt"), 1000.000457, 1e-9);
+    EXPECT_DOUBLE_EQ(number("AdltblkEntit"), 50000.02);       // 50 x 1,000.000457
+    EXPECT_DOUBLE_EQ(number("AdjAdultBlkEntit"), 30845.24);   // 50,000.02 x 0.6169045 = 30,845.2373...
+    // 50,000 x 0.6169045 = 30,845.225: the half away from zero.
+    conn.execute("UPDATE Param SET EstCOLAAdjFactor = 0");
+    ASSERT_TRUE(calculate("AeSd")) << server.LastFailure().toStdString();
+    EXPECT_DOUBLE_EQ(number("AdltblkEntit"), 50000.0);
+    EXPECT_DOUBLE_EQ(number("AdjAdultBlkEntit"), 30845.23);
+}

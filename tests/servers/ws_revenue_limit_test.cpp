@@ -6,6 +6,8 @@
 
 #include "ws_fixture.h"
 
+#include "foundation/SmallSchoolAllowance.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -31,6 +33,31 @@ protected:
     void clearTables() {
         rows.reset();
         for (const char* t : cleared()) conn.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    }
+
+    // The revenue limit sources of a district with one necessary small
+    // elementary school (school 7, two teachers, its form's ADA given): the
+    // regular ADA at the prior year's 4,900 per ADA and the inflation
+    // increase, no other ADA on the funds transfer's lines, a COLA of 1.
+    void smallSchoolDistrict(double regularAda, double inflation, double priorTotalAda, double priorSchoolAda,
+                             double addOnPerAda, double formAda) {
+        clearTables();
+        conn.execute("DELETE FROM BRL_SD_NSES_ADA");
+        conn.execute("DELETE FROM OVM_LEAS WHERE School_ID = 7");
+        districtSources(Variant(2000.0), Variant(2500.0));
+        conn.execute("UPDATE Param SET COLA = 1, InflIncrease = ?", {Variant(inflation)});
+        conn.execute("UPDATE BrlSdRlada SET RegChartADA = ?, AnnNonPubADA = 0, AnnCommADA = 0, P2CtySpEdADA = 0, "
+                     "CountyOfficeSplClass = 0, P2CtyCommADA = 0, AnnCtyNpsLci = 0, AnnCtyNpsLciExt = 0, ElemAda = 0, "
+                     "HighADA = 0",
+                     {Variant(regularAda)});
+        insert("Preload", {{"PYTotAda", Variant(priorTotalAda)}, {"PYBaseRevLtADA", Variant(4900.0)},
+                           {"PYAnnSsADA", Variant(priorSchoolAda)}, {"PYSsAnnADA", Variant(addOnPerAda)}});
+        insert("BRL_SD_NSES_ADA", {{"School_ID", Variant(7)}, {"NumberOfTeacher", Variant(2)},
+                                   {"ELEM_ADA_GRADEK8", Variant(formAda)}});
+        insert("OVM_LEAS", {{"County_ID", Variant(kCounty)}, {"School_District_ID", Variant(kDistrict)},
+                            {"School_ID", Variant(7)}, {"School_Name", Variant(QStringLiteral("Small"))},
+                            {"Stat_Type", Variant(QStringLiteral("OPEN"))}, {"Charter_ID", Variant(QStringLiteral("N"))}},
+               false);
     }
 
     // Every source of the district revenue limit worksheet, each with one
@@ -114,22 +141,7 @@ TEST_F(RevenueLimitWorksheetTest, TheDistrictRevenueLimitAndTheFundsTransferTake
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        clearTables();
-        conn.execute("DELETE FROM BRL_SD_NSES_ADA");
-        conn.execute("DELETE FROM OVM_LEAS WHERE School_ID = 7");
-        districtSources(Variant(2000.0), Variant(2500.0));
-        conn.execute("UPDATE Param SET COLA = 1, InflIncrease = 100");
-        conn.execute("UPDATE BrlSdRlada SET RegChartADA = 1000, AnnNonPubADA = 0, AnnCommADA = 0, P2CtySpEdADA = 0, "
-                     "CountyOfficeSplClass = 0, P2CtyCommADA = 0, AnnCtyNpsLci = 0, AnnCtyNpsLciExt = 0, ElemAda = 0, "
-                     "HighADA = 0");
-        insert("Preload", {{"PYTotAda", Variant(0.0)}, {"PYBaseRevLtADA", Variant(4900.0)},
-                           {"PYAnnSsADA", Variant(c.priorAda)}, {"PYSsAnnADA", Variant(100.0)}});
-        insert("BRL_SD_NSES_ADA", {{"School_ID", Variant(7)}, {"NumberOfTeacher", Variant(2)},
-                                   {"ELEM_ADA_GRADEK8", Variant(c.formAda)}});
-        insert("OVM_LEAS", {{"County_ID", Variant(kCounty)}, {"School_District_ID", Variant(kDistrict)},
-                            {"School_ID", Variant(7)}, {"School_Name", Variant(QStringLiteral("Small"))},
-                            {"Stat_Type", Variant(QStringLiteral("OPEN"))}, {"Charter_ID", Variant(QStringLiteral("N"))}},
-               false);
+        smallSchoolDistrict(1000, 100, 0, c.priorAda, 100, c.formAda);
         if (c.stored)
             insert("BrlSdNses", {{"Period_ID", Variant(c.stored->first)}, {"School_ID", Variant(7)},
                                  {"SsADA", Variant(c.storedAda)}, {"ADAforFunding", Variant(c.stored->second)},
@@ -522,6 +534,75 @@ TEST_F(CountyRevenueLimitWorksheetTest, WithoutACalculationRowNothingIsWritten) 
     EXPECT_TRUE(value("ColaFact").isNull());
     EXPECT_TRUE(value("TotSpSchlClass").isNull());
     EXPECT_TRUE(value("GrandTotal").isNull());
+}
+
+
+// Each necessary small school's add-on (A-5 x A-9, the rate A-9 with its
+// decimals) is held in cents as it prints, a half away from zero: the
+// district revenue limit's and the funds transfer's A-1 add
+// amounts in cents, and A-6 is the sum of its printed lines.
+TEST_F(RevenueLimitWorksheetTest, TheSmallSchoolAllowanceIsAddedInCents) {
+    smallSchoolDistrict(1000.5, 100.005, 12.345, 20, 5130.95, 25.5);
+    insert("BrlSdNses", {{"School_ID", Variant(7)}, {"SsADA", Variant(25.5)}, {"ADAforFunding", Variant(25.5)},
+                         {"SsElemAllow", Variant(1.0)}, {"CurrentYearData", Variant(QStringLiteral("Yes"))}});
+    const double band = smallschool::bandAmount(bands::elementary(), Variant(2), Variant(25.5)).toDouble();
+    worksheet("DistRevLt");
+    rows->setValue("TotChartBGFund", Variant(0.0));
+    rows->setValue("BasicAidChoRev", Variant(0.0));
+    ASSERT_TRUE(calculate("DistRevLt")) << server.LastFailure().toStdString();
+    EXPECT_DOUBLE_EQ(number("AllNSES"), band + 130839.23);   // 25.5 x 5,130.95 = 130,839.225
+    EXPECT_DOUBLE_EQ(number("TotBaseRevLtNss"), number("TotBaseRevLt") + number("AllNSES") + number("AllNSHS"));
+    worksheet("FundsTr");
+    const bool transferred = calculate("FundsTr");
+    conn.execute("DELETE FROM BRL_SD_NSES_ADA");
+    conn.execute("DELETE FROM OVM_LEAS WHERE School_ID = 7");
+    ASSERT_TRUE(transferred) << server.LastFailure().toStdString();
+    // 1,000.5 x 5,000.005 = 5,002,505.0025 in cents, and the allowance.
+    EXPECT_DOUBLE_EQ(number("TotBaseRevLt"), 5002505.0 + band + 130839.23);
+    // A-6, the reduction per ADA, keeps its decimals (12.345 x 1).
+    EXPECT_DOUBLE_EQ(number("TotRedADA"), 12.345);
+    EXPECT_DOUBLE_EQ(number("RevLtPerADA"), number("TotAmtPerADA") - 12.345);
+}
+
+// The one-time adjustment and the basic aid guarantee are money, each held in
+// cents as it prints, a half away from zero: 5,130.95 per ADA over 25.5 ADA
+// is 130,839.225 (in binary a little below the half), held as 130,839.23.
+TEST_F(RevenueLimitWorksheetTest, TheOneTimeAdjustmentAndTheGuaranteeAreHeldInCents) {
+    param({{"ProOneTimeFactor", Variant(1.0)}, {"PriorYearBaseADA", Variant(5130.95)},
+           {"PriorYearGrowthFunding", Variant(1000.0)}});
+    insert("RevCalc", {{"PYBaseRevLtADA", Variant(0.0)}, {"BasicTot", Variant(0.0)}});
+    insert("DistRevLt", {{"LongDayYrPen", Variant(0.0)}, {"BasicAidGuarant", Variant(0.0)}});
+    insert("DistrictLimitK12", {{"OtherRevenueLimitAdjustment", Variant(5130.95)}});
+    insert("DistLoRev", {{"TotLocRev", Variant(0.0)}});
+    insert("BrlSdRlada", {{"TotP2ADA", Variant(25.5)}, {"AnnNonPubADA", Variant(0.0)}, {"ElemAda", Variant(0.0)},
+                          {"HighADA", Variant(0.0)}, {"RegChartADA", Variant(25.5)}, {"ADABgEhs", Variant(0.0)},
+                          {"ADABgURes", Variant(0.0)}, {"ADABgCounty", Variant(0.0)}});
+    worksheet("OneTime");
+    ASSERT_TRUE(calculate("OneTime")) << server.LastFailure().toStdString();
+    EXPECT_DOUBLE_EQ(number("TotAdjADA"), 5130.95);
+    EXPECT_DOUBLE_EQ(number("Adjustment"), 130839.23);
+    EXPECT_DOUBLE_EQ(number("ProOneTimeAdj"), 130839.23);
+    worksheet("BAidGAdj");
+    ASSERT_TRUE(calculate("BAidGAdj")) << server.LastFailure().toStdString();
+    EXPECT_DOUBLE_EQ(number("BaAidGuarantee"), 130839.23);
+    EXPECT_DOUBLE_EQ(number("AllowAdjust"), 130839.23);
+}
+
+// The base revenue limits per ADA keep their decimals; the
+// amounts priced by them are held in cents: 155.4 x 1.0202 = 158.53908 per
+// ADA, times 2,310.5 ADA is 366,304.54434, not 158.54 x 2,310.5.
+TEST_F(CountyRevenueLimitWorksheetTest, TheRatesPerAdaKeepTheirDecimals) {
+    sources(Variant(1500.0));
+    rows->setValue("UnEmpIns7576", Variant(1000.0));
+    conn.execute("UPDATE Param SET COLA = 1.0202");
+    conn.execute("UPDATE Preload SET PYBaseRevLtADA11 = 155.4, PYAnnADA = 2310.5, PYBaseRevLtADAOt = 48.25 "
+                 "WHERE School_District_ID = 10991");
+    ASSERT_TRUE(calculate("CtyRevLmt")) << server.LastFailure().toStdString();
+    EXPECT_NEAR(number("BaseRevLtAADA"), 158.53908, 1e-9);
+    EXPECT_DOUBLE_EQ(number("DistSerrevLt"), 366304.54);
+    EXPECT_NEAR(number("OtBaseRevLTADA"), 49.22465, 1e-9);
+    EXPECT_DOUBLE_EQ(number("OtMultresult"), 196.9);   // 4 x 49.22465 = 196.8986
+    EXPECT_DOUBLE_EQ(number("AmtRep"), 204.04);        // 200 x 1.0202, an amount
 }
 
 }  // namespace

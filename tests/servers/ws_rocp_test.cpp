@@ -219,4 +219,17 @@ TEST(GateAllTotals, SumOfTheTwoSemestersAnEmptyTermCountingZero) {
     EXPECT_DOUBLE_EQ(rows->value("TotalADAElementary").toDouble(), 42);
 }
 
+// The prorated allocation is money, held in cents as it prints: 0.333 of
+// the 0.83 employees required, times 58,631, is 23,523.0397...
+TEST_F(RocpWorksheetTest, TheProratedAllocationIsHeldInCents) {
+    insert("RocpSchool", {{"School_ID", Variant(9900016)}, {"ROP", Variant(99601)}, {"ROP_DISTRICT", Variant(99202)},
+                          {"TotalGrades9to12ADASmallHighSchool", Variant(100.5)},
+                          {"NumberROCPCertifiedEmployeesSmallHighSchool", Variant(0.333)}});
+    insert("RocpAllSmallSchl", {{"School_ID", Variant(9900016)}, {"ROP", Variant(99601)}, {"ROP_DISTRICT", Variant(99202)}});
+    open("RocpAllSmallSchl");
+    ASSERT_TRUE(server.Calculate("RocpAllSmallSchl", *rows, nullptr)) << server.LastFailure().toStdString();
+    EXPECT_NEAR(number("EmployeeProration"), 0.333 / 0.83, 1e-12);
+    EXPECT_DOUBLE_EQ(number("ProratedSmallROPServiceAllocation"), 23523.04);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "forms/nps_lci/NpsLciEstimate.h"
 
 #include "platform/db/Recordset.h"
+#include "platform/runtime/HeldDisplay.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -144,7 +145,9 @@ EstimateRun runNpsLciEstimate(db::Connection& conn, const clsGlobalParam& ctx, s
         }
         const Variant tuition = sums.value(QStringLiteral("TuitionCosts"));
         const Variant related = sums.value(QStringLiteral("RelatedCosts"));
-        const Variant deduction = combine(total, revenueLimit, [](double a, double b) { return a * b; });
+        // The deduction is an amount, held in cents as it prints; the revenue
+        // limit per ADA keeps its decimals.
+        const Variant deduction = combine(total, revenueLimit, [](double a, double b) { return vb::roundAsShown(a * b, 2); });
         const Variant subTotal = combine(tuition, deduction, [](double a, double b) { return a - b; });
         const Variant grand = combine(subTotal, related, [](double a, double b) { return a + b; });
 

@@ -76,6 +76,15 @@ QString formatHeld(const Variant& v, const QString& mask, const HeldDisplay& how
     return detail::numberInMask(d, secs.join(u';'));
 }
 
+double roundAsShown(double v, int decimals)
+{
+    if (!std::isfinite(v) || v == 0.0) return v;
+    const QString digits = detail::roundedDigits(std::fabs(v), decimals).rightJustified(decimals + 1, u'0');
+    const QString text = decimals > 0 ? digits.left(digits.size() - decimals) + u'.' + digits.right(decimals) : digits;
+    const double r = text.toDouble();
+    return r == 0.0 ? 0.0 : (v < 0 ? -r : r);
+}
+
 QString plainHeld(double v, int maxDecimals)
 {
     if (v == 0.0 || !std::isfinite(v)) return QStringLiteral("0");

@@ -49,6 +49,14 @@ inline constexpr int kWorksheetDecimals = 10;
 // plain number mask (dates, percents, scaling commas) are as Format gives them.
 QString formatHeld(const Variant& v, const QString& mask, const HeldDisplay& how = {});
 
+// The number rounded to decimals places as a number mask with that many
+// decimals shows it: half away from zero on its decimal form of 15
+// significant digits (Format's rounding), so binary noise never decides a
+// half (130,839.225, held as 130,839.22499..., gives 130,839.23). An amount
+// the program rounds of its own accord is rounded by this, so what it holds
+// and what its mask prints are the same figure. Infinity and NaN stay.
+double roundAsShown(double v, int decimals);
+
 // The same number as plain digits for editing: no grouping, a leading "-"
 // for a negative, the decimals it holds up to maxDecimals and no trailing
 // zeros ("1234.5", "820.56" for a stored 820.555 with two).

@@ -115,6 +115,21 @@ TEST_F(NpsLciEstimateTest, CountyOfficeAndSelpaRunOverTheirScope) {
     }
 }
 
+// The deduction is an amount, held in cents as it prints, a half away
+// from zero, so the subtotal (A-2 - A-9) is the difference of the printed
+// lines: 2.25 ADA at 5,073.78 a unit is 11,416.005, held as 11,416.01.
+TEST_F(NpsLciEstimateTest, TheDeductionIsHeldInCentsAsItPrints) {
+    conn().execute("UPDATE FundsTr SET RevLtPerADA = 5073.78 WHERE SCHOOL_DISTRICT_ID = 99201 AND PERIOD_ID = 2");
+    conn().execute("UPDATE ATT_SD SET HIGH_SP_EDU_NONPUB_56836 = 0.75 WHERE SCHOOL_DISTRICT_ID = 99201 AND PERIOD_ID = 2");
+    conn().execute("UPDATE SeNpsLci SET TuitionCosts = 70651.5 WHERE SCHOOL_DISTRICT_ID = 99201 AND Code = '990000101'");
+    clsGlobalParam ctx;
+    gParam().CopyTo(ctx);
+    ctx.LogonUserGroup = 2;
+    ctx.DistrictID = 10991;
+    ASSERT_TRUE(nps::runNpsLciEstimate(conn(), ctx, 0, false, {}).inScope);
+    EXPECT_EQ(estimate(99201), "1.5|71151.5|200|2.25|5073.78|11416.01|59735.49|59935.49");
+}
+
 TEST_F(NpsLciEstimateTest, TheWindowRunsAndLogonsWithoutASelpaGetTheMessage) {
     clsGlobalParam ctx;
     gParam().CopyTo(ctx);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace pd;
 using vb::HeldDecimals;
 
@@ -68,5 +70,31 @@ TEST(HeldDisplay, TheEditedTextRoundsAsTheShownOne)
         ASSERT_TRUE(vb::shownNumber(shown, &back)) << shown.toStdString();
         ASSERT_TRUE(vb::shownNumber(vb::plainHeld(c.v, c.max), &edited));
         EXPECT_EQ(back, edited) << c.v;
+    }
+}
+
+// A figure rounded as its mask prints it holds what the mask shows: halves
+// away from zero on the decimal form, whatever the binary value (130,839.225,
+// 2.675 and 1.005 are held a little below their halves; 0.125 is exact).
+TEST(HeldDisplay, RoundedAsShownHoldsWhatTheMaskPrints)
+{
+    const struct {
+        double v;
+        int decimals;
+        double held;
+    } cases[] = {
+        {130839.225, 2, 130839.23}, {-130839.225, 2, -130839.23}, {2.675, 2, 2.68},  {1.005, 2, 1.01},
+        {0.125, 2, 0.13},           {-0.005, 2, -0.01},           {0.004999, 2, 0.0}, {2.5, 0, 3.0},
+        {-2.5, 0, -3.0},            {-870046.5, 0, -870047.0},    {1234.5678, 2, 1234.57}, {0.0, 2, 0.0},
+        {25.5 * 5130.95, 2, 130839.23},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.v << " at " << c.decimals);
+        const double held = vb::roundAsShown(c.v, c.decimals);
+        EXPECT_EQ(held, c.held);
+        EXPECT_FALSE(std::signbit(held) && held == 0.0);
+        const QString mask = c.decimals == 0 ? QStringLiteral("#,##0;(#,##0)") : QStringLiteral("#,##0.00;(#,##0.00)");
+        // The mask prints the same figure from the value and from what is held.
+        EXPECT_EQ(vb::format(Variant(c.v), mask), vb::format(Variant(held), mask));
     }
 }
