@@ -28,5 +28,9 @@ bool isDistrictWideForm(const QString& form);
 // the district-wide forms and GATE (the office's own row, school 0, and a row
 // for each participating charter school), whose status row is the LEA's own.
 bool rowsSpanSchools(const QString& form);
+// The forms whose rows of an LEA include a row for each participating charter
+// school of the county, under the school's own district (GATE: the county
+// office's form lists the county's charter schools).
+bool rowsNameCountyCharters(const QString& form);
 
 }  // namespace pd::formtables
