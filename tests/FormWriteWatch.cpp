@@ -6,8 +6,10 @@
 #include "exchange/CertifiedImportRules.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Statement.h"
+#include "platform/db/WrittenRow.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <gtest/gtest.h>
 
 #include <cxxabi.h>
@@ -75,6 +77,8 @@ Writer writerOf() {
 struct FormTables {
     QSet<QString> watched{QStringLiteral("LEA_FORMS_STATUS")};
     QSet<QString> withoutStatusRow;
+    // Each watched table's columns, by name (upper case) to place.
+    QHash<QString, QHash<QString, int>> columns;
 };
 
 FormTables readFormTables() {
@@ -93,6 +97,11 @@ FormTables readFormTables() {
         into.insert(table);
         for (const QString& child : exchange::rules::childTables(table)) into.insert(child.toUpper());
     }
+    st.finish();
+    for (const QString& table : std::as_const(tables.watched)) {
+        db::Statement info(conn, QStringLiteral("SELECT cid, upper(name) FROM pragma_table_info(?)"), {Variant(table)});
+        while (info.next()) tables.columns[table].insert(QString::fromUtf8(info.textAt(1)), static_cast<int>(info.int64At(0)));
+    }
     conn.close();
     return tables;
 }
@@ -100,6 +109,22 @@ FormTables readFormTables() {
 const FormTables& formTables() {
     static const FormTables tables = readFormTables();
     return tables;
+}
+
+// Whether the row being written (its values before and after) is one the
+// change's grant lets its path write. An insert has no row before and a
+// delete none after: that side reads as a row without the LEA's columns.
+bool withinGrant(const formchange::WriteGrant& grant, const QString& table) {
+    const db::WrittenRow* row = db::rowBeingWritten();
+    const QHash<QString, int> places = formTables().columns.value(table);
+    const auto side = [&](bool after) {
+        return [&, after](const QString& column) -> std::optional<Variant> {
+            const int at = places.value(column, -1);
+            if (!row || at < 0 || at >= row->columns()) return std::nullopt;
+            return after ? row->after(at) : row->before(at);
+        };
+    };
+    return grant.allows(table, side(false)) && grant.allows(table, side(true));
 }
 
 class FormWriteWatchEnvironment : public ::testing::Environment {
@@ -119,14 +144,22 @@ public:
                 return;
             const QString t = table.toUpper();
             if (!watchedFormTables().contains(t)) return;
-            if (leave == formchange::WriteLeave::FormRows && t != QLatin1String("LEA_FORMS_STATUS")) return;
+            // A path's statements write their form's tables, of the LEA the
+            // change was given (a pass over many LEAs' rows, any).
+            QString grantWords;
+            if (leave == formchange::WriteLeave::FormRows && t != QLatin1String("LEA_FORMS_STATUS")) {
+                const formchange::WriteGrant* grant = formchange::writeGrant();
+                if (!grant || withinGrant(*grant, t)) return;
+                grantWords = QStringLiteral("inside the change of ") + QStringList(grant->tables.begin(), grant->tables.end()).join('/') +
+                             QStringLiteral(" of LEA %1-%2: ").arg(grant->county).arg(grant->district);
+            }
             Seen& s = seen();
             std::lock_guard<std::mutex> g(s.lock);
             for (const QString& known : s.stray)
                 if (known.startsWith(t + QLatin1Char(' '))) return;
             const Writer w = writerOf();
             if (w.fixture && tProgram == 0) return;   // the test's own set-up
-            s.stray << t + QStringLiteral(" (") + w.names + QLatin1Char(')');
+            s.stray << t + QStringLiteral(" (") + grantWords + w.names + QLatin1Char(')');
         });
     }
     void TearDown() override {

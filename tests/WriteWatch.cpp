@@ -63,6 +63,8 @@ struct WriteWatch::State {
     std::set<uint32_t> movedWritten;    // the cookies of renames that took a file written by another road
     std::map<uint32_t, QStringList> movedFolders;   // a folder's rename's cookie -> its written files, below it
     std::map<QString, bool> arrived;    // a file renamed from a checked temporary, not yet closed
+    std::set<QString> madeUnseen;       // files made whose name was gone before it was looked at
+    std::set<uint32_t> movedUnseen;     // the cookies of renames that took such a file
     std::set<QString> written;          // files written by another road than the checked writer, as named now
     QStringList others;                 // what other programs write
     std::set<QString> databases;        // files whose journal, WAL or shared memory SQLite made
@@ -183,19 +185,28 @@ struct WriteWatch::State {
         if (e.mask & IN_CREATE) {
             made(path, name);
             // A file that has its content as it appears was linked in whole
-            // (a file made unnamed and linked, a second name of a file).
-            off_t size = 0;
-            if (regularFile(path, &size) && size > 0) wrote(path, name);
+            // (a file made unnamed and linked, a second name of a file). One
+            // whose name is gone already (linked under a temporary name and
+            // renamed at once, as QSaveFile puts a file in place of another)
+            // is looked at where the rename takes it.
+            struct stat st {};
+            if (::lstat(QFile::encodeName(path).constData(), &st) == 0) {
+                if (S_ISREG(st.st_mode) && st.st_size > 0) wrote(path, name);
+            } else if (errno == ENOENT) {
+                madeUnseen.insert(path);
+            }
             return;
         }
         if (e.mask & IN_DELETE) {
             forget(path);
             arrived.erase(path);
+            madeUnseen.erase(path);
             return;
         }
         if (e.mask & IN_MOVED_FROM) {
             movedFrom[e.cookie] = files::isCheckedTemporaryName(name);
             if (forget(path)) movedWritten.insert(e.cookie);
+            if (madeUnseen.erase(path) > 0 && !files::isCheckedTemporaryName(name)) movedUnseen.insert(e.cookie);
             arrived.erase(path);
             return;
         }
@@ -207,6 +218,12 @@ struct WriteWatch::State {
             // A file written by another road keeps that under its new name; a
             // file moved in from outside the watched folders was written there.
             if (movedWritten.erase(e.cookie) > 0 || from == movedFrom.end()) wrote(path, name);
+            // A file made and renamed before its first name was looked at: it
+            // was written when it has content here (or has moved on again).
+            if (movedUnseen.erase(e.cookie) > 0) {
+                off_t size = 0;
+                if (!regularFile(path, &size) || size > 0) wrote(path, name);
+            }
             if (from != movedFrom.end()) movedFrom.erase(from);
             return;
         }

@@ -5,8 +5,9 @@
 // go into it, or it is cut or closed after writing, under a name that is not
 // a checked writer's temporary; when it is renamed (a temporary put in place
 // at once, a file moved in from outside) its new name is; when it appears
-// whole (a file made unnamed and linked in) or lies in a folder new to the
-// watch, it is. A checked write fills its temporary and renames it into
+// whole (a file made unnamed and linked in, also under a temporary name
+// renamed away before the watch looks, as QSaveFile replaces a file) or lies
+// in a folder new to the watch, it is. A checked write fills its temporary and renames it into
 // place. What is still there when the writes are taken counts: a file
 // written and removed meanwhile is left out, and so are a database SQLite
 // keeps (one whose journal, WAL or shared memory it made), those files and

@@ -1,6 +1,7 @@
 #include "entry_screen_services/FormChange.h"
 
 #include "entry_screen_services/CertKeys.h"
+#include "entry_screen_services/FormTables.h"
 #include "entry_screen_services/FormValueRules.h"
 #include "entry_screen_services/KeyClauses.h"
 #include "foundation/ErrHandler.h"
@@ -99,28 +100,64 @@ void rowsChanged(const formstatus::FormKey& key, const void* origin) {
 
 namespace {
 thread_local WriteLeave tLeave = WriteLeave::None;
-// What the calling thread may write while one lives (writeLeave); the leave
-// before it returns at its end, so that a change nested in a path's
+thread_local const WriteGrant* tGrant = nullptr;
+// What the calling thread may write while one lives (writeLeave, writeGrant);
+// the leave before it returns at its end, so that a change nested in a path's
 // statements gives the path's leave back.
 class Leave {
 public:
-    explicit Leave(WriteLeave leave) : m_before(tLeave) { tLeave = leave; }
-    ~Leave() { tLeave = m_before; }
+    Leave(WriteLeave leave, const WriteGrant* grant) : m_before(tLeave), m_grantBefore(tGrant) {
+        tLeave = leave;
+        tGrant = grant;
+    }
+    ~Leave() {
+        tLeave = m_before;
+        tGrant = m_grantBefore;
+    }
     Leave(const Leave&) = delete;
     Leave& operator=(const Leave&) = delete;
 
 private:
     WriteLeave m_before;
+    const WriteGrant* m_grantBefore;
 };
 // The service's own statements under way.
 struct UnderWay : Leave {
-    UnderWay() : Leave(WriteLeave::FormAndStatusRows) {}
+    UnderWay() : Leave(WriteLeave::FormAndStatusRows, nullptr) {}
 };
-// A path's statements or callback inside a change.
+// A path's statements or callback inside a change, within its grant (none:
+// the rows of many LEAs by one pass).
 struct PathsOwn : Leave {
-    PathsOwn() : Leave(WriteLeave::FormRows) {}
+    explicit PathsOwn(const WriteGrant* grant) : Leave(WriteLeave::FormRows, grant) {}
 };
+
+// The grant of a change: its form's tables, of the LEA it was given.
+WriteGrant grantOf(const FormChange& c, const clsGlobalParam& ctx) {
+    WriteGrant g;
+    g.county = ctx.CountyID;
+    g.district = ctx.DistrictID;
+    g.countyCharters = formtables::rowsNameCountyCharters(c.table);
+    for (const QString& t : QStringList{c.table} + c.childTables + formtables::childTables(c.table))
+        g.tables.insert(t.toUpper());
+    return g;
+}
 }  // namespace
+
+bool WriteGrant::allows(const QString& table,
+                        const std::function<std::optional<Variant>(const QString& column)>& value) const {
+    if (!tables.count(table.toUpper())) return false;
+    const auto is = [&](const QString& column, std::int32_t id) {
+        const std::optional<Variant> v = value(column);
+        return !v || (!v->isNull() && !v->isEmpty() && v->toLong() == id);
+    };
+    if (!is(QStringLiteral("COUNTY_ID"), county)) return false;
+    if (is(QStringLiteral("SCHOOL_DISTRICT_ID"), district)) return true;
+    // A charter school's row of the county, under its own district.
+    const std::optional<Variant> school = value(QStringLiteral("SCHOOL_ID"));
+    return countyCharters && school && !school->isNull() && !school->isEmpty() && school->toLong() != 0;
+}
+
+const WriteGrant* writeGrant() { return tGrant; }
 
 WriteLeave writeLeave() { return tLeave; }
 
@@ -130,6 +167,7 @@ FormChangeResult applyFormChange(db::Connection& conn, clsGlobalParam& ctx, cons
     const clsGlobalParam before = ctx;
     const bool outermost = !conn.inTransaction();
     FormChangeResult result;
+    const formchange::WriteGrant grant = formchange::grantOf(c, ctx);
     try {
         const formchange::UnderWay underWay;
         db::Transaction t(conn);
@@ -139,7 +177,7 @@ FormChangeResult applyFormChange(db::Connection& conn, clsGlobalParam& ctx, cons
             // transaction of the caller's goes on.
             db::Savepoint own(conn);
             {
-                const formchange::PathsOwn paths;
+                const formchange::PathsOwn paths(&grant);
                 abandoned = !c.writeRows(conn);
             }
             if (!abandoned) own.release();
@@ -165,7 +203,7 @@ FormChangeResult applyFormChange(db::Connection& conn, clsGlobalParam& ctx, cons
                 probe.EditCheckDate = DateValue();
                 bool ran = false;
                 {
-                    const formchange::PathsOwn paths;
+                    const formchange::PathsOwn paths(&grant);
                     ran = c.check(conn, probe);
                 }
                 if (ran && probe.EditCheckDate.serial != 0.0) {
@@ -204,7 +242,7 @@ FormChangeResult applyFormChange(db::Connection& conn, clsGlobalParam& ctx, cons
             if (!c.certificate) after.CertKey = count > 0 ? certkey::groupKey(rows, order) : 0;
         }
         if (c.certificate) {
-            const formchange::PathsOwn paths;
+            const formchange::PathsOwn paths(&grant);
             after.CertKey = c.certificate(conn, after);
         }
 
@@ -255,13 +293,13 @@ void applyFormChanges(db::Connection& conn, const std::function<NextLeaChange(db
         db::Transaction t(conn);
         NextLeaChange next;
         {
-            const formchange::PathsOwn paths;
+            const formchange::PathsOwn paths(nullptr);
             next = writeRows(conn);
         }
         for (;;) {
             LeaChange c;
             {
-                const formchange::PathsOwn paths;
+                const formchange::PathsOwn paths(nullptr);
                 if (!next || !next(conn, c)) break;
             }
             if (c.change.writeRows)

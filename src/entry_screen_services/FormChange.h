@@ -219,6 +219,25 @@ void rowsChanged(const formstatus::FormKey& key, const void* origin);
 enum class WriteLeave { None, FormRows, FormAndStatusRows };
 WriteLeave writeLeave();
 
+// Inside one change (FormRows), the rows its path may write: those of the
+// form's table and its child tables, of the LEA the change was given (its
+// county and district), and of a form whose rows name the county's charter
+// schools (formtables::rowsNameCountyCharters) a charter school's row of the
+// county too.
+struct WriteGrant {
+    std::set<QString> tables;   // upper case
+    std::int32_t county = 0;
+    std::int32_t district = 0;
+    bool countyCharters = false;
+    // Whether a row of table may be written, its values of the LEA's columns
+    // as value gives them (unset: the table has no such column).
+    bool allows(const QString& table, const std::function<std::optional<Variant>(const QString& column)>& value) const;
+};
+// The grant of the change whose path's statements run on the calling thread;
+// nullptr outside one, and while a path writes many LEAs' rows by one pass
+// (applyFormChanges), whose LEAs it gives only after.
+const WriteGrant* writeGrant();
+
 }  // namespace formchange
 
 // Recomputes CERT_KEY of every row (table: the given name upper-cased, or the

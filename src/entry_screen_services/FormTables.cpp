@@ -55,7 +55,9 @@ bool isDistrictWideForm(const QString& form) {
     return std::any_of(kDistrictWide.begin(), kDistrictWide.end(), [&](const char* f) { return same(form, f); });
 }
 
-bool rowsSpanSchools(const QString& form) { return isDistrictWideForm(form) || same(form, "GATE"); }
+bool rowsSpanSchools(const QString& form) { return isDistrictWideForm(form) || rowsNameCountyCharters(form); }
+
+bool rowsNameCountyCharters(const QString& form) { return same(form, "GATE"); }
 
 bool keepsStatusBySchool(const QString& form) {
     return std::any_of(kStatusBySchool.begin(), kStatusBySchool.end(), [&](const char* f) { return same(form, f); });

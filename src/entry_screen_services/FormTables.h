@@ -36,5 +36,9 @@ bool rowsSpanSchools(const QString& form);
 // change and its status row), both certified merge paths (a group's rows)
 // and the report loop (the school of the printout's context).
 bool keepsStatusBySchool(const QString& form);
+// The forms whose rows of an LEA include a row for each participating charter
+// school of the county, under the school's own district (GATE: the county
+// office's form lists the county's charter schools).
+bool rowsNameCountyCharters(const QString& form);
 
 }  // namespace pd::formtables

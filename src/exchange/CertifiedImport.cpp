@@ -110,6 +110,10 @@ MergeResult Merge::run() {
 
     copyLeaNotes();
     copyContacts();
+    // The notes, answers and contacts of LEAs outside the file's scope are
+    // not imported, each by name; the rest of the file is.
+    for (const QString& row : rules::rowsOutsideFileScope(m_file, fileScope()))
+        log += QStringLiteral("Not Imported: ") + row + kCrLf;
     result.ok = true;
     result.log = log;
     result.copied = m_totalCopied;

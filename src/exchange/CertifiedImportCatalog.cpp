@@ -288,17 +288,52 @@ void completeFileScope(std::set<Lea>& scope, db::Connection& file, db::Connectio
     // earlier export left out).
     if (hasTable(file, QStringLiteral("EXPORT_FILE_INFO")) && hasTable(file, QStringLiteral("ImportContactInfo")))
         eachIdRow(file,
-                  QStringLiteral("SELECT DISTINCT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID FROM ImportContactInfo "
-                                 "WHERE typeof(CONTACT) = 'text' AND trim(CONTACT) <> '' AND (CONTACT, FISCAL_YEAR, "
-                                 "PERIOD_ID) IN (") +
-                      (certified.sql.isEmpty()
-                           ? QStringLiteral("SELECT DISTINCT CONTACT, FISCAL_YEAR, PERIOD_ID FROM EXPORT_FILE_INFO")
-                           : certified.sql) +
-                      QLatin1Char(')'),
+                  QStringLiteral("SELECT DISTINCT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID FROM ImportContactInfo") +
+                      certifierRowsWhere(certified),
                   certified.params, [&](const IdRow& id) {
                       if (id[0] && id[1] && id[2]) scope.insert({*id[0], *id[1], *id[2]});
                       return true;
                   });
+}
+
+namespace {
+QString idText(const std::optional<qint64>& v) { return v ? QString::number(*v) : QStringLiteral("(none)"); }
+
+QString rowWords(const QString& table, const IdRow& id) {
+    return table + QStringLiteral(", row with COUNTY_ID = ") + idText(id[0]) + QStringLiteral(", SCHOOL_DISTRICT_ID = ") +
+           idText(id[1]) + QStringLiteral(", SCHOOL_ID = ") + idText(id[2]);
+}
+}  // namespace
+
+QString certifierRowsWhere(const ListedContacts& certified) {
+    return QStringLiteral(" WHERE typeof(CONTACT) = 'text' AND trim(CONTACT) <> '' AND (CONTACT, FISCAL_YEAR, "
+                          "PERIOD_ID) IN (") +
+           (certified.sql.isEmpty() ? QStringLiteral("SELECT DISTINCT CONTACT, FISCAL_YEAR, PERIOD_ID FROM EXPORT_FILE_INFO")
+                                    : certified.sql) +
+           QLatin1Char(')');
+}
+
+QString certifierNamedTwice(db::Connection& file) {
+    if (!hasTable(file, QStringLiteral("EXPORT_FILE_INFO")) || !hasTable(file, QStringLiteral("ImportContactInfo")))
+        return QString();
+    const QString where = certifierRowsWhere({});
+    db::Statement twice(file, QStringLiteral("SELECT CONTACT, FISCAL_YEAR, PERIOD_ID FROM ImportContactInfo") + where +
+                                  QStringLiteral(" GROUP BY 1, 2, 3 HAVING COUNT(*) > 1 LIMIT 1"));
+    if (!twice.next()) return QString();
+    const db::Params named{twice.value(0), twice.value(1), twice.value(2)};
+    twice.finish();
+    QStringList rows;
+    eachIdRow(file,
+              QStringLiteral("SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID FROM ImportContactInfo WHERE CONTACT = ? "
+                             "AND FISCAL_YEAR = ? AND PERIOD_ID = ? ORDER BY rowid"),
+              named, [&](const IdRow& id) {
+                  rows << rowWords(QStringLiteral("ImportContactInfo"), id);
+                  return true;
+              });
+    return QStringLiteral("The file holds %1 contact rows naming its certifier's contact \"%2\" (%3): it cannot say "
+                          "which LEA certified its forms.")
+        .arg(rows.size())
+        .arg(named[0].toString(), rows.join(QStringLiteral("; ")));
 }
 
 const QStringList& scopedNoteTables() {
@@ -311,28 +346,28 @@ bool withinFileScope(const IdRow& id, const std::set<Lea>& scope) {
     return id.size() >= 3 && id[0] && id[1] && id[2] && scope.count({*id[0], *id[1], *id[2]});
 }
 
-QString rowOutsideFileScope(db::Connection& file, const std::set<Lea>& scope) {
+QStringList rowsOutsideFileScope(db::Connection& file, const std::set<Lea>& scope) {
+    QStringList rows;
     for (const QString& table : scopedNoteTables()) {
         const QString inFile = tableNamed(file, table);
         if (inFile.isEmpty()) continue;
-        QString fault;
         eachIdRow(file,
-                  QStringLiteral("SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID FROM ") + db::detail::quoteIdent(inFile),
+                  QStringLiteral("SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID FROM ") + db::detail::quoteIdent(inFile) +
+                      QStringLiteral(" ORDER BY rowid"),
                   {}, [&](const IdRow& id) {
-                      if (withinFileScope(id, scope)) return true;
-                      const auto text = [](const std::optional<qint64>& v) {
-                          return v ? QString::number(*v) : QStringLiteral("(none)");
-                      };
-                      fault = inFile + QStringLiteral(", row with COUNTY_ID = ") + text(id[0]) +
-                              QStringLiteral(", SCHOOL_DISTRICT_ID = ") + text(id[1]) + QStringLiteral(", SCHOOL_ID = ") +
-                              text(id[2]) +
-                              QStringLiteral(": its LEA is outside the file's scope (neither an LEA whose forms the file "
-                                             "holds nor one that certifies them).");
-                      return false;
+                      if (!withinFileScope(id, scope))
+                          rows << rowWords(inFile, id) +
+                                      QStringLiteral(": its LEA is outside the file's scope (neither an LEA whose "
+                                                     "forms the file holds nor one that certifies them).");
+                      return true;
                   });
-        if (!fault.isEmpty()) return fault;
     }
-    return QString();
+    return rows;
+}
+
+QString rowOutsideFileScope(db::Connection& file, const std::set<Lea>& scope) {
+    const QStringList rows = rowsOutsideFileScope(file, scope);
+    return rows.isEmpty() ? QString() : rows.first();
 }
 
 QString Lookups::groupTable(const QString& group) {

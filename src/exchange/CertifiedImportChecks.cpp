@@ -729,10 +729,12 @@ bool acceptCheckedFile(db::Connection& file, db::Connection& working, const Impo
             scopeReader.join();
         else
             readFileScope(file, working);
-        // Notes, answers and contacts of an LEA outside the file's scope refuse it by name.
+        // Notes, answers and contacts of an LEA outside the file's scope are
+        // left by the merge, each by name; two contact rows naming the
+        // certifier refuse the file by name (either could be its certifier).
         if (fileScope.passed)
             runStep(outside, [&](Outcome& o) {
-                o.reason = rules::rowOutsideFileScope(file, *leas);
+                o.reason = rules::certifierNamedTwice(file);
                 o.passed = o.reason.isEmpty();
             });
         // Rows with no working table to go into refuse the file, by the table's name.

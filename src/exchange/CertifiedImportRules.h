@@ -219,10 +219,19 @@ struct ListedContacts {
 };
 void completeFileScope(std::set<Lea>& scope, db::Connection& file, db::Connection& directory,
                        const ListedContacts& certified = {});
+// The WHERE part that selects the certifier's contact rows of ImportContactInfo
+// (those naming a contact of the listed pairs, of its year and period).
+QString certifierRowsWhere(const ListedContacts& certified);
+// Why the file is refused when more than one contact row names the contact
+// of its listed pairs (of their year and period), naming the contact and the
+// rows: a second row would make its LEA a certifier too. "" when none does.
+QString certifierNamedTwice(db::Connection& file);
 // The tables whose rows the file's scope bounds.
 const QStringList& scopedNoteTables();
-// Why the file is refused for the first row of those tables whose LEA is
-// outside its scope, naming the table and the row's LEA; "" when none is.
+// Each row of those tables whose LEA is outside the file's scope, naming the
+// table and the row's LEA and why (the merge takes none of them and says so),
+// in the tables' order; and the first of them ("" when none is).
+QStringList rowsOutsideFileScope(db::Connection& file, const std::set<Lea>& scope);
 QString rowOutsideFileScope(db::Connection& file, const std::set<Lea>& scope);
 // Whether a row of those tables with these ids is within the scope.
 bool withinFileScope(const IdRow& id, const std::set<Lea>& scope);
@@ -231,7 +240,7 @@ bool withinFileScope(const IdRow& id, const std::set<Lea>& scope);
 // merge would write and every export row belongs to an LEA the file declares;
 // every group table matches the working table's columns; every merged LEA has
 // its exported status row. (The LEAs of answers, contacts and notes are
-// bounded by the file's scope, rowOutsideFileScope.)
+// bounded by the file's scope: the merge leaves the others, rowsOutsideFileScope.)
 // With scans, the reads of every row of a table that the check makes last
 // are handed there instead, each to run on a connection to the file (one
 // thread's at a time) and to give whether the table's rows pass; the file is

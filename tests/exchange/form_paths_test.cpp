@@ -44,9 +44,9 @@ using formstatus::FormKey;
 constexpr int kYear = 2002;
 
 // Which form's check reads which form's rows: a change of `form` in period
-// `changedIn` withdraws the check of `reader` in each period of `readIn`, of
-// every school of the changed LEA's district (wholeDistrict) or of the
-// changed LEA alone.
+// `changedIn` (1 P-1, 2 P-2, 3 Annual) withdraws the check of `reader` in
+// each period of `readIn`, of every school of the changed LEA's district
+// (wholeDistrict) or of the changed LEA alone.
 struct Reach {
     std::int32_t form;
     std::int32_t changedIn;
@@ -55,43 +55,45 @@ struct Reach {
     bool wholeDistrict;
 };
 constexpr bool kDistrict = true, kLea = false;
-const Reach kReach[] = {
+
+// The statement, each rule's reach stated for P-1, P-2 and Annual.
+std::vector<Reach> theStatement() {
+    std::vector<Reach> out;
+    // A check that reads rows of its own period: a change in any period
+    // withdraws it in that period alone.
+    const auto samePeriod = [&](std::int32_t form, std::int32_t reader, bool wholeDistrict) {
+        for (const std::int32_t p : {1, 2, 3}) out.push_back({form, p, reader, {p}, wholeDistrict});
+    };
     // The small-school forms and the ROC/P small high schools check against
     // the district's attendance; the ROC/P small high schools and the SELPA
     // ADA allocation against the county office's attendance, the allocation
     // also against the county community school and special education ADA.
-    {21, 2, 110, {2}, kDistrict},
-    {21, 2, 111, {2}, kDistrict},
-    {21, 2, 112, {2}, kDistrict},
-    {21, 2, 95, {2}, kDistrict},
-    {26, 2, 95, {2}, kDistrict},
-    {26, 2, 88, {2}, kDistrict},
-    {46, 2, 88, {2}, kDistrict},
+    for (const std::int32_t reader : {110, 111, 112, 95}) samePeriod(21, reader, kDistrict);
+    samePeriod(26, 95, kDistrict);
+    samePeriod(26, 88, kDistrict);
+    samePeriod(46, 88, kDistrict);
     // The revenue limit of the necessary small schools counts the schools of
     // the three small-school forms.
-    {110, 2, 93, {2}, kDistrict},
-    {111, 2, 93, {2}, kDistrict},
-    {112, 2, 93, {2}, kDistrict},
+    for (const std::int32_t form : {110, 111, 112}) samePeriod(form, 93, kDistrict);
     // The special education tax allocation reads the county's property tax.
-    {29, 2, 89, {2}, kDistrict},
+    samePeriod(29, 89, kDistrict);
     // The charter school basic aid form reads the unified block grant
-    // attendance of its own school, in the same period.
-    {45, 1, 50, {1}, kLea},
-    {45, 2, 50, {2}, kLea},
-    // The Annual charter forms read their P-2 form; a P-1 change reads into
-    // nothing.
-    {41, 1, 41, {}, kLea},
-    {41, 2, 41, {3}, kLea},
-    {43, 1, 43, {}, kLea},
-    {43, 2, 43, {3}, kLea},
-    {45, 1, 45, {}, kLea},
-    {45, 2, 45, {3}, kLea},
-    {49, 1, 49, {}, kLea},
-    {49, 2, 49, {3}, kLea},
+    // attendance of its own school.
+    samePeriod(45, 50, kLea);
+    // The Annual charter forms read their P-2 form; a change in P-1 or in
+    // Annual reads into nothing of theirs.
+    for (const std::int32_t form : {41, 43, 45, 49}) {
+        out.push_back({form, 1, form, {}, kLea});
+        out.push_back({form, 2, form, {3}, kLea});
+        out.push_back({form, 3, form, {}, kLea});
+    }
     // Infant funding carries its figures into every later period.
-    {102, 1, 102, {2, 3}, kLea},
-    {102, 2, 102, {3}, kLea},
-};
+    out.push_back({102, 1, 102, {2, 3}, kLea});
+    out.push_back({102, 2, 102, {3}, kLea});
+    out.push_back({102, 3, 102, {}, kLea});
+    return out;
+}
+const std::vector<Reach> kReach = theStatement();
 
 // The changes the statement names: each form and period once.
 std::vector<std::pair<std::int32_t, std::int32_t>> changesOfTheStatement() {
@@ -157,8 +159,8 @@ protected:
         destroyGlobalParam();
     }
 
-    // A demo LEA with rows of the table, given rows in P-1 and P-2 (copied
-    // from the period it has) keyed as a save keys them.
+    // A demo LEA with rows of the table, given rows in P-1, P-2 and Annual
+    // (copied from the period it has) keyed as a save keys them.
     Lea leaWithRows(const QString& table) {
         db::Recordset any;
         any.open("SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, PERIOD_ID FROM " + table +
@@ -169,7 +171,7 @@ protected:
                       static_cast<std::int32_t>(any.cell(2).toLong())};
         const long from = any.cell(3).toLong();
         const QStringList columns = certkey::columnsOf(table);
-        for (const int period : {1, 2}) {
+        for (const int period : {1, 2, 3}) {
             const db::Params where{Variant(lea.county), Variant(lea.district), Variant(lea.school), Variant(kYear)};
             const QString leaWhere =
                 " WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND FISCAL_YEAR = ? AND PERIOD_ID = ";
@@ -372,11 +374,14 @@ protected:
 };
 
 // The status rows the statement says a change of `changed` withdraws, and
-// those it leaves checked: every reader's in every period of the changed
-// LEA, of another school of its district and of another district.
+// those it leaves checked: every form's of the catalog (not only the
+// statement's readers) in every period, of the changed LEA, of another school
+// of its district and of another district.
 void expectedReach(const FormKey& changed, std::vector<FormKey>& withdrawn, std::vector<FormKey>& kept) {
-    std::set<std::int32_t> readers;
-    for (const Reach& r : kReach) readers.insert(r.reader);
+    std::vector<std::int32_t> forms;
+    db::Recordset catalog;
+    catalog.open("SELECT DISTINCT FORM_NO FROM QTV_TRUV_FORMS WHERE FORM_NO IS NOT NULL ORDER BY 1", conn());
+    for (; !catalog.EOF(); catalog.moveNext()) forms.push_back(static_cast<std::int32_t>(catalog.cell(0).toLong()));
     const auto isWithdrawn = [&](const FormKey& k) {
         for (const Reach& r : kReach) {
             if (r.form != changed.form || r.changedIn != changed.period || r.reader != k.form) continue;
@@ -385,7 +390,7 @@ void expectedReach(const FormKey& changed, std::vector<FormKey>& withdrawn, std:
         }
         return false;
     };
-    for (std::int32_t form : readers)
+    for (std::int32_t form : forms)
         for (std::int32_t period = 1; period <= 3; ++period)
             for (const auto& [district, school] : {std::pair{changed.district, changed.school},
                                                    std::pair{changed.district, changed.school + 7},
@@ -416,7 +421,8 @@ const struct {
 // "Form21InP2_WindowSave": the changed form, its period and the path.
 std::string caseName(const ::testing::TestParamInfo<FormPathsTest::ParamType>& info) {
     const auto [form, period] = changesOfTheStatement().at(std::get<0>(info.param));
-    return "Form" + std::to_string(form) + "InP" + std::to_string(period) + "_" + kPaths[std::get<1>(info.param)].name;
+    return "Form" + std::to_string(form) + (period == 3 ? std::string("InAnnual") : "InP" + std::to_string(period)) + "_" +
+           kPaths[std::get<1>(info.param)].name;
 }
 
 TEST_P(FormPathsTest, EveryPathThatWritesAFormWithdrawsTheChecksOfTheFormsThatReadItAndNoOther) {
@@ -429,8 +435,12 @@ TEST_P(FormPathsTest, EveryPathThatWritesAFormWithdrawsTheChecksOfTheFormsThatRe
     const FormKey changed{form, lea.county, lea.district, lea.school, kYear, period};
     std::vector<FormKey> withdrawn, kept;
     expectedReach(changed, withdrawn, kept);
-    for (const FormKey& k : withdrawn) checkedStatus(k);
-    for (const FormKey& k : kept) checkedStatus(k);
+    {
+        db::Transaction t(conn());
+        for (const FormKey& k : withdrawn) checkedStatus(k);
+        for (const FormKey& k : kept) checkedStatus(k);
+        t.commit();
+    }
     for (const FormKey& k : withdrawn) ASSERT_EQ(stateOf(k), CheckState::Checked);
 
     ui::MsgBoxScript::clear();

@@ -98,6 +98,18 @@ protected:
         f.open(QIODevice::ReadOnly);
         return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
     }
+    // The district's attendance exported by the county office that
+    // certifies it (its contact Marla Quenby), as the file to import.
+    void exportAsTheCountyOffice() {
+        auto county = districtRequest();
+        county.session.LogonUserGroup = 2;
+        county.session.UserGroup = 3;
+        county.session.Username = QStringLiteral("Marla Quenby");
+        county.logon = {99, 10991, 0};
+        const CertifiedExportResult exported = runCertifiedExport(county, working);
+        ASSERT_EQ(exported.outcome, CertifiedExportResult::Outcome::Exported) << exported.message.toStdString();
+        sealed = exported.filePath;
+    }
     // A sealed copy of the exported file after a change made to its content.
     void tamper(const QString& sql) {
         const QString plain = root.file("tamper.db");
@@ -301,22 +313,18 @@ TEST_F(CertifiedImportTest, RowsOutsideTheDeclaredLeasYearOrPeriodRefuseTheFile)
 // form notes and contact with them, and the receiver keeps them (its
 // Certification Exception report then shows the county's answers); a row of
 // an LEA that is neither one whose forms the file holds nor one that
-// certifies them refuses the file by name.
-TEST_F(CertifiedImportTest, TheCertifiersAnswersNotesAndContactTravelAndRowsOfOtherLeasRefuseTheFileByName) {
+// certifies them is not imported, by name, and the rest of the file is. A
+// second contact row naming the certifier's contact would make its LEA a
+// certifier too: the file is refused by name.
+TEST_F(CertifiedImportTest, TheCertifiersAnswersNotesAndContactTravelAndRowsOfOtherLeasAreLeftByName) {
     // The county office's answers and those of its SELPA, which certifies its
     // region's forms.
     working.execute("INSERT INTO TruvLeaNotes (County_id, School_District_id, SCHOOL_ID, Fiscal_Year, period_id, Qn1, "
                     "Qn1Comments) VALUES (99, 10991, 0, 2002, 1, 1, "
                     "'County corrected Maple Run D-5 after a phone call with the district.'), "
                     "(99, 99301, 0, 2002, 1, 0, 'SELPA')");
-    auto county = districtRequest();
-    county.session.LogonUserGroup = 2;
-    county.session.UserGroup = 3;
-    county.session.Username = QStringLiteral("Marla Quenby");
-    county.logon = {99, 10991, 0};
-    const CertifiedExportResult exported = runCertifiedExport(county, working);
-    ASSERT_EQ(exported.outcome, CertifiedExportResult::Outcome::Exported) << exported.message.toStdString();
-    sealed = exported.filePath;
+    exportAsTheCountyOffice();
+    if (HasFatalFailure()) return;
     const QString original = sealed;
 
     QString reason;
@@ -363,19 +371,85 @@ TEST_F(CertifiedImportTest, TheCertifiersAnswersNotesAndContactTravelAndRowsOfOt
          "VALUES (99, 99202, 0, 2002, 1, 1)",
          "TruvLeaNotes, row with COUNTY_ID = 99, SCHOOL_DISTRICT_ID = 99202, SCHOOL_ID = 0"},
     };
-    const QString before = targetState();
+    const auto state = [&] {
+        return targetState() + '\n' + dump(target, "SELECT * FROM ImportContactInfo ORDER BY 1, 2, 3, 4, 5").join('\n');
+    };
+    const QString before = state();
     for (const auto& c : outside) {
         SCOPED_TRACE(c.change);
         sealed = original;
         tamper(QString::fromLatin1(c.change));
         reason.clear();
-        EXPECT_FALSE(accept(countyOffice(), QStringLiteral("test password"), &reason));
+        ASSERT_TRUE(accept(countyOffice(), QStringLiteral("test password"), &reason)) << reason.toStdString();
+        const MergeResult m = merge(countyOffice());
         source.close();
-        EXPECT_EQ(reason.toStdString(), std::string(c.refusal) +
-                                            ": its LEA is outside the file's scope (neither an LEA whose forms the file "
-                                            "holds nor one that certifies them).");
-        EXPECT_EQ(targetState(), before);
+        ASSERT_TRUE(m.ok) << m.error.toStdString();
+        EXPECT_TRUE(m.log.contains(QStringLiteral("Not Imported: ") + c.refusal +
+                                   ": its LEA is outside the file's scope (neither an LEA whose forms the file "
+                                   "holds nor one that certifies them).\r\n"))
+            << m.log.toStdString();
+        // The same file merged again, but for the row left.
+        EXPECT_EQ(state(), before);
     }
+
+    // Another county's SELPA named as the certifier by a second contact row.
+    sealed = original;
+    tamper("INSERT INTO ImportContactInfo (COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID, CONTACT) "
+           "VALUES (98, 98301, 0, 2002, 1, 'Marla Quenby'); "
+           "INSERT INTO TruvLeaNotes (County_id, School_District_id, SCHOOL_ID, Fiscal_Year, period_id, Qn1, Qn1Comments) "
+           "VALUES (98, 98301, 0, 2002, 1, 0, 'not the certifier')");
+    reason.clear();
+    EXPECT_FALSE(accept(countyOffice(), QStringLiteral("test password"), &reason));
+    source.close();
+    EXPECT_EQ(reason, "The file holds 2 contact rows naming its certifier's contact \"Marla Quenby\" (ImportContactInfo, "
+                      "row with COUNTY_ID = 99, SCHOOL_DISTRICT_ID = 10991, SCHOOL_ID = 0; ImportContactInfo, row with "
+                      "COUNTY_ID = 98, SCHOOL_DISTRICT_ID = 98301, SCHOOL_ID = 0): it cannot say which LEA certified "
+                      "its forms.");
+    EXPECT_EQ(state(), before);
+}
+
+// A county office's file made by an earlier export's rules: form 93's rows
+// left out, the answers of every LEA with a status row kept. The district
+// whose only form is 93 holds no forms of the file: its answers are not
+// imported, by name, nor its pair; the rest of the file is, by either merge.
+TEST_F(CertifiedImportTest, AnEarlierCountyFilesAnswersOfADistrictWithoutRowsAreLeftByNameAndTheRestImports) {
+    working.execute("INSERT INTO TruvLeaNotes (County_id, School_District_id, SCHOOL_ID, Fiscal_Year, period_id, Qn1, "
+                    "Qn1Comments) VALUES (99, 10991, 0, 2002, 1, 1, 'County answers')");
+    exportAsTheCountyOffice();
+    if (HasFatalFailure()) return;
+    QString table = target.scalar("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'DistSchlLimitK12' "
+                                  "COLLATE NOCASE").toString();
+    ASSERT_FALSE(table.isEmpty());
+    table.replace(QRegularExpression("^CREATE TABLE", QRegularExpression::CaseInsensitiveOption),
+                  "CREATE TABLE IF NOT EXISTS");
+    tamper(table + "; DELETE FROM DistSchlLimitK12; "
+           "INSERT INTO EXPORT_FILE_INFO (FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+           "SCHOOL_ID, CONTACT) SELECT 'DISTSCHLLIMITK12', FISCAL_YEAR, PERIOD_ID, COUNTY_ID, 99203, SCHOOL_ID, CONTACT "
+           "FROM EXPORT_FILE_INFO WHERE SCHOOL_DISTRICT_ID = 99201; "
+           "CREATE TEMP TABLE s AS SELECT * FROM LEA_FORMS_STATUS WHERE SCHOOL_DISTRICT_ID = 99201; "
+           "UPDATE s SET SCHOOL_DISTRICT_ID = 99203, FORM_NO = 93; INSERT INTO LEA_FORMS_STATUS SELECT * FROM s; "
+           "INSERT INTO TruvLeaNotes (County_id, School_District_id, SCHOOL_ID, Fiscal_Year, period_id, Qn1, "
+           "Qn1Comments) VALUES (99, 99203, 0, 2002, 1, 0, 'Willowbend answers')");
+    ASSERT_EQ(source.open(sealed, "test password"), CertifiedSource::Failure::None);
+    const int rows = dump(working, "SELECT * FROM ATT_SD WHERE SCHOOL_DISTRICT_ID = 99201 AND FISCAL_YEAR = 2002 AND "
+                                   "PERIOD_ID = 1").size();
+    ASSERT_GT(rows, 0);
+    mergeEachWay([&](db::Connection& merged, const MergeResult& m, bool) {
+        EXPECT_TRUE(m.log.contains("\tLEA: 99203 -- Not Imported: the file holds none of its rows.")) << m.log.toStdString();
+        EXPECT_TRUE(m.log.contains("Not Imported: TruvLeaNotes, row with COUNTY_ID = 99, SCHOOL_DISTRICT_ID = 99203, "
+                                   "SCHOOL_ID = 0: its LEA is outside the file's scope (neither an LEA whose forms the "
+                                   "file holds nor one that certifies them).\r\n"))
+            << m.log.toStdString();
+        EXPECT_EQ(dump(merged, "SELECT * FROM ATT_SD WHERE SCHOOL_DISTRICT_ID = 99201 AND FISCAL_YEAR = 2002 AND "
+                               "PERIOD_ID = 1").size(),
+                  rows);
+        EXPECT_EQ(dump(merged, "SELECT School_District_id, Qn1Comments FROM TruvLeaNotes WHERE Fiscal_Year = 2002 AND "
+                               "period_id = 1 ORDER BY 1"),
+                  (QStringList{"10991|County answers", "99201|yes"}));
+        EXPECT_EQ(dump(merged, "SELECT CONTACT FROM ImportContactInfo WHERE SCHOOL_DISTRICT_ID = 10991 AND "
+                               "FISCAL_YEAR = 2002 AND PERIOD_ID = 1"),
+                  QStringList{"Marla Quenby"});
+    });
 }
 
 // A county office certifies the forms of a SELPA of another county that it
@@ -1328,9 +1402,9 @@ TEST_F(CertifiedImportTest, AFileWithManyFaultsIsRefusedForTheFirstInTheChecksOr
          "TRUV_FORM_NOTES, row with COUNTY_ID = 99,"},
         {"UPDATE ATT_SD SET CERT_KEY = 0.5 WHERE rowid = (SELECT MAX(rowid) FROM ATT_SD);" + badAnswer,
          "TruvLeaNotes, row with County_id = 99,"},
-        {badStatus + "INSERT INTO TruvLeaNotes (County_id, School_District_id, SCHOOL_ID, Fiscal_Year, period_id, Qn1) "
-                     "VALUES (99, 99204, 0, 2002, 1, 0);",
-         "TruvLeaNotes, row with COUNTY_ID = 99, SCHOOL_DISTRICT_ID = 99204, SCHOOL_ID = 0: its LEA is outside"},
+        {badStatus + "INSERT INTO ImportContactInfo (COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID, "
+                     "CONTACT) SELECT 99, 99204, 0, 2002, 1, CONTACT FROM EXPORT_FILE_INFO LIMIT 1;",
+         "The file holds 2 contact rows naming its certifier's contact"},
         {badStatus + badAnswer + "UPDATE ATT_SD SET FISCAL_YEAR = 2001 WHERE rowid = (SELECT MAX(rowid) FROM ATT_SD);",
          QString()},
     };
@@ -1369,17 +1443,23 @@ TEST_F(CertifiedImportTest, AFileWithManyFaultsIsRefusedForTheFirstInTheChecksOr
     // The directory the file's scope is read from is the working
     // connection's as it stands, a change under way included: a district of
     // the county made a SELPA in the working transaction brings its answers
-    // into scope,
-    // and the file is refused for the next fault.
+    // into the scope the merge is given.
     sealed = original;
-    tamper(cases[3].change);
+    tamper("INSERT INTO TruvLeaNotes (County_id, School_District_id, SCHOOL_ID, Fiscal_Year, period_id, Qn1) "
+           "VALUES (99, 99204, 0, 2002, 1, 0);");
     ASSERT_EQ(source.open(sealed, "test password"), CertifiedSource::Failure::None);
-    target.beginTrans();
-    ASSERT_GT(target.execute("UPDATE OVM_LEAS SET LEA_TYPE = 5 WHERE COUNTY_ID = 99 AND SCHOOL_DISTRICT_ID = 99204"), 0);
-    QString reason;
-    EXPECT_FALSE(acceptCertifiedFile(source.conn(), target, countyOffice(), &reason));
-    target.rollbackTrans();
-    EXPECT_TRUE(reason.startsWith(cases[0].reasonStart)) << reason.toStdString();
+    for (const bool selpa : {false, true}) {
+        SCOPED_TRACE(selpa ? "a SELPA" : "a district");
+        target.beginTrans();
+        if (selpa)
+            ASSERT_GT(target.execute("UPDATE OVM_LEAS SET LEA_TYPE = 5 WHERE COUNTY_ID = 99 AND SCHOOL_DISTRICT_ID = 99204"), 0);
+        QString reason;
+        SeenValues seen;
+        EXPECT_TRUE(acceptCertifiedFile(source.conn(), target, countyOffice(), &reason, &seen)) << reason.toStdString();
+        target.rollbackTrans();
+        ASSERT_TRUE(seen.fileScope.has_value());
+        EXPECT_EQ(seen.fileScope->count({99, 99204, 0}), selpa ? 1u : 0u);
+    }
 }
 
 // A file whose pages fail SQLite's quick check is refused as damaged, with

@@ -1,10 +1,17 @@
 #include "platform/db/ReadObserver.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/Storage.h"
+#include "platform/db/WrittenRow.h"
 
 #include <mutex>
 #include <set>
 #include <string>
+// The row a write is about to change, with its values (the hook is part of
+// the system's SQLite, which is built with it).
+#ifndef SQLITE_ENABLE_PREUPDATE_HOOK
+#define SQLITE_ENABLE_PREUPDATE_HOOK
+#endif
 #include <sqlite3.h>
 
 namespace pd::db {
@@ -59,12 +66,50 @@ int authorize(void*, int action, const char* table, const char*, const char*, co
     return SQLITE_OK;
 }
 
-// Every row a statement writes comes here as it is written.
-void written(void* handle, int, const char* database, const char* table, sqlite3_int64) {
+thread_local const WrittenRow* tRow = nullptr;
+
+}  // namespace
+
+struct WrittenRowAccess {
+    static WrittenRow of(sqlite3* handle, int op) {
+        WrittenRow row;
+        row.m_handle = handle;
+        row.m_op = op;
+        return row;
+    }
+};
+
+int WrittenRow::columns() const { return m_handle ? sqlite3_preupdate_count(m_handle) : 0; }
+
+std::optional<Variant> WrittenRow::before(int column) const {
+    sqlite3_value* v = nullptr;
+    if (!m_handle || m_op == SQLITE_INSERT || sqlite3_preupdate_old(m_handle, column, &v) != SQLITE_OK || !v)
+        return std::nullopt;
+    return detail::fromSqlValue(v);
+}
+
+std::optional<Variant> WrittenRow::after(int column) const {
+    sqlite3_value* v = nullptr;
+    if (!m_handle || m_op == SQLITE_DELETE || sqlite3_preupdate_new(m_handle, column, &v) != SQLITE_OK || !v)
+        return std::nullopt;
+    return detail::fromSqlValue(v);
+}
+
+const WrittenRow* rowBeingWritten() { return tRow; }
+
+namespace {
+
+// Every row a statement writes comes here as it is about to be written.
+void written(void*, sqlite3* handle, int op, const char* database, const char* table, sqlite3_int64, sqlite3_int64) {
     Watch& w = watch();
     std::lock_guard<std::mutex> one(w.calls);
     if (!w.writes) return;
-    const char* file = database ? sqlite3_db_filename(static_cast<sqlite3*>(handle), database) : nullptr;
+    const char* file = database ? sqlite3_db_filename(handle, database) : nullptr;
+    const WrittenRow row = WrittenRowAccess::of(handle, op);
+    struct Told {
+        explicit Told(const WrittenRow* r) { tRow = r; }
+        ~Told() { tRow = nullptr; }
+    } told(&row);
     w.writes(QString::fromUtf8(file ? file : ""), QString::fromUtf8(database ? database : ""),
              QString::fromUtf8(table ? table : ""));
 }
@@ -74,7 +119,7 @@ void written(void* handle, int, const char* database, const char* table, sqlite3
 void apply(Connection& conn, bool reads, bool writes) {
     if (!conn.handle()) return;
     sqlite3_set_authorizer(conn.handle(), reads || writes ? &authorize : nullptr, nullptr);
-    sqlite3_update_hook(conn.handle(), writes ? &written : nullptr, writes ? conn.handle() : nullptr);
+    sqlite3_preupdate_hook(conn.handle(), writes ? &written : nullptr, nullptr);
 }
 
 }  // namespace

@@ -143,3 +143,21 @@ TEST(WriteWatch, SeesEveryRoadAWriterCanTakeAndOnlyThose) {
         EXPECT_EQ(watch.takePlainWrites(), expected);
     }
 }
+
+// QSaveFile puts a file in place of an existing one by linking its unnamed
+// file under a temporary name and renaming that at once: the temporary's name
+// is often gone before the watch can look at it. Every one of many rewrites is
+// seen, however the two steps fall against the watch's reading.
+TEST(WriteWatch, SeesEveryRewriteOfAnExistingFileThroughQSaveFile) {
+    test::TempDir dir;
+    const QString path = dir.file(QStringLiteral("settings.ini"));
+    put(path, "[Setting]\nA=0\n");
+    test::WriteWatch watch({dir.path()});
+    for (int i = 1; i <= 300; ++i) {
+        QSaveFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Setting]\nA=" + QByteArray::number(i) + "\n");
+        ASSERT_TRUE(f.commit());
+        ASSERT_EQ(watch.takePlainWrites(), QStringList{path}) << "rewrite " << i;
+    }
+}
