@@ -861,6 +861,13 @@ TEST_F(RevReportWindowTest, SeveralReportsPrintedToThePdfFileAreAllInIt) {
         w->cmdPrint_Click();
         return w->lastLog();
     };
+    // The pages' texts, the time they print read as one.
+    const auto pagesOf = [](const QString& text) {
+        QString timeless = text;
+        timeless.replace(QRegularExpression("\\d{1,2}/\\d{1,2}/\\d{4}"), "<date>");
+        timeless.replace(QRegularExpression("\\d{1,2}:\\d\\d:\\d\\d [AP]M"), "<time>");
+        return timeless.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    };
     // Each report on its own, for its pages.
     QStringList alone;
     for (const QString& program : programs) {
@@ -868,14 +875,14 @@ TEST_F(RevReportWindowTest, SeveralReportsPrintedToThePdfFileAreAllInIt) {
         ASSERT_TRUE(printInto(path, {program}).contains("\tLEA - 99201\t\tReport Printed"));
         QString text;
         ASSERT_TRUE(readPdfText(path, &text));
-        alone << text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        alone << pagesOf(text);
     }
     const QString path = s_dir->file("run.pdf");
     const QString log = printInto(path, programs);
     EXPECT_EQ(log.count("\tLEA - 99201\t\tReport Printed"), 3) << log.toStdString();
     QString text;
     ASSERT_TRUE(readPdfText(path, &text));
-    EXPECT_EQ(text.split(QLatin1Char('\f'), Qt::SkipEmptyParts), alone);
+    EXPECT_EQ(pagesOf(text), alone);
 
     // A file that cannot be written is asked about once, for the run, and
     // named in the log.
