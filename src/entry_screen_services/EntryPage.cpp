@@ -7,6 +7,7 @@
 #include "foundation/Utilities.h"
 #include "platform/ui/CaptionLabel.h"
 #include "platform/ui/MaskedDateBox.h"
+#include "platform/ui/MsgBox.h"
 #include "platform/ui/PanelCacheStyle.h"
 
 #include <algorithm>
@@ -298,9 +299,23 @@ QWidget* EntryPage::addControl(QWidget* w, int row, int column, int columnSpan) 
     return w;
 }
 
-EntryPage::UnreadBox EntryPage::firstUnreadBox() const {
-    const QList<UnreadBox> all = unreadBoxes();
-    return all.isEmpty() ? UnreadBox{} : all.front();
+bool EntryPage::refuseUnreadBoxes(const QList<EntryPage*>& pages, const std::function<void(int)>& showPage) {
+    QStringList refusals;
+    int firstPage = -1;
+    ui::NumericBox* firstBox = nullptr;
+    for (int i = 0; i < pages.size(); ++i)
+        for (const UnreadBox& unread : pages.at(i)->unreadBoxes()) {
+            refusals << unread.message;
+            if (!firstBox) {
+                firstBox = unread.box;
+                firstPage = i;
+            }
+        }
+    if (!firstBox) return false;
+    ui::msgBox(ui::NumericBox::refusalOfAll(refusals), ui::mb::Exclamation | ui::mb::OKOnly);
+    if (showPage) showPage(firstPage);
+    firstBox->setFocus();
+    return true;
 }
 
 QList<EntryPage::UnreadBox> EntryPage::unreadBoxes() const {

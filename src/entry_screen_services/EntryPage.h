@@ -145,18 +145,24 @@ public:
     // The columns of the boxes, in their tab sequence.
     QStringList columns() const;
 
-    // The first box, in the tab sequence, whose typed text does not read as
-    // the number it takes, and the message that refuses it: its line and
-    // column heading, the text, and what the box takes ("C-2 Grades 7 - 12
-    // Remedial Instruction, Elementary: "820.5.5" is not a number. The box
-    // takes ... Nothing was saved."). Null and empty when every box reads.
+    // A box whose typed text does not read as the number it takes, and the
+    // message that refuses it: its line and column heading, the text, and
+    // what the box takes ("C-2 Grades 7 - 12 Remedial Instruction,
+    // Elementary: "820.5.5" is not a number. The box takes ... Nothing was
+    // saved.").
     struct UnreadBox {
         ui::NumericBox* box = nullptr;
         QString message;
     };
-    UnreadBox firstUnreadBox() const;
     // Every box whose text does not read, in tab order.
     QList<UnreadBox> unreadBoxes() const;
+    // What every Save asks before it stores anything: every box of the pages
+    // whose text does not read is refused by its line, all of them in one
+    // message; the page of the first is shown (showPage, given its index in
+    // pages) and the focus put in it, the texts staying in their boxes to be
+    // put right. True when a box was refused; false, saying nothing, when
+    // every box reads.
+    static bool refuseUnreadBoxes(const QList<EntryPage*>& pages, const std::function<void(int)>& showPage = {});
 
     // The county and district of residence last chosen anywhere in the
     // program, as decimal text ("0" while none was chosen). A page without a

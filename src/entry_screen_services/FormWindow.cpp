@@ -373,25 +373,7 @@ bool FormWindow::saveForm(SaveKind kind, const QString& procedure) {
 }
 
 bool FormWindow::refuseUnreadBoxes() {
-    // A box whose text does not read as the number it takes is refused by its
-    // line, every such box in one message, and nothing is stored; the texts
-    // stay in their boxes to be put right.
-    QStringList refusals;
-    int firstPage = -1;
-    ui::NumericBox* firstBox = nullptr;
-    for (int i = 0; i < pages().size(); ++i)
-        for (const EntryPage::UnreadBox& unread : pages().at(i)->unreadBoxes()) {
-            refusals << unread.message;
-            if (!firstBox) {
-                firstBox = unread.box;
-                firstPage = i;
-            }
-        }
-    if (!firstBox) return false;
-    ui::msgBox(ui::NumericBox::refusalOfAll(refusals), ui::mb::Exclamation | ui::mb::OKOnly);
-    showPage(firstPage);
-    firstBox->setFocus();
-    return true;
+    return EntryPage::refuseUnreadBoxes(pages(), [this](int page) { showPage(page); });
 }
 
 void FormWindow::tryToStore(SaveRun& run) {

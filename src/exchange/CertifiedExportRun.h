@@ -270,14 +270,14 @@ inline QString ownInfoSql(const QString& table) {
 }
 
 // The folder of a run's plain copy, removed with all it holds when the run
-// ends.
+// ends, through what was opened when the run made it (runs::OwnFolder).
 struct PlainCopyFolder {
-    explicit PlainCopyFolder(QString path) : path(std::move(path)) {}
-    ~PlainCopyFolder() { QDir(path).removeRecursively(); }
+    explicit PlainCopyFolder(QString path) : path(std::move(path)), folder(this->path) {}
     PlainCopyFolder(const PlainCopyFolder&) = delete;
     PlainCopyFolder& operator=(const PlainCopyFolder&) = delete;
     QString filePath(const QString& name) const { return path + QLatin1Char('/') + name; }
     QString path;
+    runs::OwnFolder folder;
 };
 
 class Export {

@@ -12,6 +12,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <dirent.h>
+#include <stdexcept>
+#include <utility>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -149,10 +152,109 @@ std::vector<Entry> read(const QDir& exportFolder, QStringList* said = nullptr) {
     return parse(file.text, said);
 }
 
-// This user's own entry of the export folder (no link) of the given type.
-bool ownEntry(const QString& path, mode_t type) {
+// A descriptor, closed with its scope.
+class Fd {
+public:
+    explicit Fd(int fd = -1) : m_fd(fd) {}
+    Fd(Fd&& o) noexcept : m_fd(std::exchange(o.m_fd, -1)) {}
+    ~Fd() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    Fd& operator=(Fd&&) = delete;
+    int get() const { return m_fd; }
+    int release() { return std::exchange(m_fd, -1); }
+    explicit operator bool() const { return m_fd >= 0; }
+
+private:
+    int m_fd;
+};
+
+std::function<void(const QString&)>& checkedHook() {
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
+void checked(const QString& name) {
+    if (checkedHook()) checkedHook()(name);
+}
+
+QString refusalOf(const struct stat& st) {
+    if (!(st.st_mode & (S_IWGRP | S_IWOTH)) || (st.st_mode & S_ISVTX)) return QString();
+    return QStringLiteral("other users may write it and it has no sticky bit, so that they could rename what the "
+                          "program makes there and put something else under its name; take their write permission "
+                          "away (chmod go-w) or set the sticky bit (chmod +t)");
+}
+
+// The export folder, opened (the folder a link of the program folder's
+// names is the export folder), and why it is not used; fd is not set when
+// the folder cannot be opened.
+struct OpenFolder {
+    Fd fd;
+    QString refusal;
+};
+
+OpenFolder openFolder(const QDir& exportFolder) {
+    OpenFolder out{Fd(::open(native(exportFolder.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)), QString()};
     struct stat st {};
-    return ::lstat(native(path).constData(), &st) == 0 && (st.st_mode & S_IFMT) == type && st.st_uid == ::getuid();
+    if (out.fd && ::fstat(out.fd.get(), &st) == 0) out.refusal = refusalOf(st);
+    return out;
+}
+
+QString folderRefusalLine(const QString& refusal) {
+    return QStringLiteral("Export/ was left as it is: ") + refusal + QLatin1Char('.');
+}
+
+// The entry of the folder open at dir, opened without following a link,
+// when it is this user's of the given type (its status in st); not set
+// otherwise.
+Fd openOwn(int dir, const QString& name, mode_t type, struct stat* st) {
+    const int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (type == S_IFDIR ? O_DIRECTORY : 0);
+    Fd fd(::openat(dir, native(name).constData(), flags));
+    if (!fd || ::fstat(fd.get(), st) != 0 || (st->st_mode & S_IFMT) != type || st->st_uid != ::getuid()) return Fd();
+    return fd;
+}
+
+// Whether the name of the folder open at dir still names the entry checked.
+bool stillNames(int dir, const QString& name, const struct stat& checkedStat) {
+    struct stat now {};
+    return ::fstatat(dir, native(name).constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == checkedStat.st_dev &&
+           now.st_ino == checkedStat.st_ino;
+}
+
+// Removes all the folder open at fd holds, through it: nothing is looked up
+// by a path outside it, no link followed (a link is removed as a link).
+bool emptyFolder(int fd) {
+    QList<QByteArray> names;
+    {
+        Fd listed(::dup(fd));
+        DIR* d = listed ? ::fdopendir(listed.get()) : nullptr;
+        if (!d) return false;
+        listed.release();   // the stream owns it
+        while (const struct dirent* e = ::readdir(d)) {
+            const QByteArray n(e->d_name);
+            if (n != "." && n != "..") names << n;
+        }
+        ::closedir(d);
+    }
+    bool ok = true;
+    for (const QByteArray& n : names) {
+        if (::unlinkat(fd, n.constData(), 0) == 0) continue;
+        if (errno != EISDIR && errno != EPERM) {
+            ok = false;
+            continue;
+        }
+        Fd sub(::openat(fd, n.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        ok = sub && emptyFolder(sub.get()) && ::unlinkat(fd, n.constData(), AT_REMOVEDIR) == 0 && ok;
+    }
+    return ok;
+}
+
+// Removes the folder checked (open at fd, its status st) and all it holds;
+// its name in the folder open at dir goes only while it names that folder.
+bool removeCheckedFolder(int dir, const QString& name, int fd, const struct stat& st) {
+    return emptyFolder(fd) && stillNames(dir, name, st) && ::unlinkat(dir, native(name).constData(), AT_REMOVEDIR) == 0;
 }
 
 // The names of the folder's entries of a form.
@@ -204,6 +306,8 @@ bool isCopyName(const QString& name) {
 }
 
 void add(const QDir& exportFolder, const Entry& entry) {
+    if (const QString refusal = folderRefusal(exportFolder); !refusal.isEmpty())
+        throw files::FileWriteError(exportFolder.path(), 0, refusal);
     std::vector<Entry> entries = read(exportFolder);
     entries.push_back(entry);
     save(exportFolder, entries);
@@ -222,13 +326,45 @@ void remove(const QDir& exportFolder, const std::vector<Entry>& ended) noexcept 
     }
 }
 
+QString folderRefusal(const QDir& exportFolder) { return openFolder(exportFolder).refusal; }
+
+OwnFolder::OwnFolder(const QString& path) {
+    const QFileInfo info(path);
+    m_name = info.fileName();
+    Fd parent(::open(native(info.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    struct stat st {};
+    Fd folder = parent ? openOwn(parent.get(), m_name, S_IFDIR, &st) : Fd();
+    if (!folder)
+        throw std::runtime_error(native(m_name).toStdString() + ": not the folder the export made; it was left as it is");
+    m_parent = parent.release();
+    m_folder = folder.release();
+}
+
+OwnFolder::~OwnFolder() {
+    struct stat st {};
+    if (::fstat(m_folder, &st) == 0) removeCheckedFolder(m_parent, m_name, m_folder, st);
+    ::close(m_folder);
+    ::close(m_parent);
+}
+
+void setCheckedHook(std::function<void(const QString& name)> hook) { checkedHook() = std::move(hook); }
+
 QStringList removePlainCopies(const QDir& exportFolder, QStringList* said) {
     QStringList removed;
-    std::vector<Entry> entries = read(exportFolder, said);
-    for (const QString& name : namesOfForm(exportFolder, isCopyName)) {
-        if (ownEntry(exportFolder.filePath(name), S_IFDIR) && QDir(exportFolder.filePath(name)).removeRecursively())
-            removed << name;
+    const OpenFolder folder = openFolder(exportFolder);
+    if (!folder.refusal.isEmpty()) {
+        if (said) *said << folderRefusalLine(folder.refusal);
+        return removed;
     }
+    std::vector<Entry> entries = read(exportFolder, said);
+    if (folder.fd)
+        for (const QString& name : namesOfForm(exportFolder, isCopyName)) {
+            struct stat st {};
+            const Fd copy = openOwn(folder.fd.get(), name, S_IFDIR, &st);
+            if (!copy) continue;
+            checked(name);
+            if (removeCheckedFolder(folder.fd.get(), name, copy.get(), st)) removed << name;
+        }
     const auto was = entries.size();
     std::erase_if(entries, [&](const Entry& e) {
         return e.kind == Kind::Copy && !QFileInfo::exists(exportFolder.filePath(e.name)) &&
@@ -249,6 +385,9 @@ ExportLeftovers finishInterruptedExports(const QString& programFolder, db::Conne
     const QDir folder(QDir(programFolder).filePath(QStringLiteral("Export")));
     if (!folder.exists()) return out;
     out.removed = runs::removePlainCopies(folder, &out.said);
+    const runs::OpenFolder open = runs::openFolder(folder);
+    if (!open.fd || !open.refusal.isEmpty()) return out;   // the refusal is said
+    const int dir = open.fd.get();
     // The sealed files of this user found by their form; the runs file's
     // lines only say which were begun, and are taken out once done.
     std::vector<runs::Entry> entries = runs::read(folder);
@@ -257,8 +396,8 @@ ExportLeftovers finishInterruptedExports(const QString& programFolder, db::Conne
         QDateTime when;
         QString name;
         runs::isSealingName(sealingName, &when, &name);
-        const QString sealed = folder.filePath(sealingName);
-        if (!runs::ownEntry(sealed, S_IFREG)) {
+        struct stat st {};
+        if (!runs::openOwn(dir, sealingName, S_IFREG, &st)) {
             out.said << QStringLiteral("Export/") + sealingName +
                             QStringLiteral(" was left as it is: it is not a file of yours the program made.");
             continue;
@@ -271,13 +410,15 @@ ExportLeftovers finishInterruptedExports(const QString& programFolder, db::Conne
         } catch (const std::exception&) {
             continue;   // the record cannot be read now: the run waits for the next start
         }
+        // What is renamed or removed is the file checked, while its name names it.
+        runs::checked(sealingName);
+        if (!runs::stillNames(dir, sealingName, st)) continue;
         if (isRecorded) {
-            if (std::rename(runs::native(sealed).constData(), runs::native(folder.filePath(name)).constData()) != 0)
-                continue;
+            if (::renameat(dir, runs::native(sealingName).constData(), dir, runs::native(name).constData()) != 0) continue;
             out.placed << name;
             out.finished << name;
         } else {
-            if (!QFile::remove(sealed)) continue;
+            if (::unlinkat(dir, runs::native(sealingName).constData(), 0) != 0) continue;
             out.removed << sealingName;
             out.undone << name;
         }

@@ -22,6 +22,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace pd::db {
@@ -63,8 +64,40 @@ void remove(const QDir& exportFolder, const std::vector<Entry>& entries) noexcep
 
 // Removes the folders of this user's plain copies (those of the copy's
 // form); returns their names. said gets a line for each name of the runs
-// file that is not acted on.
+// file that is not acted on, and one when the export folder is refused
+// (folderRefusal), where nothing is removed.
 QStringList removePlainCopies(const QDir& exportFolder, QStringList* said = nullptr);
+
+// Why nothing of a run is made or acted on in the export folder: other users
+// may write it and it has no sticky bit, so that they could rename what a run
+// makes there and put something else under its name. Empty when the folder
+// is fit (or is not there).
+QString folderRefusal(const QDir& exportFolder);
+
+// The folder of a run's plain copy, as the run made it: opened (no link
+// followed) and checked to be this user's folder when it is taken, and
+// removed with all it holds when it is let go, through what was opened then:
+// whatever stands under its name by that time is not followed, and the name
+// is removed only while it still names that folder. A folder that is not
+// this user's, or a link, is refused (std::runtime_error) and left.
+class OwnFolder {
+public:
+    explicit OwnFolder(const QString& path);
+    ~OwnFolder();
+    OwnFolder(const OwnFolder&) = delete;
+    OwnFolder& operator=(const OwnFolder&) = delete;
+
+private:
+    int m_parent = -1;   // the folder it stands in
+    int m_folder = -1;
+    QString m_name;
+};
+
+// Called between the check of an entry of the export folder (opened, no link
+// followed) and what is done to it (removed or renamed), with its name; for
+// the tests, which change what stands there meanwhile. An empty function
+// takes it away.
+void setCheckedHook(std::function<void(const QString& name)> hook);
 
 }  // namespace runs
 

@@ -47,6 +47,12 @@ bool isToolWindowRegistered(const QString& windowName) {
     return factories().contains(windowName);
 }
 
+QStringList registeredToolWindows() {
+    QStringList names = factories().keys();
+    names.sort();
+    return names;
+}
+
 std::unique_ptr<ToolWindow> createToolWindow(const QString& windowName) {
     const auto it = factories().constFind(windowName);
     if (it == factories().constEnd() || !*it) return nullptr;

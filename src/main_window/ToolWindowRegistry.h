@@ -10,6 +10,7 @@
 #include "foundation/clsGlobalParam.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -55,6 +56,8 @@ inline const QString RevReport = QStringLiteral("frmRevReport");       // revenu
 void registerToolWindow(const QString& windowName, ToolWindowFactory factory);
 void unregisterToolWindow(const QString& windowName);
 bool isToolWindowRegistered(const QString& windowName);
+// The names of the windows registered, sorted.
+QStringList registeredToolWindows();
 
 // A new window of that name; null when no factory is registered or the factory
 // gives none.

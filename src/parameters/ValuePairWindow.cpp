@@ -279,11 +279,9 @@ bool ValuePairWindow::Save(const QString& procedure) {
         ui::msgBox(QStringLiteral("No record to save."), ui::mb::Information | ui::mb::OKOnly);
         return false;
     }
-    // A box whose text does not read as a number is refused by its line, and
-    // nothing is stored; the text stays in the box to be put right.
-    if (const EntryPage::UnreadBox unread = m_page->firstUnreadBox(); unread.box) {
-        ui::msgBox(unread.message, ui::mb::Exclamation | ui::mb::OKOnly);
-        unread.box->setFocus();
+    // Boxes whose texts do not read as numbers are refused by their lines,
+    // and nothing is stored; the texts stay in the boxes to be put right.
+    if (EntryPage::refuseUnreadBoxes({m_page})) {
         setDataChanged(true);
         return false;
     }

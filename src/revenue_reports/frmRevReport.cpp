@@ -5,6 +5,7 @@
 #include "foundation/clsMyAdoUtils.h"
 #include "foundation/frmStatus.h"
 #include "platform/db/Recordset.h"
+#include "platform/report/Report.h"
 #include "platform/ui/MsgBox.h"
 #include "revenue_reports/mPrintRevReport.h"
 
@@ -404,6 +405,9 @@ void frmRevReport::runPrint() {
     }
 
     QString log;
+    // One print run: a PDF file chosen in the printer setup holds every report
+    // of it, in the order printed, or the log says it was not written.
+    report::PrintCommandRun run;
     for (const Program& prog : programs) {
         log += QStringLiteral("\r\n") + prog.name + QStringLiteral("\r\n");
         const QString upper = prog.name.toUpper();
@@ -431,6 +435,7 @@ void frmRevReport::runPrint() {
         log = QString::fromLatin1(kModes[ReportMode - 1].logHeading) + when + QStringLiteral("\r\n\r\n") + log +
               QStringLiteral("\r\n\r\nOperation Completed.");
     }
+    log = run.end(log);
     ScreenMouseEnabled(true);
     if (!bPreview) {
         m_log = log + QStringLiteral("\r\n");

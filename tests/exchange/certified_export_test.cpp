@@ -1416,14 +1416,22 @@ TEST_F(CertifiedExportTest, AnotherUsersRunsFileStopsNothing) {
 // and what is not this user's, or is a link, stays.
 TEST_F(CertifiedExportTest, OnlyTheProgramsOwnFormsOfNamesAreActedOn) {
     const QDir exportFolder(exportDir());
+    // (a copy's name has 16 hex digits, no fewer, no more)
     for (const char* folder : {"archive", "my archive", ".export-mine", ".export-0123456789abcdef",
-                               ".export-00000000000000ff", ".export-0123456789ABCDEF"})
+                               ".export-00000000000000ff", ".export-0123456789ABCDEF", ".export-cafe",
+                               ".export-0123456789abcdef0", ".export-0123456789abcde"})
         ASSERT_TRUE(exportFolder.mkpath(folder));
     writeText(exportFolder.filePath("archive/keep.txt"), "the user's");
     // Another user's folder of the copy's form, and a link of that form to a
     // folder of the user's.
     ASSERT_EQ(::chown(QFile::encodeName(exportFolder.filePath(".export-00000000000000ff")).constData(), 65534, 65534), 0);
     ASSERT_TRUE(QFile::link(exportFolder.filePath("archive"), exportFolder.filePath(".export-fedcba9876543210")));
+    // Another user's sealed file of the program's form, of a run the working
+    // database does not record.
+    const QString theirSealed = ".sealing-20021216151722-V2_05_2002_1_99_99201_Dec_16_2002_15_17_22";
+    ASSERT_TRUE(exchange::runs::isSealingName(theirSealed));
+    writeText(exportFolder.filePath(theirSealed), "theirs");
+    ASSERT_EQ(::chown(QFile::encodeName(exportFolder.filePath(theirSealed)).constData(), 65534, 65534), 0);
     const QString runsPath = exportFolder.filePath(exchange::runs::fileName());
     writeText(runsPath, "copy\tarchive\ncopy\tmy archive\ncopy\t.export-mine\nexport\t../archive\n");
     ASSERT_EQ(::chmod(QFile::encodeName(runsPath).constData(), 0600), 0);
@@ -1433,14 +1441,185 @@ TEST_F(CertifiedExportTest, OnlyTheProgramsOwnFormsOfNamesAreActedOn) {
     QStringList left = exportFolderEntries();
     left.sort();
     QStringList kept = {".export-00000000000000ff", ".export-0123456789ABCDEF", ".export-fedcba9876543210",
-                        ".export-mine", exchange::runs::fileName(), "archive", "my archive"};
+                        ".export-mine", ".export-cafe", ".export-0123456789abcdef0", ".export-0123456789abcde",
+                        theirSealed, exchange::runs::fileName(), "archive", "my archive"};
     kept.sort();
     EXPECT_EQ(left, kept);
     EXPECT_TRUE(QFileInfo::exists(exportFolder.filePath("archive/keep.txt")));
+    EXPECT_EQ(readText(exportFolder.filePath(theirSealed)), "theirs");
+    EXPECT_TRUE(next.undone.isEmpty());
     const QString text = interruptedExportsText(next);
+    EXPECT_TRUE(text.contains("Export/" + theirSealed + " was left as it is: it is not a file of yours the program made."))
+        << text.toStdString();
     for (const char* name : {"\"archive\"", "\"my archive\"", "\".export-mine\"", "\"../archive\""})
         EXPECT_TRUE(text.contains(QString::fromLatin1(name) + ", which is not a name the program gives what it makes"))
             << name << "\n" << text.toStdString();
+}
+
+// What another user may do in an export folder they may write: rename what
+// a run or a killed run left there and put a link to a folder of this
+// user's under its name, after the program checked the name and before it
+// acted. The run's own clean-up and the start's remove only what they
+// checked, through what they opened: the linked folder keeps every file, and
+// a sealed file swapped for a link is not given the export's name.
+TEST_F(CertifiedExportTest, WhatIsSwappedUnderACheckedNameIsNotActedOn) {
+    const QDir exportFolder(exportDir());
+    ASSERT_TRUE(exportFolder.mkpath("."));
+    const QString mine = root.file("mine");   // a folder of this user's outside the program folder
+    const auto plantMine = [&] {
+        ASSERT_TRUE(QDir().mkpath(mine + "/inner"));
+        writeText(mine + "/notes.txt", "the user's");
+        writeText(mine + "/inner/more.txt", "the user's too");
+    };
+    const auto mineKept = [&] {
+        return readText(mine + "/notes.txt") == "the user's" && readText(mine + "/inner/more.txt") == "the user's too";
+    };
+    // Renames the entry away and links the user's folder in its place.
+    const auto swap = [&](const QString& name) {
+        ASSERT_EQ(::rename(QFile::encodeName(exportFolder.filePath(name)).constData(),
+                           QFile::encodeName(exportFolder.filePath("moved-away")).constData()),
+                  0);
+        ASSERT_TRUE(QFile::link(mine, exportFolder.filePath(name)));
+    };
+    const auto clear = [&] {
+        for (const QString& e : exportFolderEntries()) {
+            const QString path = exportFolder.filePath(e);
+            if (QFileInfo(path).isDir() && !QFileInfo(path).isSymLink()) QDir(path).removeRecursively();
+            else QFile::remove(path);
+        }
+    };
+
+    // The run's plain copy, swapped while the run works on it.
+    {
+        SCOPED_TRACE("the run's own copy folder");
+        plantMine();
+        status(99201, 0, 12, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
+        auto request = districtRequest();
+        QString copyName;
+        request.passed = [&](ExportPoint p) {
+            if (p != ExportPoint::Compacted) return;
+            for (const QString& e : exportFolderEntries())
+                if (exchange::runs::isCopyName(e)) copyName = e;
+            ASSERT_FALSE(copyName.isEmpty());
+            swap(copyName);
+        };
+        runCertifiedExport(request, working);
+        ASSERT_FALSE(copyName.isEmpty());
+        EXPECT_TRUE(mineKept());
+        EXPECT_TRUE(QFileInfo(exportFolder.filePath(copyName)).isSymLink());
+        // The run's own folder, wherever it went, holds nothing of the copy.
+        EXPECT_EQ(QDir(exportFolder.filePath("moved-away")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{});
+        // Nor does the next start follow the link.
+        finishInterruptedExports(root.path(), working);
+        EXPECT_TRUE(mineKept());
+        clear();
+    }
+    // A killed run's copy folder, swapped between the start's check and its removal.
+    {
+        SCOPED_TRACE("a killed run's copy folder");
+        plantMine();
+        const QString copyName = ".export-0123456789abcdef";
+        ASSERT_TRUE(exportFolder.mkpath(copyName));
+        writeText(exportFolder.filePath(copyName + "/copy.db"), "the plain copy");
+        exchange::runs::setCheckedHook([&](const QString& name) {
+            if (name == copyName) swap(name);
+        });
+        finishInterruptedExports(root.path(), working);
+        exchange::runs::setCheckedHook({});
+        EXPECT_TRUE(mineKept());
+        EXPECT_FALSE(QFileInfo::exists(exportFolder.filePath("moved-away/copy.db")));
+        clear();
+    }
+    // A recorded run's sealed file, swapped for a link before it is given its name.
+    {
+        SCOPED_TRACE("a recorded run's sealed file");
+        plantMine();
+        const QDateTime when(QDate(2002, 12, 16), QTime(15, 17, 22));
+        const QString name = "V2_05_2002_1_99_99201_Dec_16_2002_15_17_22";
+        const QString sealing = exchange::runs::sealingName(when, name);
+        writeText(exportFolder.filePath(sealing), "the sealed file");
+        ASSERT_EQ(::chmod(QFile::encodeName(exportFolder.filePath(sealing)).constData(), 0600), 0);
+        working.execute("DELETE FROM EXPORT_FILE_INFO");
+        working.execute("INSERT INTO EXPORT_FILE_INFO (FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
+                        "SCHOOL_DISTRICT_ID, SCHOOL_ID, CERTIFIED_DATE) VALUES ('ATT_SD', 2002, 1, 99, 99201, 0, ?)",
+                        {Variant(when)});
+        exchange::runs::setCheckedHook([&](const QString& checked) {
+            if (checked == sealing) swap(checked);
+        });
+        const ExportLeftovers next = finishInterruptedExports(root.path(), working);
+        exchange::runs::setCheckedHook({});
+        EXPECT_TRUE(next.placed.isEmpty());
+        EXPECT_FALSE(QFileInfo(exportFolder.filePath(name)).exists() || QFileInfo(exportFolder.filePath(name)).isSymLink());
+        EXPECT_TRUE(mineKept());
+        working.execute("DELETE FROM EXPORT_FILE_INFO");
+        clear();
+    }
+}
+
+// An export folder other users may write without the sticky bit is refused:
+// the export makes nothing there and says why and what to do; the start
+// leaves what is there and says so. With the sticky bit, or written by this
+// user alone, it is used.
+TEST_F(CertifiedExportTest, AnExportFolderOthersMayWriteWithoutTheStickyBitIsRefused) {
+    const QDir exportFolder(exportDir());
+    ASSERT_TRUE(exportFolder.mkpath("."));
+    const QByteArray folder = QFile::encodeName(exportFolder.path());
+    const QString leftCopy = ".export-0123456789abcdef";
+    const char* refusal = "other users may write it and it has no sticky bit";
+    for (const mode_t mode : {0777, 0775, 0757}) {
+        SCOPED_TRACE(QString::number(mode, 8).toStdString());
+        ASSERT_TRUE(exportFolder.mkpath(leftCopy));
+        ASSERT_EQ(::chmod(folder.constData(), mode), 0);
+        status(99201, 0, 12, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
+        const CertifiedExportResult r = runCertifiedExport(districtRequest(), working);
+        EXPECT_EQ(r.outcome, Outcome::Failed);
+        EXPECT_TRUE(r.message.contains(refusal)) << r.message.toStdString();
+        EXPECT_EQ(exportFolderEntries(), QStringList{leftCopy});
+        const ExportLeftovers next = finishInterruptedExports(root.path(), working);
+        EXPECT_TRUE(next.removed.isEmpty());
+        EXPECT_EQ(interruptedExportsText(next), QString("Export/ was left as it is: ") + refusal +
+                                                    ", so that they could rename what the program makes there and put "
+                                                    "something else under its name; take their write permission away "
+                                                    "(chmod go-w) or set the sticky bit (chmod +t).");
+        EXPECT_EQ(exportFolderEntries(), QStringList{leftCopy});
+    }
+    for (const mode_t mode : {01777, 0755}) {
+        SCOPED_TRACE(QString::number(mode, 8).toStdString());
+        ASSERT_EQ(::chmod(folder.constData(), mode), 0);
+        status(99201, 0, 12, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
+        const CertifiedExportResult r = runCertifiedExport(districtRequest(), working);
+        EXPECT_EQ(r.outcome, Outcome::Exported) << r.message.toStdString();
+        EXPECT_EQ(exportFolderEntries(), QStringList{r.fileName});
+        QFile::remove(r.filePath);
+        working.execute("UPDATE LEA_FORMS_STATUS SET LAST_EXPORT_DATE = '2002-11-01 08:00:00'");
+    }
+}
+
+// Each user keeps a runs file of their own in a shared export folder: its
+// name carries the user's id.
+TEST(ExportRuns, EachUserHasARunsFileOfTheirOwn) {
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+        const QByteArray name = exchange::runs::fileName().toUtf8();
+        ::_exit(::write(pipeFds[1], name.constData(), size_t(name.size())) == name.size() ? 0 : 3);
+    }
+    ::close(pipeFds[1]);
+    char buffer[256] = {};
+    const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer - 1);
+    ::close(pipeFds[0]);
+    int exited = -1;
+    ASSERT_EQ(::waitpid(child, &exited, 0), child);
+    ASSERT_TRUE(WIFEXITED(exited) && WEXITSTATUS(exited) == 0) << "the tests run as root";
+    const QString theirs = QString::fromUtf8(buffer, int(std::max<ssize_t>(n, 0)));
+    EXPECT_EQ(theirs, ".certified-exports-65534");
+    EXPECT_EQ(exchange::runs::fileName(), ".certified-exports-" + QString::number(::getuid()));
+    EXPECT_NE(theirs, exchange::runs::fileName());
 }
 
 // Every name the export gives its file, for every logon group and in a

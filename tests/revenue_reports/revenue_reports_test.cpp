@@ -837,6 +837,66 @@ TEST_F(RevReportWindowTest, PrintRunsProgramsOuterAndLeasInnerAndLogsEachStatus)
     EXPECT_TRUE(w->isEnabled());
 }
 
+// Several reports printed at once to the printer setup's PDF file: the file
+// holds every report of the run, each on pages of its own in the order the
+// log lists them, as File > Print's runs write theirs. A file the run cannot
+// write is named in the log, after the reports it lists as printed.
+TEST_F(RevReportWindowTest, SeveralReportsPrintedToThePdfFileAreAllInIt) {
+    PD_REQUIRE_PDFTOTEXT();
+    setRevReportOutput({});   // the program's own printer
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    report::setProgramPrinterProvider([&] { return &printer; });
+    struct Reset {
+        ~Reset() { report::setProgramPrinterProvider({}); }
+    } reset;
+    const QStringList programs = {"Revenue Calculation Worksheet", "School District Meals for Needy Pupils",
+                                  "School District One-Time Adjustment"};
+    const auto printInto = [&](const QString& path, const QStringList& chosen) {
+        printer.setOutputFileName(path);
+        clsGlobalParam coe = context(2, kCountyOffice);
+        auto w = open(2, coe);
+        choose(w->lstleas, {"99201     Maple Run Elementary School District"});
+        choose(w->lstPrograms, chosen);
+        w->cmdPrint_Click();
+        return w->lastLog();
+    };
+    // The pages' texts, the time they print read as one.
+    const auto pagesOf = [](const QString& text) {
+        QString timeless = text;
+        timeless.replace(QRegularExpression("\\d{1,2}/\\d{1,2}/\\d{4}"), "<date>");
+        timeless.replace(QRegularExpression("\\d{1,2}:\\d\\d:\\d\\d [AP]M"), "<time>");
+        return timeless.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    };
+    // Each report on its own, for its pages.
+    QStringList alone;
+    for (const QString& program : programs) {
+        const QString path = s_dir->file(program + ".pdf");
+        ASSERT_TRUE(printInto(path, {program}).contains("\tLEA - 99201\t\tReport Printed"));
+        QString text;
+        ASSERT_TRUE(readPdfText(path, &text));
+        alone << pagesOf(text);
+    }
+    const QString path = s_dir->file("run.pdf");
+    const QString log = printInto(path, programs);
+    EXPECT_EQ(log.count("\tLEA - 99201\t\tReport Printed"), 3) << log.toStdString();
+    QString text;
+    ASSERT_TRUE(readPdfText(path, &text));
+    EXPECT_EQ(pagesOf(text), alone);
+
+    // A file that cannot be written is asked about once, for the run, and
+    // named in the log.
+    ui::MsgBoxScript::clear();
+    for (int i = 0; i < 3; ++i) ui::MsgBoxScript::push(ui::Answer::Cancel);
+    const QString lost = s_dir->file("no-such-folder/run.pdf");
+    const QString said = printInto(lost, programs);
+    EXPECT_EQ(ui::MsgBoxScript::shown().size(), 1u) << shownBoxTexts().join(" | ").toStdString();
+    ui::MsgBoxScript::clear();
+    EXPECT_FALSE(QFileInfo::exists(lost));
+    EXPECT_TRUE(said.contains("run.pdf")) << said.toStdString();
+    EXPECT_GT(said.indexOf("run.pdf"), said.lastIndexOf("Report Printed")) << said.toStdString();
+}
+
 TEST_F(RevReportWindowTest, ChoiceChecksAndPreview) {
     clsGlobalParam coe = context(2, kCountyOffice);
     auto w = open(2, coe);

@@ -560,12 +560,8 @@ bool frmInfantFunding::SaveChild() {
     if (tab < 0) return false;
     ChildRows& c = child(tab);
     if (!c.rs || (!c.isNew && (countOf(*c.rs) == 0 || c.rs->EOF() || c.rs->BOF()))) return false;
-    // A box whose text does not read is refused by its line; nothing is stored.
-    if (const EntryPage::UnreadBox unread = c.page->firstUnreadBox(); unread.box) {
-        ui::msgBox(unread.message, ui::mb::Exclamation | ui::mb::OKOnly);
-        unread.box->setFocus();
-        return false;
-    }
+    // Boxes whose texts do not read are refused by their lines; nothing is stored.
+    if (EntryPage::refuseUnreadBoxes({c.page})) return false;
     const bool transfer = tab == 2;
     bool stored = false;
     const bool ran = guarded(kModule, transfer ? QStringLiteral("bSaveRecord3") : QStringLiteral("bSaveRecord2"), [&] {
