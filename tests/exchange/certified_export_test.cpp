@@ -19,6 +19,7 @@
 #include <functional>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <optional>
@@ -1212,7 +1213,7 @@ TEST_F(CertifiedExportTest, AnExportKilledAtAnyStepIsFinishedOrLeftUndoneAtTheNe
             auto request = districtRequest();
             request.exportTime = lateInASecond;
             request.passed = [&](ExportPoint p) {
-                if (p == c.at) ::_exit(0);
+                if (p == c.at) ::syscall(SYS_exit_group, 0);   // as a kill ends it: no exit handler of a sanitizer runs
             };
             runCertifiedExport(request, own);
             ::_exit(1);
