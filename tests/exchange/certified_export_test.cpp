@@ -1221,7 +1221,7 @@ TEST_F(CertifiedExportTest, AnExportKilledAtAnyStepIsFinishedOrLeftUndoneAtTheNe
         int exited = -1;
         ASSERT_EQ(::waitpid(child, &exited, 0), child);
         ASSERT_TRUE(WIFEXITED(exited) && WEXITSTATUS(exited) == 0) << "the export did not reach the point";
-        if (c.runsFileLost) ASSERT_TRUE(QFile::remove(exportFolder.filePath(exchange::runs::fileName())));
+        if (c.runsFileLost) { ASSERT_TRUE(QFile::remove(exportFolder.filePath(exchange::runs::fileName()))); }
 
         const ExportLeftovers next = finishInterruptedExports(root.path(), working);
         const long recorded = count("SELECT COUNT(*) FROM EXPORT_FILE_INFO WHERE CERTIFIED_DATE = ?",
