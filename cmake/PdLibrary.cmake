@@ -24,8 +24,8 @@ endfunction()
 # SHARDS runs a long program as n ctest entries, each a slice of its tests, so
 # that a parallel ctest run is not held up by one program. THREADED marks a
 # program whose code runs threads of its own: the ThreadSanitizer build
-# (PD_TSAN) runs those alone, in TSAN_SHARDS slices when given; it builds the
-# others only when asked for by name.
+# (PD_TSAN) builds (target pd_threaded_tests) and runs those alone, in
+# TSAN_SHARDS slices when given; it builds the others only when asked for by name.
 function(pd_test name)
   cmake_parse_arguments(PD "THREADED" "SHARDS;TSAN_SHARDS" "DIRS;DEPS" ${ARGN})
   set(files)
@@ -47,6 +47,7 @@ function(pd_test name)
       set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL TRUE)
       return()
     endif()
+    add_dependencies(pd_threaded_tests ${name})
     set(PD_SHARDS ${PD_TSAN_SHARDS})
   endif()
   if(PD_SHARDS AND PD_SHARDS GREATER 1)
