@@ -19,12 +19,15 @@ function(pd_library name kind)
   target_link_libraries(${name} PUBLIC ${PD_DEPS})
 endfunction()
 
-# pd_test(<name> DIRS <tests-subdir>... DEPS <target>... [SHARDS <n>])
+# pd_test(<name> DIRS <tests-subdir>... DEPS <target>... [SHARDS <n>] [THREADED [TSAN_SHARDS <n>]])
 # One test program from every *_test.cpp in the folders, with the shared test main.
 # SHARDS runs a long program as n ctest entries, each a slice of its tests, so
-# that a parallel ctest run is not held up by one program.
+# that a parallel ctest run is not held up by one program. THREADED marks a
+# program whose code runs threads of its own: the ThreadSanitizer build
+# (PD_TSAN) builds (target pd_threaded_tests) and runs those alone, in
+# TSAN_SHARDS slices when given; it builds the others only when asked for by name.
 function(pd_test name)
-  cmake_parse_arguments(PD "" "SHARDS" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(PD "THREADED" "SHARDS;TSAN_SHARDS" "DIRS;DEPS" ${ARGN})
   set(files)
   foreach(dir IN LISTS PD_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS
@@ -39,6 +42,14 @@ function(pd_test name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE pd_testsupport ${PD_DEPS} GTest::gtest)
   set(env "QT_QPA_PLATFORM=offscreen;PD_SOURCE_DIR=${CMAKE_SOURCE_DIR};PD_PROGRAM_DIR=${PD_PROGRAM_DIR}")
+  if(PD_TSAN)
+    if(NOT PD_THREADED)
+      set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL TRUE)
+      return()
+    endif()
+    add_dependencies(pd_threaded_tests ${name})
+    set(PD_SHARDS ${PD_TSAN_SHARDS})
+  endif()
   if(PD_SHARDS AND PD_SHARDS GREATER 1)
     math(EXPR last "${PD_SHARDS} - 1")
     foreach(i RANGE ${last})

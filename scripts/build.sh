@@ -7,8 +7,9 @@
 #                               its working database and help), nothing else
 #   scripts/build.sh --asan     everything under AddressSanitizer and
 #                               UndefinedBehaviorSanitizer, into build-asan/
-#   scripts/build.sh --tsan     the threaded test programs (exchange, database,
-#                               batch) under ThreadSanitizer, into build-tsan/
+#   scripts/build.sh --tsan     the test programs marked THREADED in
+#                               tests/CMakeLists.txt (exchange, database, batch)
+#                               under ThreadSanitizer, into build-tsan/
 # PD_BUILD_JOBS sets how many compilations run at once (default: all cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,7 +24,7 @@ targets=()
 for arg in "$@"; do
   case "$arg" in
     --asan) dir=build-asan; extra=(-DPD_SANITIZE=ON) ;;
-    --tsan) dir=build-tsan; extra=(-DPD_TSAN=ON); targets=(--target test_exchange test_db test_batch) ;;
+    --tsan) dir=build-tsan; extra=(-DPD_TSAN=ON); targets=(--target pd_threaded_tests) ;;
     --program) targets=(--target PellucineDesk) ;;
     *) echo "scripts/build.sh: unknown option \"$arg\" (--program, --asan, --tsan)" >&2; exit 2 ;;
   esac

@@ -9,12 +9,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
+#include <QDeadlineTimer>
 #include <QStandardPaths>
 #include <QStringList>
+#include <cerrno>
 #include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
 #include <stdexcept>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 #include <sqlite3.h>
 
@@ -48,16 +55,143 @@ static QStringList scriptsIn(const QString& folder) {
     return out;
 }
 
+namespace {
+
+// Starts program with args, its input empty, its output into out (or nowhere
+// when out < 0) and its errors into err (the output's pipe when err == out,
+// nowhere when err < 0); the child's process id, 0 when it did not start.
+pid_t spawnChild(const QString& program, const QStringList& args, int out, int err) {
+    std::vector<QByteArray> words{QFile::encodeName(program)};
+    for (const QString& a : args) words.push_back(QFile::encodeName(a));
+    std::vector<char*> argv;
+    for (QByteArray& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    for (const auto& [fd, into] : {std::pair{STDOUT_FILENO, out}, std::pair{STDERR_FILENO, err}}) {
+        if (into >= 0) posix_spawn_file_actions_adddup2(&actions, into, fd);
+        else posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", O_WRONLY, 0);
+    }
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = 0;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+// Reads what fd holds into into, waiting for it until deadline; false at the
+// pipe's end or when nothing came in time.
+bool readSome(int fd, QByteArray& into, const QDeadlineTimer& deadline) {
+    char bytes[65536];
+    for (;;) {
+        pollfd ready{fd, POLLIN, 0};
+        const int n = ::poll(&ready, 1, static_cast<int>(deadline.remainingTime()));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        const ssize_t got = ::read(fd, bytes, sizeof bytes);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        into.append(bytes, got);
+        return true;
+    }
+}
+
+// Waits for the child's end, at most timeoutMs (forever when < 0); kills it
+// then. Whether it ended by itself with exit code 0.
+bool reap(pid_t pid, int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    int status = 0;
+    for (;;) {
+        const pid_t done = ::waitpid(pid, &status, deadline.isForever() ? 0 : WNOHANG);
+        if (done == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (done < 0 && errno != EINTR) return false;
+        if (done == 0 && deadline.hasExpired()) {
+            ::kill(pid, SIGKILL);
+            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            return false;
+        }
+        if (done == 0) {
+            pollfd none{-1, 0, 0};
+            ::poll(&none, 0, 10);
+        }
+    }
+}
+
+}  // namespace
+
+ChildRun runChild(const QString& program, const QStringList& args, int timeoutMs, bool mergeErrors) {
+    ChildRun run;
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0) return run;
+    const pid_t pid = spawnChild(program, args, out[1], mergeErrors ? out[1] : -1);
+    ::close(out[1]);
+    if (pid == 0) {
+        ::close(out[0]);
+        return run;
+    }
+    const QDeadlineTimer deadline(timeoutMs);
+    while (readSome(out[0], run.output, deadline)) {
+    }
+    ::close(out[0]);
+    const bool inTime = !deadline.hasExpired();
+    run.succeeded = reap(pid, inTime ? -1 : 0) && inTime;
+    return run;
+}
+
+Child::Child(const QString& program, const QStringList& args) {
+    int out[2], err[2];
+    if (::pipe2(out, O_CLOEXEC) != 0) return;
+    if (::pipe2(err, O_CLOEXEC) != 0) {
+        ::close(out[0]);
+        ::close(out[1]);
+        return;
+    }
+    m_pid = spawnChild(program, args, out[1], err[1]);
+    ::close(out[1]);
+    ::close(err[1]);
+    m_out = out[0];
+    m_err = err[0];
+}
+
+Child::~Child() {
+    if (m_pid > 0) end(SIGKILL, -1);
+    if (m_out >= 0) ::close(m_out);
+    if (m_err >= 0) ::close(m_err);
+}
+
+QByteArray Child::readLine(int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    qsizetype at = m_pending.indexOf('\n');
+    while (at < 0 && m_out >= 0 && readSome(m_out, m_pending, deadline)) at = m_pending.indexOf('\n');
+    if (at < 0) return QByteArray();
+    const QByteArray line = m_pending.left(at);
+    m_pending.remove(0, at + 1);
+    return line;
+}
+
+QByteArray Child::takeErrors() {
+    QByteArray errors;
+    if (m_err >= 0)
+        while (readSome(m_err, errors, QDeadlineTimer(0))) {
+        }
+    return errors;
+}
+
+void Child::end(int sig, int timeoutMs) {
+    if (m_pid <= 0) return;
+    ::kill(static_cast<pid_t>(m_pid), sig);
+    reap(static_cast<pid_t>(m_pid), timeoutMs);
+    m_pid = 0;
+}
+
 // The database is built as the program's build builds it: by pd_makedb, which
 // runs the scripts and then works out the keys of the rows they wrote.
 void buildWorkingDb(const QString& path, bool withData) {
     QStringList scripts = scriptsIn("schema");
     if (withData) scripts += scriptsIn("data");
-    QProcess makedb;
-    makedb.setProcessChannelMode(QProcess::MergedChannels);
-    makedb.start(QStringLiteral(PD_MAKEDB), QStringList{path} + scripts);
-    if (!makedb.waitForFinished(120000) || makedb.exitStatus() != QProcess::NormalExit || makedb.exitCode() != 0)
-        throw std::runtime_error("cannot build the test database: " + makedb.readAll().toStdString());
+    const ChildRun makedb = runChild(QStringLiteral(PD_MAKEDB), QStringList{path} + scripts, 120000, true);
+    if (!makedb.succeeded) throw std::runtime_error("cannot build the test database: " + makedb.output.toStdString());
 }
 
 QString connectionStringFor(const QString& path) {
@@ -147,20 +281,15 @@ bool inCI() {
 QString pdftoppmPath() { return QStandardPaths::findExecutable(QStringLiteral("pdftoppm")); }
 
 bool pdftotextRuns() {
-    static const bool runs = [] {
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-v")});
-        return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    }();
+    static const bool runs = runChild(QStringLiteral("pdftotext"), {QStringLiteral("-v")}, 10000).succeeded;
     return runs;
 }
 
 QString pdfText(const QString& path) {
     if (!QFileInfo::exists(path)) return QString();
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return QString();
-    return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    const ChildRun p = runChild(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")}, 30000);
+    if (!p.succeeded) return QString();
+    return QString::fromUtf8(p.output).normalized(QString::NormalizationForm_KC);
 }
 
 ::testing::AssertionResult readPdfText(const QString& path, QString* text) {

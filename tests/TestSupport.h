@@ -31,6 +31,47 @@ private:
     QTemporaryDir m_dir;
 };
 
+// How a program the tests ran ended, and what it wrote.
+struct ChildRun {
+    bool succeeded = false;   // it ran to its end within its time, exit code 0
+    QByteArray output;        // its standard output (with its errors, when merged)
+};
+
+// Runs program (found on PATH when it names no folder) with args, its input
+// empty, and waits for its end, at most timeoutMs; one still running then is
+// killed. Its errors go with its output when mergeErrors, else nowhere.
+// Started by posix_spawn, not QProcess: QProcess starts a child as vfork does,
+// and a child that runs the test's own code in its memory until it executes
+// the program leaves ThreadSanitizer blind, from then on, to every lock the
+// starting thread takes (tests/sanitizers/tsan.supp).
+ChildRun runChild(const QString& program, const QStringList& args, int timeoutMs, bool mergeErrors = false);
+
+// A program a test starts and talks to while it runs (a server), started as
+// runChild starts one, its input empty, its output and errors each a pipe;
+// killed and waited for when the object goes.
+class Child {
+public:
+    Child(const QString& program, const QStringList& args);
+    ~Child();
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+    // Its process id; 0 when it could not be started.
+    qint64 pid() const { return m_pid; }
+    // The next line of its output without its end of line, waiting for it at
+    // most timeoutMs; empty at the output's end or when none came in time.
+    QByteArray readLine(int timeoutMs);
+    // What it wrote to its errors since last asked, without waiting.
+    QByteArray takeErrors();
+    // Sends it sig and waits for its end, at most timeoutMs; kills it then.
+    void end(int sig, int timeoutMs);
+
+private:
+    qint64 m_pid = 0;
+    int m_out = -1;
+    int m_err = -1;
+    QByteArray m_pending;   // output read past the last line taken
+};
+
 // Creates a database file at path from the scripts of db/schema (and, when
 // withData, db/data), in file-name order, with pd_makedb as the build does:
 // the keys of the rows the scripts wrote are worked out by the program.

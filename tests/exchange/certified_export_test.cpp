@@ -19,6 +19,7 @@
 #include <functional>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <optional>
@@ -1222,7 +1223,7 @@ TEST_F(CertifiedExportTest, AnExportKilledAtAnyStepIsFinishedOrLeftUndoneAtTheNe
             auto request = districtRequest();
             request.exportTime = lateInASecond;
             request.passed = [&](ExportPoint p) {
-                if (p == c.at) ::_exit(0);
+                if (p == c.at) ::syscall(SYS_exit_group, 0);   // as a kill ends it: no exit handler of a sanitizer runs
             };
             runCertifiedExport(request, own);
             ::_exit(1);
@@ -1230,7 +1231,7 @@ TEST_F(CertifiedExportTest, AnExportKilledAtAnyStepIsFinishedOrLeftUndoneAtTheNe
         int exited = -1;
         ASSERT_EQ(::waitpid(child, &exited, 0), child);
         ASSERT_TRUE(WIFEXITED(exited) && WEXITSTATUS(exited) == 0) << "the export did not reach the point";
-        if (c.runsFileLost) ASSERT_TRUE(QFile::remove(exportFolder.filePath(exchange::runs::fileName())));
+        if (c.runsFileLost) { ASSERT_TRUE(QFile::remove(exportFolder.filePath(exchange::runs::fileName()))); }
 
         const ExportLeftovers next = finishInterruptedExports(root.path(), working);
         const long recorded = count("SELECT COUNT(*) FROM EXPORT_FILE_INFO WHERE CERTIFIED_DATE = ?",

@@ -393,7 +393,8 @@ TEST_F(RevenueReportsTest, EveryLinePrintsTheDistinctValueOfItsColumnBesideItsLa
             const double v = 1000.0 * (distinct.size() + 1) + (whole ? 0 : 0.25);
             distinct.insert(upper, v);
             assign << name + " = ?";
-            values.push_back(whole ? Variant(std::int32_t(v)) : Variant(v));
+            if (whole) values.emplace_back(static_cast<std::int32_t>(v));
+            else values.emplace_back(v);
         }
         db().execute(QStringLiteral("UPDATE %1 SET %2").arg(t.key, assign.join(", ")), values);
         ASSERT_EQ(print(t), "Report Printed");

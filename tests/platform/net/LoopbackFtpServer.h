@@ -5,12 +5,11 @@
 #include "TestSupport.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QStringList>
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <sys/types.h>
+#include <optional>
 
 namespace pd::test {
 
@@ -39,30 +38,17 @@ public:
         if (room >= 0) args << "--room" << QString::number(room);
         if (keep >= 0) args << "--keep" << QString::number(keep);
         if (noSize) args << "--no-size";
-        m_process.setProcessChannelMode(QProcess::SeparateChannels);
-        m_process.start(python(), args);
-        if (!m_process.waitForStarted(10000)) return;
-        while (!m_process.canReadLine() && m_process.state() == QProcess::Running)
-            m_process.waitForReadyRead(10000);
-        m_port = m_process.readLine().trimmed().toInt();
+        m_server.emplace(python(), args);
+        if (m_server->pid() > 0) m_port = m_server->readLine(30000).trimmed().toInt();
     }
-    ~LoopbackFtpServer() {
-        const qint64 pid = m_process.processId();
-        if (pid > 0) ::kill(static_cast<pid_t>(pid), SIGTERM);
-        if (!m_process.waitForFinished(5000) && pid > 0) {
-            ::kill(static_cast<pid_t>(pid), SIGKILL);
-            m_process.waitForFinished(5000);
-        }
-    }
+    ~LoopbackFtpServer() { m_server->end(SIGTERM, 5000); }
     int port() const { return m_port; }
     // What the server wrote so far: its log, and a line "CMD <name>" for
     // every command it received.
     QString log() {
         // The server writes each line before it answers, so what the client
         // has seen answered is already in the pipe: take it without waiting.
-        m_process.setReadChannel(QProcess::StandardError);
-        while (m_process.waitForReadyRead(0)) {}
-        m_log += QString::fromLocal8Bit(m_process.readAllStandardError());
+        m_log += QString::fromLocal8Bit(m_server->takeErrors());
         return m_log;
     }
     // The names of the commands received so far, in order.
@@ -82,15 +68,13 @@ private:
         return out;
     }
     QString m_log;
-    QProcess m_process;
+    std::optional<Child> m_server;
     int m_port = 0;
 };
 
 // Whether the system's Python imports these modules.
 inline bool pythonImports(const QString& modules) {
-    QProcess p;
-    p.start(python(), {QStringLiteral("-c"), QStringLiteral("import ") + modules});
-    return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    return runChild(python(), {QStringLiteral("-c"), QStringLiteral("import ") + modules}, 10000).succeeded;
 }
 
 inline bool pyftpdlibAvailable() {
