@@ -5,6 +5,7 @@
 #include "foundation/clsMyAdoUtils.h"
 #include "foundation/frmStatus.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/EventLoops.h"
 #include "platform/ui/MsgBox.h"
 #include "revenue_reports/mPrintRevReport.h"
 
@@ -124,7 +125,7 @@ frmRevReport::frmRevReport(QWidget* parent) : QDialog(parent) {
 
 void frmRevReport::showModal() {
     Form_Load();
-    exec();
+    ui::execWaiting(*this);
 }
 
 bool frmRevReport::event(QEvent* e) {
