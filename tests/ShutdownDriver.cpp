@@ -11,6 +11,7 @@
 
 #include "entry_screen_services/EntryScreen.h"
 #include "exchange/frmQuestions.h"
+#include "foundation/frmMessageBox.h"
 #include "foundation/Utilities.h"
 #include "main_window/RecordsetModel.h"
 #include "main_window/frmMain.h"
@@ -121,6 +122,8 @@ public:
         connect(qApp, &QCoreApplication::aboutToQuit, this, [] {
             for (const ui::ShownBox& b : ui::MsgBoxScript::shown())
                 say(QStringLiteral("ANSWERED %1: %2").arg(static_cast<int>(b.answer)).arg(b.text.simplified()));
+            for (const MessageBoxScript::Shown& b : MessageBoxScript::shown())
+                say(QStringLiteral("OVERWRITE %1: %2").arg(b.answer).arg(b.message.simplified()));
         });
     }
 
@@ -129,6 +132,8 @@ protected:
         if (e->type() == QEvent::Show && o->objectName() == QLatin1String("frmLogon")) say(QStringLiteral("LOGON"));
         if (e->type() == QEvent::Show && o->objectName() == QLatin1String("frmStatus"))
             if (auto* text = o->findChild<QTextEdit*>()) say(QStringLiteral("STATUS ") + text->toPlainText().simplified());
+        if (e->type() == QEvent::Show && o->objectName() == QLatin1String("frmMessageBox") && m_state == QLatin1String("overwrite"))
+            QTimer::singleShot(0, this, [this] { ready(); });   // the import's overwrite question is up
         if (e->type() == QEvent::Show)
             if (auto* box = qobject_cast<QMessageBox*>(o))
                 say((expected(*box) ? QStringLiteral("ASKED ") : QStringLiteral("BOX ")) + box->text().simplified());
@@ -240,7 +245,7 @@ private:
             if (m_state.startsWith(QLatin1String("form")) || m_state == QLatin1String("question")) {
                 clickRecordSelector(w.dgForms, formRow(w.formsModel(), QStringLiteral("ATT_SD")));
                 m_phase = 10;
-            } else if (m_state == QLatin1String("ascii-import")) {
+            } else if (m_state == QLatin1String("ascii-import") || m_state == QLatin1String("overwrite")) {
                 ui::FileDialogScript::push(m_file);
                 triggerLater(w.menuItem(QStringLiteral("mnuNew_ImportASCII")));
                 m_phase = 20;

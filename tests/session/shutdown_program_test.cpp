@@ -428,4 +428,37 @@ TEST_F(ShutdownProgramTest, EveryRoadOutWaitsForTheOperationAndThenEndsAsExit) {
     }
 }
 
+// The ASCII import's overwrite question, up when the signal comes: nobody
+// answers it, every answer of it goes on with the import, so the import is
+// abandoned at once with nothing of it written, and the question is not
+// asked again for the next existing row.
+TEST_F(ShutdownProgramTest, AShutdownAtTheOverwriteQuestionAbandonsTheImport) {
+    const QString file = root + QStringLiteral("/Import/attendance.txt");
+    const int districts = addDistricts(3000, true, file);   // every row of the file exists ...
+    {
+        // ... but the last one, a new row.
+        db::Connection c;
+        c.open(test::connectionStringFor(database));
+        c.execute(QStringLiteral("DELETE FROM ATT_SD WHERE SCHOOL_DISTRICT_ID = ?"), {Variant(kFirstDistrict + districts)});
+        c.close();
+    }
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGHUP");
+        const Ending r = runTo(QStringLiteral("overwrite"), signal, file);
+        ASSERT_NO_FATAL_FAILURE(expectCleanEnd(r));
+        EXPECT_EQ(r.after.filter(QRegularExpression(QStringLiteral("^OVERWRITE "))).size(), 1) << r.all().toStdString();
+        // Nothing of the import: no row added, no LEA's form marked imported.
+        const auto alone = aloneDatabase();
+        EXPECT_EQ(alone->scalar(QStringLiteral("SELECT COUNT(*) FROM ATT_SD WHERE SCHOOL_DISTRICT_ID > ?"), {Variant(kFirstDistrict)})
+                      .toLong(),
+                  districts - 1);
+        EXPECT_EQ(alone->scalar(QStringLiteral("SELECT COUNT(*) FROM LEA_FORMS_STATUS WHERE SCHOOL_DISTRICT_ID > ? "
+                                               "AND LAST_IMPORT_DATE IS NOT NULL"),
+                                {Variant(kFirstDistrict)})
+                      .toLong(),
+                  0)
+            << "the import wrote rows nobody chose";
+    }
+}
+
 }  // namespace
