@@ -11,13 +11,17 @@
 
 #include "entry_screen_services/EntryScreen.h"
 #include "exchange/frmQuestions.h"
+#include "foundation/frmMessageBox.h"
 #include "foundation/Utilities.h"
 #include "main_window/RecordsetModel.h"
 #include "main_window/frmMain.h"
 #include "platform/ui/FileDialog.h"
+#include "platform/report/Report.h"
 #include "platform/ui/MsgBox.h"
 #include "session/frmLogon.h"
 #include "UserClick.h"
+#include "EventLoopWatch.h"
+#include "session/ShutdownSignals.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,13 +29,17 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTextEdit>
 #include <QTimer>
 
 #include <cstdio>
+#include <cstring>
+#include <xcb/xcb.h>
 
 using namespace pd;
 
@@ -71,6 +79,29 @@ QWidget* shown(const QString& objectName) {
     return nullptr;
 }
 
+// What a window manager sends when its close button is pressed.
+void closeAsTheWindowManagerDoes(QWidget* window) {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c) return say(QStringLiteral("NO X11"));
+    const auto atom = [c](const char* name) {
+        xcb_intern_atom_reply_t* r =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(r);
+        return a;
+    };
+    xcb_client_message_event_t close{};
+    close.response_type = XCB_CLIENT_MESSAGE;
+    close.format = 32;
+    close.window = static_cast<xcb_window_t>(window->winId());
+    close.type = atom("WM_PROTOCOLS");
+    close.data.data32[0] = atom("WM_DELETE_WINDOW");
+    close.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(c, 0, close.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&close));
+    xcb_flush(c);
+}
+
 bool mainReady() {
     return hasMainWindow() && mainWindow().isVisible() && mainWindow().isEnabled() && !QApplication::activeModalWidget();
 }
@@ -79,7 +110,10 @@ class Driver : public QObject {
     static constexpr int kStarted = 100;   // the long operation has been started
 
 public:
-    Driver() : m_state(qEnvironmentVariable("PD_SHUTDOWN_STATE")), m_file(qEnvironmentVariable("PD_SHUTDOWN_FILE")) {
+    Driver()
+        : m_state(qEnvironmentVariable("PD_SHUTDOWN_STATE")), m_road(qEnvironmentVariable("PD_SHUTDOWN_ROAD")),
+          m_file(qEnvironmentVariable("PD_SHUTDOWN_FILE")),
+          m_loops([](int level) { say(QStringLiteral("UNCOUNTED loop level %1").arg(level)); }) {
         qApp->installEventFilter(this);
         m_timer.setInterval(20);
         connect(&m_timer, &QTimer::timeout, this, [this] { tick(); });
@@ -88,6 +122,8 @@ public:
         connect(qApp, &QCoreApplication::aboutToQuit, this, [] {
             for (const ui::ShownBox& b : ui::MsgBoxScript::shown())
                 say(QStringLiteral("ANSWERED %1: %2").arg(static_cast<int>(b.answer)).arg(b.text.simplified()));
+            for (const MessageBoxScript::Shown& b : MessageBoxScript::shown())
+                say(QStringLiteral("OVERWRITE %1: %2").arg(b.answer).arg(b.message.simplified()));
         });
     }
 
@@ -96,6 +132,8 @@ protected:
         if (e->type() == QEvent::Show && o->objectName() == QLatin1String("frmLogon")) say(QStringLiteral("LOGON"));
         if (e->type() == QEvent::Show && o->objectName() == QLatin1String("frmStatus"))
             if (auto* text = o->findChild<QTextEdit*>()) say(QStringLiteral("STATUS ") + text->toPlainText().simplified());
+        if (e->type() == QEvent::Show && o->objectName() == QLatin1String("frmMessageBox") && m_state == QLatin1String("overwrite"))
+            QTimer::singleShot(0, this, [this] { ready(); });   // the import's overwrite question is up
         if (e->type() == QEvent::Show)
             if (auto* box = qobject_cast<QMessageBox*>(o))
                 say((expected(*box) ? QStringLiteral("ASKED ") : QStringLiteral("BOX ")) + box->text().simplified());
@@ -109,6 +147,15 @@ private:
     void ready() {
         m_phase = -1;
         say(QStringLiteral("READY ") + m_state);
+        // The person's own road out, taken at the state.
+        if (m_road == QLatin1String("close")) closeAsTheWindowManagerDoes(&mainWindow());
+        if (m_road == QLatin1String("exit")) triggerLater(mainWindow().menuItem(QStringLiteral("mnuNew_Exit")));
+    }
+    void sayWhetherTheEndWaits() {
+        if (m_saidWaits || !hasMainWindow() || !mainWindow().statusBar()) return;
+        if (mainWindow().statusBar()->currentMessage() != sessionEndWaitText()) return;
+        m_saidWaits = true;
+        say(QStringLiteral("WAITS"));
     }
     // The operation lets events run: the first time it is the state, later
     // it shows the operation going on.
@@ -119,6 +166,7 @@ private:
     }
 
     void tick() {
+        sayWhetherTheEndWaits();
         if (m_phase != m_saidPhase) {
             m_saidPhase = m_phase;
             say(QStringLiteral("PHASE %1").arg(m_phase));
@@ -133,9 +181,24 @@ private:
             if (ok) pressLater(ok);
             return;
         }
+        // After the person's road out, the person answers what the end of
+        // the work shows (its last box, its status window) as it comes.
+        if (m_phase == -1 && !m_road.isEmpty()) {
+            if (QWidget* up = QApplication::activeModalWidget(); up && up->isVisible() && up != m_answered) {
+                m_answered = up;
+                if (auto* box = qobject_cast<QMessageBox*>(up)) {
+                    say(QStringLiteral("ANSWERS ") + box->text().simplified());
+                    if (QAbstractButton* b = box->defaultButton() ? box->defaultButton() : box->buttons().value(0)) pressLater(b);
+                } else {
+                    say(QStringLiteral("CLOSES ") + up->objectName());
+                    QMetaObject::invokeMethod(up, "close", Qt::QueuedConnection);
+                }
+            }
+        }
         // Started (or under way): the operation's turns.
         if (m_phase == -1 || m_phase == kStarted) {
-            if (m_state.startsWith(QLatin1String("ascii")) || m_state.startsWith(QLatin1String("certified")))
+            if (m_state.startsWith(QLatin1String("ascii")) || m_state.startsWith(QLatin1String("certified")) ||
+                m_state == QLatin1String("print"))
                 inOperation();
             return;
         }
@@ -182,11 +245,11 @@ private:
             if (m_state.startsWith(QLatin1String("form")) || m_state == QLatin1String("question")) {
                 clickRecordSelector(w.dgForms, formRow(w.formsModel(), QStringLiteral("ATT_SD")));
                 m_phase = 10;
-            } else if (m_state == QLatin1String("ascii-import")) {
+            } else if (m_state == QLatin1String("ascii-import") || m_state == QLatin1String("overwrite")) {
                 ui::FileDialogScript::push(m_file);
                 triggerLater(w.menuItem(QStringLiteral("mnuNew_ImportASCII")));
                 m_phase = 20;
-            } else if (m_state == QLatin1String("ascii-export")) {
+            } else if (m_state == QLatin1String("ascii-export") || m_state == QLatin1String("print")) {
                 pressLater(w.cmdSelection(2));   // every LEA
                 pressLater(w.cmdSelection(1));   // no form ...
                 m_phase = 30;
@@ -228,8 +291,16 @@ private:
         if (m_phase == 31) {
             const int row = formRow(w.formsModel(), QStringLiteral("ATT_SD"));
             if (!mainReady() || w.formsModel()->text(row, QStringLiteral("SELECTED")) != QLatin1String("Yes")) return;
-            ui::FileDialogScript::push(m_file);
-            triggerLater(w.menuItem(QStringLiteral("mnuNew_ExportASCII")));
+            if (m_state == QLatin1String("print")) {
+                // File > Print's report loop, into the PDF file chosen as the printer.
+                QPrinter& printer = report::programPrinter();
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(m_file);
+                triggerLater(w.menuItem(QStringLiteral("mnuNew_Reports")));
+            } else {
+                ui::FileDialogScript::push(m_file);
+                triggerLater(w.menuItem(QStringLiteral("mnuNew_ExportASCII")));
+            }
             m_phase = kStarted;
             return;
         }
@@ -276,7 +347,11 @@ private:
 
     QTimer m_timer;
     QString m_state;
+    QString m_road;
     QString m_file;
+    test::EventLoopWatch m_loops;
+    bool m_saidWaits = false;
+    QPointer<QWidget> m_answered;
     int m_phase = 0;
     int m_saidPhase = -2;
     int m_waits = 0;

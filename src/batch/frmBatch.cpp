@@ -280,7 +280,7 @@ void frmBatch::cmdStart_Click() {
 
 void frmBatch::cmdAbort_Click() {
     if (ui::msgBox(QStringLiteral(" Are you sure you want abort this operation?"),
-                   ui::mb::Question | ui::mb::YesNo) != ui::Answer::Yes)
+                   ui::mb::Question | ui::mb::YesNo | ui::mb::AbandonNo) != ui::Answer::Yes)
         return;
     lblBatchName->setText(QStringLiteral("Stopping ...Please wait"));
     lblPercent->clear();
@@ -301,7 +301,7 @@ void frmBatch::cmdDelete_Click() {
     const QString question = district
                                  ? QStringLiteral("Are you sure you want to delete all calculated district revenue limits ?")
                                  : QStringLiteral("Are you sure you want to delete all calculated county revenue limits ?");
-    if (ui::msgBox(question, ui::mb::Question | ui::mb::YesNo) != ui::Answer::Yes) return;
+    if (ui::msgBox(question, ui::mb::Question | ui::mb::YesNo | ui::mb::AbandonNo) != ui::Answer::Yes) return;
     setEnabled(false);
     try {
         batch::RevenueLimitBatch run(gAdoUtil().Conn(), context());
@@ -331,7 +331,7 @@ void frmBatch::closeEvent(QCloseEvent* e) {
         return;
     }
     if (ui::msgBox(QStringLiteral(" Are you sure you want abort this operation?"),
-                   ui::mb::Question | ui::mb::YesNo) != ui::Answer::Yes)
+                   ui::mb::Question | ui::mb::YesNo | ui::mb::AbandonNo) != ui::Answer::Yes)
         return;
     m_abortRequested = true;
     m_closeAfterRun = true;

@@ -43,7 +43,8 @@ bool smallSchoolSheet(db::Recordset& CurrentValues, const SmallSchoolSheet& s) {
             const QString prompt = schoolName(f, CurrentValues) + QStringLiteral("\rCurrent Year ADA = ") +
                                    textOf(ada) + QStringLiteral("  Prior Year ADA = ") + textOf(prior) +
                                    QStringLiteral("\rPress Yes for Current Year and No for Prior year ADA Data");
-            current = ui::msgBox(prompt, ui::mb::YesNo | ui::mb::Question, QStringLiteral("Current year Data?")) ==
+            current = ui::msgBox(prompt, ui::mb::YesNo | ui::mb::Question | ui::mb::AbandonWork,
+                                QStringLiteral("Current year Data?")) ==
                       ui::Answer::Yes;
         },
         [&](WorksheetFrame& f, db::Recordset& r) {

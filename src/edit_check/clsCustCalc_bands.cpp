@@ -124,7 +124,7 @@ Variant adaQuestion(clsCustCalc& c, const AdaQuestionRow& row) {
         const QString prompt = name + QStringLiteral("\r\nCurrent Year ADA = ") + vb::strOrEmpty(current) +
                                QStringLiteral("   Prior Year ADA = ") + vb::strOrEmpty(prior) +
                                QStringLiteral(" \r\nPress Yes for Current Year and No for Prior year ADA Data");
-        answer = ui::msgBox(prompt, ui::mb::YesNo | ui::mb::Question | ui::mb::DefaultButton1,
+        answer = ui::msgBox(prompt, ui::mb::YesNo | ui::mb::Question | ui::mb::DefaultButton1 | ui::mb::AbandonWork,
                             QStringLiteral("Current year Data?"));
         if (remember) smallSchoolAnswers().insert(key, answer);
     }

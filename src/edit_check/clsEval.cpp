@@ -3,6 +3,7 @@
 
 #include "edit_check/clsEval.h"
 #include "edit_check/clsEvalInternal.h"
+#include "platform/ui/MsgBox.h"
 
 #include <algorithm>
 #include <array>
@@ -296,6 +297,8 @@ clsEval::Outcome clsEval::evaluate(const QString& source, const EvalList* traili
             const vb::CmpResult c = compareValues(value, Variant(0.0));
             value = c == vb::CmpResult::Null ? Variant::null() : Variant(c != vb::CmpResult::Equal);
         }
+    } catch (const ui::Abandoned&) {
+        throw;   // nobody chose the formula's data: the whole check ends
     } catch (const std::exception& ex) {
         out.failed = true;
         out.description = describe(ex);
@@ -321,6 +324,8 @@ void clsEval::endStatement(Frame& f, int end)
         } else {
             try {
                 runTokens(f.toks);
+            } catch (const ui::Abandoned&) {
+                throw;
             } catch (const std::exception&) {
                 f.nestedFailed = true;
             }

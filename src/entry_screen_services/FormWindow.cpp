@@ -18,6 +18,7 @@
 #include "foundation/Utilities.h"
 #include "foundation/clsGlobalParam.h"
 #include "foundation/clsMyAdoUtils.h"
+#include "platform/ui/EventLoops.h"
 #include "printing/PrintQueries.h"
 #include "platform/runtime/VbError.h"
 #include "platform/ui/InputBlock.h"
@@ -649,7 +650,7 @@ bool FormWindow::Delete() {
     const long children = childRowCount();
     if (children < 0) return false;   // the look-up failed and was reported
     const QString question = children > 0 ? m_decl.childDeleteQuestion : QStringLiteral("Do you really want to delete?");
-    if (ui::msgBox(question, ui::mb::Question | ui::mb::YesNo, QStringLiteral("Delete?")) != ui::Answer::Yes)
+    if (ui::msgBox(question, ui::mb::Question | ui::mb::YesNo | ui::mb::AbandonNo, QStringLiteral("Delete?")) != ui::Answer::Yes)
         return false;
 
     Busy busy(this);
@@ -764,7 +765,7 @@ void FormWindow::showModal() {
         show();
         return;
     }
-    exec();
+    ui::execWaiting(*this);
 }
 
 void FormWindow::reject() { close(); }
@@ -775,8 +776,10 @@ void FormWindow::closeEvent(QCloseEvent* e) {
         return;
     }
     if (dataChanged()) {
+        // Nobody there: the window closes with the typing not saved.
         const ui::Answer a = ui::msgBox(QStringLiteral("Do you want to save the data?"),
-                                        ui::mb::Question | ui::mb::YesNoCancel, QStringLiteral("Save Data?"));
+                                        ui::mb::Question | ui::mb::YesNoCancel | ui::mb::AbandonNo,
+                                        QStringLiteral("Save Data?"));
         if (a == ui::Answer::Cancel) {
             e->ignore();
             return;
@@ -932,7 +935,8 @@ bool FormWindow::leaveShownRow(const QString& procedure) {
     if (!dataChanged() && !m_bNewRecord) return true;
     if (dataChanged()) {
         const ui::Answer a = ui::msgBox(QStringLiteral("Do you want to save the data?"),
-                                        ui::mb::Question | ui::mb::YesNoCancel, QStringLiteral("Save Data?"));
+                                        ui::mb::Question | ui::mb::YesNoCancel | ui::mb::AbandonCancel,
+                                        QStringLiteral("Save Data?"));
         if (a == ui::Answer::Cancel) return false;
         if (a == ui::Answer::Yes) return Save(procedure);   // a refused or failed save keeps the row shown
     }

@@ -169,7 +169,7 @@ std::optional<QList<QVariantList>> PeriodCopyDialog::confirmedPicks(const Period
             QStringLiteral("Replace them? Yes replaces them, No copies only to the LEAs without %1 rows, Cancel "
                            "copies nothing.")
                 .arg(period),
-        ui::mb::YesNoCancel | ui::mb::Question | ui::mb::DefaultButton3, m_texts.caption);
+        ui::mb::YesNoCancel | ui::mb::Question | ui::mb::DefaultButton3 | ui::mb::AbandonCancel, m_texts.caption);
     if (a == ui::Answer::Yes) return picks;
     if (a != ui::Answer::No) return std::nullopt;
     QList<QVariantList> others;
@@ -215,7 +215,7 @@ void PeriodCopyDialog::cmdAddNew_Click() { runCopy(); }
 
 void PeriodCopyDialog::cmdCancel_Click() {
     if (chooser->changed() && (chooser->chosenCount() > 0 || m_texts.closeAsks == PeriodCopyTexts::CloseQuestion::AfterAnyMove)) {
-        const ui::Answer a = ui::msgBox(m_texts.closeQuestion, ui::mb::YesNo | ui::mb::Question,
+        const ui::Answer a = ui::msgBox(m_texts.closeQuestion, ui::mb::YesNo | ui::mb::Question | ui::mb::AbandonNo,
                                         QStringLiteral("Save Data?"));
         if (a == ui::Answer::Yes) {
             runCopy();

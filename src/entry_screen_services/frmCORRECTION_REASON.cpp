@@ -153,7 +153,7 @@ void frmCORRECTION_REASON::cmdDelete_Click() {
         const QString text =
             QStringLiteral("This would delete the Correction Reason and Correction Notes and resets "
                            "the Corrected Status to \"No\" \r\nDo you really want to delete?");
-        if (ui::msgBox(text, ui::mb::YesNo | ui::mb::Question | ui::mb::DefaultButton1,
+        if (ui::msgBox(text, ui::mb::YesNo | ui::mb::Question | ui::mb::DefaultButton1 | ui::mb::AbandonNo,
                        QStringLiteral("Delete?")) != ui::Answer::Yes)
             return;
         formchange::markCorrection(gAdoUtil().Conn(), statusKey(), std::nullopt);
@@ -168,7 +168,7 @@ void frmCORRECTION_REASON::cmdClose_Click() {
     guarded(kModule, QStringLiteral("cmdClose_Click"), [&] {
         if (bDataChanged) {
             if (ui::msgBox(QStringLiteral("Do you want to save the data?"),
-                           ui::mb::YesNo | ui::mb::Question | ui::mb::DefaultButton1,
+                           ui::mb::YesNo | ui::mb::Question | ui::mb::DefaultButton1 | ui::mb::AbandonNo,
                            QStringLiteral("Save Data?")) == ui::Answer::Yes) {
                 cmdSave_Click();
                 if (bDataChanged) return;   // the save was refused or failed: stay open

@@ -236,7 +236,7 @@ void frmFormNote::cmdDelete_Click() {
     }
     if (ui::msgBox(QStringLiteral("If you click yes you won't be able to undo this Delete "
                                   "Operation. Are you sure you want to delete these Notes ?"),
-                   ui::mb::YesNo | ui::mb::Information | ui::mb::DefaultButton2) != ui::Answer::Yes)
+                   ui::mb::YesNo | ui::mb::Information | ui::mb::DefaultButton2 | ui::mb::AbandonNo) != ui::Answer::Yes)
         return;
     const bool deleted = guarded(kModule, QStringLiteral("cmdDelete_Click"), [&] {
         // A note typed but never stored has no row: there is nothing to remove.
@@ -266,7 +266,7 @@ void frmFormNote::Form_Unload() {
     guarded(kModule, QStringLiteral("Form_Unload"), [&] {
         if (trimBlanks(boxText()) == strSavedNote) return;
         if (ui::msgBox(QStringLiteral("Do you want to save the data?"),
-                       ui::mb::YesNo | ui::mb::Question | ui::mb::DefaultButton2,
+                       ui::mb::YesNo | ui::mb::Question | ui::mb::DefaultButton2 | ui::mb::AbandonNo,
                        QStringLiteral("Save Data?")) == ui::Answer::Yes)
             storeNote();
     });

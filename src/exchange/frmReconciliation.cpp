@@ -148,7 +148,7 @@ void frmReconciliation::selectAndSwitch() {
 
     if (ui::msgBox(QStringLiteral("You have selected the Reconciled file to be made permanent.\r\n"
                                   "Are you sure you want to continue?"),
-                   ui::mb::Information | ui::mb::OKCancel) != ui::Answer::OK)
+                   ui::mb::Information | ui::mb::OKCancel | ui::mb::AbandonCancel) != ui::Answer::OK)
         return;
     if (IsFileLocked(path)) {
         info(lockedText);

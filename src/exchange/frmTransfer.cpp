@@ -258,7 +258,7 @@ void frmTransfer::ExportFile(const QString& path) {
     objFTP->Status = [this](const QString& text) { objFTP_Status(text); };
     objFTP->AllowUnencrypted = [] {
         return ui::msgBox(QStringLiteral("The server does not offer an encrypted connection. Send the password unencrypted?"),
-                          ui::mb::YesNo | ui::mb::Question | ui::mb::DefaultButton2) == ui::Answer::Yes;
+                          ui::mb::YesNo | ui::mb::Question | ui::mb::DefaultButton2 | ui::mb::AbandonNo) == ui::Answer::Yes;
     };
     m_uploading = true;
     for (QWidget* w : {static_cast<QWidget*>(txtExportMDB), static_cast<QWidget*>(cmdConfigure),
@@ -357,7 +357,7 @@ bool frmTransfer::closeRequest() {
     }
     if (m_changed)
         return ui::msgBox(QStringLiteral("Some of the FTP parameters have changed. Close this form and lose changes?"),
-                          ui::mb::Question | ui::mb::YesNo) == ui::Answer::Yes;
+                          ui::mb::Question | ui::mb::YesNo | ui::mb::AbandonYes) == ui::Answer::Yes;
     return true;
 }
 

@@ -5,6 +5,10 @@
 #include "platform/db/Connection.h"
 #include "platform/files/CheckedFile.h"
 #include "platform/system/ProtectedSetting.h"
+#include "platform/ui/EventLoops.h"
+
+#include <QCoreApplication>
+#include <QThread>
 
 #include <QStringList>
 #include <cstdio>
@@ -43,7 +47,7 @@ ui::Answer ReportError(long number, const QString& description, const QString& p
                        const QString& source, const QString& procedure) {
     return ui::msgBox(errorReportText(number, description, project, source, procedure),
                       ui::mb::Exclamation | ui::mb::AbortRetryIgnore | ui::mb::DefaultButton1 |
-                          ui::mb::SystemModal,
+                          ui::mb::SystemModal | ui::mb::AbandonIgnore,
                       QStringLiteral("Exception"));
 }
 
@@ -59,12 +63,28 @@ void abortProgram() {
 }
 
 bool guarded(const QString& source, const QString& procedure, const std::function<void()>& fn) {
+    // Only on the window thread do procedures nest as the events run them.
+    const bool windowThread = QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+    struct Depth {
+        bool counted;
+        explicit Depth(bool c) : counted(c) {
+            if (counted) ++ui::guardedDepth();
+        }
+        ~Depth() {
+            if (counted) --ui::guardedDepth();
+        }
+    } depth(windowThread);
     for (;;) {
         long number = 0;
         QString description;
         try {
             fn();
             return true;
+        } catch (const ui::Abandoned&) {
+            // Nobody was there to answer the work's question: the whole of
+            // the work ends (the procedure an event ran), and says nothing.
+            if (windowThread && ui::guardedDepth() > 1) throw;
+            return false;
         } catch (const VbError& e) {
             if (isDatabaseRetryable(e)) {
                 if (askRetryAfter(e)) continue;   // the operation runs again from its start

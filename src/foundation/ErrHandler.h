@@ -8,6 +8,8 @@
 //   Ignore abandons the operation: the guarded call returns its failure result
 //          (false, or the fallback value its caller names) and nothing after the
 //          failed step runs, so no write follows a failed step.
+// A question nobody answers (ui::Abandoned) ends the whole procedure that an
+// event ran, through the procedures it runs, without a report.
 
 #include "platform/runtime/VbError.h"
 #include "platform/ui/MsgBox.h"

@@ -2,6 +2,7 @@
 
 #include "foundation/ErrHandler.h"
 #include "foundation/clsGlobalParam.h"
+#include "platform/ui/EventLoops.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QApplication>
@@ -94,6 +95,7 @@ void doEvents(QEventLoop::ProcessEventsFlags flags) {
         Depth() { ++gDoEventsDepth; }
         ~Depth() { --gDoEventsDepth; }
     } depth;
+    const ui::CountedLoop counted;
     QCoreApplication::processEvents(flags);
 }
 

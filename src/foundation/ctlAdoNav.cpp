@@ -335,7 +335,7 @@ void ctlAdoNav::cmdDelete_Click() {
             return;
         }
         proceed = ui::msgBox(QStringLiteral("Do you really want to delete?"),
-                             ui::mb::YesNo | ui::mb::Question, QStringLiteral("Delete?")) == ui::Answer::Yes;
+                             ui::mb::YesNo | ui::mb::Question | ui::mb::AbandonNo, QStringLiteral("Delete?")) == ui::Answer::Yes;
     });
     if (!proceed) return;
 

@@ -1,6 +1,7 @@
 #include "foundation/frmMessageBox.h"
 
 #include "foundation/ErrHandler.h"
+#include "platform/ui/EventLoops.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QHBoxLayout>
@@ -91,6 +92,7 @@ std::int16_t frmMessageBox::run() {
         return m_answer;
     }
     setModal(true);
+    const ui::CountedLoop waiting(this);
     exec();
     return m_answer;
 }
@@ -100,7 +102,14 @@ void frmMessageBox::setHeadlessHook(std::function<void(frmMessageBox&)> hook) {
 }
 
 std::int16_t MessageBox(const QString& message, const QString& caption) {
-    return guardedValue<std::int16_t>(
+    // Every answer goes on with the import that asks (Yes and No each go on
+    // to the next row): nobody's answer abandons the import instead.
+    const auto abandon = [&] {
+        MessageBoxScript::record({message, caption, msgAnswer::None});
+        throw ui::Abandoned();
+    };
+    if (!message.isEmpty() && ui::unattended()) abandon();
+    const std::int16_t code = guardedValue<std::int16_t>(
         QStringLiteral("Utilities"), QStringLiteral("MessageBox"),
         [&]() -> std::int16_t {
             if (message.isEmpty()) return msgAnswer::None;
@@ -125,9 +134,13 @@ std::int16_t MessageBox(const QString& message, const QString& caption) {
             w.lblMessage->setText(message);
             w.setWindowTitle(caption);
             code = w.run();
+            // Let go by a shutdown while it was up: nobody pressed a button.
+            if (!w.buttonPressed() && ui::unattended()) code = msgAnswer::None;
             return code;
         },
         msgAnswer::None);
+    if (code == msgAnswer::None && !message.isEmpty() && ui::unattended()) abandon();
+    return code;
 }
 
 void MessageBoxScript::push(std::int16_t code) { scriptQueue().push_back(code); }

@@ -68,7 +68,10 @@ private:
 // code of the button pressed: 6 Yes, 7 No, 1 Yes to All, 2 No to All; 0 at
 // once for an empty message. Closing the window without a button answers No.
 // Without a display the answer comes from MessageBoxScript, else from the
-// headless hook's presses, else the default button (Yes) answers.
+// headless hook's presses, else the default button (Yes) answers. Nobody
+// answers under a shutdown (ui::unattended): every answer goes on with the
+// work that asks, so it is abandoned instead (ui::Abandoned), at once or as
+// soon as the window that was up is let go.
 std::int16_t MessageBox(const QString& message, const QString& caption);
 
 // Answers for MessageBox in tests and batch runs, taken in order.

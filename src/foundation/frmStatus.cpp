@@ -4,6 +4,7 @@
 #include "foundation/clsGlobalParam.h"
 #include "platform/files/CheckedFile.h"
 #include "platform/runtime/AnsiText.h"
+#include "platform/ui/EventLoops.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QFileDialog>
@@ -52,7 +53,7 @@ frmStatus::FileChoice showSaveDialog(QWidget* parent) {
     dlg.setFileMode(QFileDialog::AnyFile);
     dlg.setNameFilter(QStringLiteral("Text (*.txt)"));
     dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return choice;
+    if (ui::execWaiting(dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return choice;
     choice.outcome = frmStatus::FileChoice::Chosen;
     choice.path = dlg.selectedFiles().constFirst();
     return choice;
@@ -218,7 +219,7 @@ void TransferStatus(const QString& text) {
         return;
     w.setModal(true);
     ui::NormalCursorGuard arrow;
-    w.exec();
+    ui::execWaiting(w);
 }
 
 bool writeStatusFile(const QString& path, const QString& text) {
@@ -231,7 +232,7 @@ bool writeStatusFile(const QString& path, const QString& text) {
         } catch (const files::FileWriteError& e) {
             if (ui::msgBox(QStringLiteral("Unable to write to file. It may be in use or write protected. Try again\r\n") +
                                e.message(),
-                           ui::mb::Question | ui::mb::OKCancel) != ui::Answer::OK)
+                           ui::mb::Question | ui::mb::OKCancel | ui::mb::AbandonCancel) != ui::Answer::OK)
                 return false;
         }
     }

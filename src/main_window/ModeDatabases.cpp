@@ -97,7 +97,7 @@ bool openForecastDatabase(int year) {
         ShowWaitMsg(QString());
         const ui::Answer answer =
             ui::msgBox(forecastOverwriteQuestion(year, context.BasePath),
-                       ui::mb::YesNo | ui::mb::Question, kForecastingTitle);
+                       ui::mb::YesNo | ui::mb::Question | ui::mb::AbandonNo, kForecastingTitle);
         newCopy = answer == ui::Answer::Yes;
     }
 

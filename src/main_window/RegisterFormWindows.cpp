@@ -43,6 +43,7 @@
 #include "parameters/frmLeaSelpaParams.h"
 #include "parameters/frmParam.h"
 #include "parameters/frmPreload.h"
+#include "platform/ui/EventLoops.h"
 #include "reports/ReportLoop.h"
 #include "revenue_reports/frmRevReport.h"
 #include "session/frmLogon.h"
@@ -91,7 +92,7 @@ public:
         if constexpr (requires(Dialog& d) { d.showModal(); })
             m_dialog->showModal();
         else
-            m_dialog->exec();
+            ui::execWaiting(*m_dialog);
     }
     bool GetCancel() const override {
         if constexpr (requires(const Dialog& d) { d.GetCancel(); })

@@ -11,9 +11,11 @@
 #include "foundation/clsMyAdoUtils.h"
 #include "main_window/RecordsetModel.h"
 #include "platform/runtime/Variant.h"
+#include "platform/ui/EventLoops.h"
 #include "session/LogonHooks.h"
 #include "session/UserTools.h"
 #include "session/frmAbout.h"
+#include "session/ShutdownSignals.h"
 #include "session/modMain.h"
 
 #include <QAction>
@@ -476,6 +478,9 @@ void frmMain::setVisible(bool visible) {
 void frmMain::Form_Load() {
     const QString proc = QStringLiteral("Form_Load");
     m_loaded = true;
+    // The session that this load opens ends through the one door, and the
+    // door ends it here.
+    becomeSessionEnder();
     // Every load starts again from the design states.
     guarded(kSource, proc, [&] {
         resetMenuStates();
@@ -766,17 +771,29 @@ void frmMain::mnuTools_ContactInfo_Click() {
 }
 
 void frmMain::mnuNew_Exit_Click() {
-    close();
+    endSession(SessionEnd::Exit);
 }
 
 void frmMain::mnuNew_Logout_Click() {
-    guarded(kSource, QStringLiteral("mnuNew_Logout_Click"), [&] {
-        ShowWaitMsg(QStringLiteral("Logging Out..."));
-        Time_Process();
-        ShowWaitMsg(QString());
-        LogOutFlag = QStringLiteral("LogOut");
-        close();
-    });
+    endSession(SessionEnd::Logout);
+}
+
+void frmMain::becomeSessionEnder() {
+    setSessionEnder(this, [this](SessionEnd road) { endByDoor(road); });
+}
+
+void frmMain::endByDoor(SessionEnd road) {
+    if (!m_loaded) return;
+    if (road == SessionEnd::Logout) {
+        guarded(kSource, QStringLiteral("mnuNew_Logout_Click"), [&] {
+            ShowWaitMsg(QStringLiteral("Logging Out..."));
+            Time_Process();
+            ShowWaitMsg(QString());
+            LogOutFlag = QStringLiteral("LogOut");
+        });
+    }
+    Form_Unload();
+    close();   // from inside this window's own close, that close goes on
 }
 
 void frmMain::mnuNew_PrinterSetup_Click() {
@@ -796,7 +813,7 @@ void frmMain::mnuHelp_Help_Click() {
 void frmMain::mnuHelp_About_Click() {
     guarded(kSource, QStringLiteral("mnuHelp_About_Click"), [&] {
         frmAbout about(this);
-        about.exec();
+        ui::execWaiting(about);
     });
 }
 
@@ -891,7 +908,16 @@ void frmMain::endProgram(int exitCode) {
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
-    if (m_loaded) Form_Unload();
+    // The window's own close (its title bar's button, Alt+F4, a close from
+    // elsewhere) asks the door; while work is under way the window stays.
+    if (m_loaded) {
+        becomeSessionEnder();
+        endSession(SessionEnd::WindowClose);
+    }
+    if (m_loaded) {
+        event->ignore();
+        return;
+    }
     event->accept();
 }
 

@@ -27,6 +27,8 @@ class QTableView;
 
 namespace pd {
 
+enum class SessionEnd;   // session/ShutdownSignals.h
+
 namespace report {
 class Report;
 }
@@ -368,6 +370,10 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Ends the session as the door (session/ShutdownSignals.h) carries out the
+    // road: a logout back to the logon window, else the program's end.
+    void endByDoor(SessionEnd road);
+    void becomeSessionEnder();
     // Ends the program's event loop with the exit code.
     virtual void endProgram(int exitCode);
 

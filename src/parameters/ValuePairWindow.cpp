@@ -6,6 +6,7 @@
 #include "foundation/Utilities.h"
 #include "foundation/clsMyAdoUtils.h"
 #include "parameters/ValuePairPage.h"
+#include "platform/ui/EventLoops.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QAction>
@@ -196,7 +197,7 @@ void ValuePairWindow::showModal() {
         if (openHook()) openHook()(*this);
         return;
     }
-    exec();
+    ui::execWaiting(*this);
 }
 
 void ValuePairWindow::setOpenHook(std::function<void(ValuePairWindow&)> hook) { openHook() = std::move(hook); }
@@ -325,7 +326,7 @@ bool ValuePairWindow::Restore() {
     if (ui::msgBox(QStringLiteral("Do you want to restore the original parameters?") + QStringLiteral("\r\n") +
                        QStringLiteral("If Yes, all user entered parameter information in the database will be "
                                       "overwritten!"),
-                   ui::mb::Question | ui::mb::YesNo, QStringLiteral("Forecasting")) != ui::Answer::Yes)
+                   ui::mb::Question | ui::mb::YesNo | ui::mb::AbandonNo, QStringLiteral("Forecasting")) != ui::Answer::Yes)
         return false;
     Busy busy(this);
     bool restored = false;
@@ -453,7 +454,7 @@ void ValuePairWindow::reject() { close(); }
 void ValuePairWindow::closeEvent(QCloseEvent* e) {
     if (dataChanged() && !m_closedOnLoad) {
         const ui::Answer a = ui::msgBox(QStringLiteral("Do you want to save the data?"),
-                                        ui::mb::Question | ui::mb::YesNo, QStringLiteral("Save Data?"));
+                                        ui::mb::Question | ui::mb::YesNo | ui::mb::AbandonNo, QStringLiteral("Save Data?"));
         if (a == ui::Answer::Yes && !Save(QStringLiteral("Form_QueryUnload"))) {
             e->ignore();   // the failure has been reported; the typed values stay
             return;

@@ -6,6 +6,7 @@
 #include "foundation/frmStatus.h"
 #include "platform/db/Recordset.h"
 #include "platform/report/Report.h"
+#include "platform/ui/EventLoops.h"
 #include "platform/ui/MsgBox.h"
 #include "revenue_reports/mPrintRevReport.h"
 
@@ -125,7 +126,7 @@ frmRevReport::frmRevReport(QWidget* parent) : QDialog(parent) {
 
 void frmRevReport::showModal() {
     Form_Load();
-    exec();
+    ui::execWaiting(*this);
 }
 
 bool frmRevReport::event(QEvent* e) {

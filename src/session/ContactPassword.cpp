@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/runtime/VbError.h"
+#include "platform/ui/EventLoops.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QDialogButtonBox>
@@ -99,7 +100,7 @@ bool askContactPassword(const QString& contactName, QString& password, QWidget* 
     // Without a person to answer, the question is cancelled.
     if (ui::MsgBoxScript::headless()) return false;
     frmPassword dlg(contactName, parent);
-    if (dlg.exec() != QDialog::Accepted) return false;
+    if (ui::execWaiting(dlg) != QDialog::Accepted) return false;
     password = dlg.password();
     dlg.txtPassword->clear();
     return true;

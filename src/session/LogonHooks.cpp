@@ -1,5 +1,6 @@
 #include "session/LogonHooks.h"
 
+#include "platform/ui/EventLoops.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QEvent>
@@ -50,7 +51,10 @@ void showModalAndWait(QWidget* window) {
     QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
     window->show();
     // The window may already have closed itself while being shown.
-    if (guard && guard->isVisible()) loop.exec(QEventLoop::DialogExec);
+    if (guard && guard->isVisible()) {
+        const ui::CountedLoop waiting(window);
+        loop.exec(QEventLoop::DialogExec);
+    }
     if (guard) guard->removeEventFilter(&watcher);
 }
 

@@ -1,13 +1,14 @@
 #include "session/ShutdownSignals.h"
 
-#include "foundation/Utilities.h"
-#include "main_window/frmMain.h"
+#include "platform/ui/EventLoops.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QMainWindow>
 #include <QPointer>
 #include <QSocketNotifier>
+#include <QStatusBar>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
@@ -15,6 +16,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <optional>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -24,8 +26,17 @@ namespace {
 
 int gSignalPipe[2] = {-1, -1};
 std::atomic<bool> gRequested{false};
-bool gPending = false;
-bool gClosing = false;
+std::optional<SessionEnd> gPending;   // the road of an end that waits
+bool gClosing = false;                // the end is being carried out
+
+struct Ender {
+    QPointer<QObject> owner;
+    std::function<void(SessionEnd)> end;
+};
+Ender& ender() {
+    static Ender e;
+    return e;
+}
 
 void onShutdownSignal(int) {
     // Only what a signal handler may do: note it, and wake the event loop.
@@ -36,22 +47,17 @@ void onShutdownSignal(int) {
     errno = saved;
 }
 
-// Checks again, while the shutdown waits, whether the work has ended.
+void tryToEnd();
+
+// Checks again, while the end waits, whether the work has ended.
 QTimer& retryTimer() {
     static QPointer<QTimer> timer;
     if (!timer) {
         timer = new QTimer(qApp);
         timer->setInterval(10);
-        QObject::connect(timer, &QTimer::timeout, qApp, [] { closeForShutdown(); });
+        QObject::connect(timer, &QTimer::timeout, qApp, [] { tryToEnd(); });
     }
     return *timer;
-}
-
-// The window in front that waits for a person: a menu or list that is open,
-// else the modal window (a box, a dialog, an entry window).
-QWidget* waitingWindow() {
-    if (QWidget* popup = QApplication::activePopupWidget()) return popup;
-    return QApplication::activeModalWidget();
 }
 
 // Lets the code that waits on the window go on: a box is answered as nobody
@@ -66,55 +72,86 @@ void release(QWidget* w) {
     if (guard && guard->isVisible()) guard->hide();
 }
 
-// Whether events run from inside work (an operation's doEvents) or from a
-// loop above the program's own: a modal window's, a box's, a menu's.
-bool underWork() { return doEventsDepth() > 0; }
+QWidget* shownOwner() {
+    auto* w = qobject_cast<QWidget*>(ender().owner.data());
+    return w && w->isVisible() && ender().end ? w : nullptr;
+}
+
+// Tells whoever is at the main window that the end waits.
+void sayItWaits() {
+    if (auto* main = qobject_cast<QMainWindow*>(shownOwner()))
+        if (main->statusBar()->currentMessage() != sessionEndWaitText())
+            main->statusBar()->showMessage(sessionEndWaitText());
+}
+
+// Whether events run from a loop above the program's own: a modal window's,
+// a box's, a menu's.
 bool aboveBaseLoop() { return QThread::currentThread()->loopLevel() > 1; }
+
+// One turn of the door: carries the waiting end out, or lets go of what
+// waits for nobody and comes back.
+void tryToEnd() {
+    if (gClosing || !gPending) return;
+    const bool nobodyThere = ui::unattended();
+    retryTimer().start();
+    if (nobodyThere) {
+        // A menu or list that is open, then the box or question that a
+        // counted loop waits on (inside work too): let go, one per turn.
+        if (QWidget* popup = QApplication::activePopupWidget()) return release(popup);
+        if (QWidget* waiting = ui::innermostWaitingWindow(); waiting && waiting->isVisible()) return release(waiting);
+    }
+    // Work under way goes on to its end; the timer comes back meanwhile.
+    if (ui::workUnderWay()) return sayItWaits();
+    if (nobodyThere)
+        if (QWidget* modal = QApplication::activeModalWidget()) return release(modal);
+    if (aboveBaseLoop()) return;
+
+    retryTimer().stop();
+    const SessionEnd road = *gPending;
+    gPending.reset();
+    gClosing = true;
+    if (QWidget* main = shownOwner()) {
+        if (auto* window = qobject_cast<QMainWindow*>(main); window && window->statusBar()->currentMessage() == sessionEndWaitText())
+            window->statusBar()->clearMessage();
+        // A waiting window close ends as File > Exit.
+        ender().end(road == SessionEnd::WindowClose ? SessionEnd::Exit : road);
+    } else {
+        QApplication::closeAllWindows();
+    }
+    gClosing = false;
+}
 
 }  // namespace
 
+void endSession(SessionEnd road) {
+    if (gClosing) return;   // a second road while the first one is carried out
+    if (road == SessionEnd::Signal) {
+        gRequested.store(true);
+        ui::setUnattended(true);
+    }
+    if (!gPending || static_cast<int>(road) > static_cast<int>(*gPending)) gPending = road;
+    tryToEnd();
+}
+
+void setSessionEnder(QObject* owner, std::function<void(SessionEnd)> end) {
+    ender().owner = owner;
+    ender().end = std::move(end);
+}
+
+QString sessionEndWaitText() {
+    return QStringLiteral("The program closes once the work under way has finished.");
+}
+
 bool shutdownRequested() { return gRequested.load(); }
 
-bool shutdownPending() { return gPending; }
+bool shutdownPending() { return gPending.has_value(); }
 
-void closeForShutdown() {
-    if (gClosing) return;   // a second signal while the first one closes
-    gRequested.store(true);
-    ui::setUnattended(true);
-    gPending = true;
-    // Work under way goes on to its end; the timer comes back meanwhile.
-    if (underWork()) {
-        retryTimer().start();
-        return;
-    }
-    // A window that waits for a person is let go, one per turn: the code
-    // that waits on it goes on to its end first.
-    if (QWidget* waiting = waitingWindow()) {
-        retryTimer().start();
-        release(waiting);
-        return;
-    }
-    if (aboveBaseLoop()) {
-        retryTimer().start();
-        return;
-    }
-    retryTimer().stop();
-    gPending = false;
-    gClosing = true;
-    frmMain* main = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* m = qobject_cast<frmMain*>(w); m && m->isVisible()) main = m;
-    if (main)
-        main->close();
-    else
-        QApplication::closeAllWindows();
-    gClosing = false;
-}
+void closeForShutdown() { endSession(SessionEnd::Signal); }
 
 void clearShutdown() {
     if (gClosing) return;
     if (QCoreApplication::instance()) retryTimer().stop();
-    gPending = false;
+    gPending.reset();
     gRequested.store(false);
     ui::setUnattended(false);
 }

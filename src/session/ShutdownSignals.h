@@ -1,20 +1,46 @@
 #pragma once
-// A logout or a system shutdown (SIGTERM) and a closed terminal (SIGHUP) end
-// the program as File > Exit does: the main window closes through its own
-// close path, so the working database is closed and its write-ahead log
-// folded into Data/OVMLEA.db. The handler itself only notes the signal (a
-// byte into a socket pair); the event loop reads it and carries it out.
+// The one door out of a session. Every road that ends it goes through
+// endSession: File > Exit, the main window's own close (its title bar's
+// button, Alt+F4), the program's own logout, a logout or a system shutdown
+// (SIGTERM) and a closed terminal (SIGHUP). The door ends nothing and closes
+// nothing under work: while work is under way or a counted event loop runs
+// (platform/ui/EventLoops.h) the end waits, the main window's status bar
+// says so, and it is carried out once the event loop stands at its base
+// again, the work finished or its transaction undone. A close asked for
+// meanwhile ends as File > Exit ends.
 //
-// A shutdown never runs under work: while an operation lets events run
-// (doEvents) it waits, and it ends the program only once the event loop
-// stands at its base again, the operation finished or its transaction undone.
-// Nobody is there to answer: from the signal on every message box answers at
-// once with the answer that starts nothing further (a question to save is
-// answered No, so typing not yet saved is not saved), and a window that waits
-// for a person (a modal window, a box, a menu) is closed or answered so that
-// the code that opened it goes on to its end.
+// The signal handler itself only notes the signal (a byte into a socket
+// pair); the event loop reads it and asks the door. Nobody is there to
+// answer then: from the signal on every box answers at once with the answer
+// it declares abandons its work (or abandons the work that asked; see
+// platform/ui/MsgBox.h), the box that a counted loop waits on is answered
+// so, and a window that waits for a person outside work (a modal window, a
+// menu) is closed so that the code that opened it goes on to its end.
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
 
 namespace pd {
+
+// The roads, weakest first: a later, stronger road replaces a waiting one.
+enum class SessionEnd { Logout, Exit, WindowClose, Signal };
+
+// Asks the door to end the session by the road. Carried out at once where
+// nothing is under way (the ender runs before this returns); else it waits.
+void endSession(SessionEnd road);
+
+// What carries the end out: the main window's unload (a logout's back to the
+// logon). One at a time; owner's destruction or another call replaces it.
+// With no ender, or its owner not shown, every window is closed.
+void setSessionEnder(QObject* owner, std::function<void(SessionEnd)> ender);
+
+// Whether an end waits for work under way to end.
+bool shutdownPending();
+
+// The text the main window shows while an end waits.
+QString sessionEndWaitText();
 
 // Installs the handlers of SIGTERM and SIGHUP (once; a second call does
 // nothing). Needs the application object.
@@ -23,17 +49,12 @@ void installShutdownSignals();
 // Whether a shutdown signal has arrived.
 bool shutdownRequested();
 
-// What a shutdown signal does once the event loop reads it. With no work
-// under way the main window is closed as File > Exit closes it; without one,
-// every open window is closed (a logon window, as its Cancel does). Under
-// work it waits, and is carried out once the work has ended.
+// What a shutdown signal does once the event loop reads it:
+// endSession(SessionEnd::Signal).
 void closeForShutdown();
 
-// Whether a shutdown waits for work under way to end.
-bool shutdownPending();
-
-// Forgets a shutdown that has been carried out, for a process that goes on
-// afterwards (a test): boxes are answered by people again.
+// Forgets an end that has been carried out or waits, for a process that goes
+// on afterwards (a test): boxes are answered by people again.
 void clearShutdown();
 
 }  // namespace pd

@@ -19,6 +19,7 @@
 #include "platform/runtime/Variant.h"
 #include "platform/system/ProtectedSetting.h"
 #include "platform/system/Settings.h"
+#include "platform/ui/EventLoops.h"
 #include "platform/ui/MsgBox.h"
 #include "session/LogonHooks.h"
 #include "session/ShutdownSignals.h"
@@ -512,7 +513,7 @@ void ShowPrinterSetup() {
             return;
         }
         PrinterSetupDialog dialog(printer, inUse, QApplication::activeWindow());
-        dialog.exec();   // OK applies the choice to the printer; Cancel puts back the one in use
+        ui::execWaiting(dialog);   // OK applies the choice to the printer; Cancel puts back the one in use
     });
 }
 

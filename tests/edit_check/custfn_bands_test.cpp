@@ -164,6 +164,29 @@ TEST_F(CustFnTest, SmallSchoolAdaIsAskedOncePerSchoolInARun) {
     EXPECT_EQ(ui::MsgBoxScript::shown().size(), 1u);
 }
 
+// Both answers choose a year's ADA: with nobody there (a shutdown) the check
+// that asked is abandoned, and no answer is remembered as if chosen.
+TEST_F(CustFnTest, NobodysAnswerToTheAdaQuestionAbandonsTheCheck) {
+    gParam().SchoolId = kSchool;
+    directoryRow(kSchool, "Pine Hollow");
+    put("BrlSdNses", {{"SsADA", Variant(12.5)}, {"PYAnnSsADA", Variant(14.0)}});
+    CustCalcRun run;
+    ui::setUnattended(true);
+    // The check, as a window's command runs it.
+    bool evaluated = false;
+    EXPECT_FALSE(guarded(QStringLiteral("test"), QStringLiteral("check"), [&] {
+        value(QStringLiteral("<@S_65_3_A>"));
+        evaluated = true;
+    }));
+    ui::setUnattended(false);
+    EXPECT_FALSE(evaluated) << "the check went on with a value nobody chose";
+    EXPECT_EQ(exceptionBoxes(), 0);
+    ui::MsgBoxScript::clear();
+    ui::MsgBoxScript::push(ui::Answer::Yes);
+    EXPECT_DOUBLE_EQ(number(QStringLiteral("<@S_65_3_A>")), 12.5);
+    EXPECT_EQ(ui::MsgBoxScript::shown().size(), 1u) << "an answer nobody gave was remembered";
+}
+
 TEST_F(CustFnTest, SmallSchoolAdaQuestionEdges) {
     gParam().SchoolId = kSchool;
     // No worksheet row: empty, and nothing is asked.

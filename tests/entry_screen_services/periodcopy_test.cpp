@@ -6,12 +6,14 @@
 #include "entry_screen_services/PeriodCopy.h"
 #include "entry_screen_services/PeriodCopyDialog.h"
 #include "entry_screen_services/TwoListChooser.h"
+#include "platform/ui/EventLoops.h"
 
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QPushButton>
+#include <QTimer>
 #include <QScrollBar>
 #include <QWidget>
 
@@ -280,6 +282,36 @@ TEST_F(PeriodCopyDialogTest, MarksTheItemsThatHoldRowsAndAsksBeforeReplacingThem
             EXPECT_TRUE(d->chooser->changed());
         }
     }
+}
+
+// A shutdown while the replace question is up (a desktop logout) answers it
+// as the question says abandons the copy: Cancel, so nothing is copied, not
+// even to the LEA without P-2 rows, and nothing says it was.
+TEST_F(PeriodCopyDialogTest, AShutdownAtTheReplaceQuestionCopiesNothing) {
+    exec("DELETE FROM Tax WHERE SCHOOL_DISTRICT_ID = 10991 AND PERIOD_ID = 2 AND RES_SCHOOL_DISTRICT_ID = 99202;"
+         "UPDATE Tax SET Secured = 5 WHERE SCHOOL_DISTRICT_ID = 10991 AND PERIOD_ID = 2 AND RES_COUNTY_ID = 99 "
+         "AND RES_SCHOOL_DISTRICT_ID = 99201 AND TaxType = 0;");
+    const QString rowsBefore = vb::strOrEmpty(conn().scalar("SELECT group_concat(RES_SCHOOL_DISTRICT_ID || ':' || "
+                                                            "ifnull(Secured, '-')) FROM Tax WHERE PERIOD_ID = 2"));
+    auto d = dialog();
+    d->chooser->moveAllRight();
+    MsgBoxScript::clear();
+    MsgBoxScript::setOnScreen(true);
+    // What the shutdown's door does with the box it finds up.
+    QTimer::singleShot(0, [] {
+        ui::setUnattended(true);
+        ASSERT_TRUE(ui::answerUnattended(ui::innermostWaitingWindow()));
+    });
+    d->cmdAddNew_Click();
+    MsgBoxScript::setOnScreen(false);
+    ui::setUnattended(false);
+    ASSERT_FALSE(MsgBoxScript::shown().empty());
+    EXPECT_EQ(MsgBoxScript::shown().front().answer, Answer::Cancel);
+    EXPECT_FALSE(d->copied());
+    EXPECT_EQ(vb::strOrEmpty(conn().scalar("SELECT group_concat(RES_SCHOOL_DISTRICT_ID || ':' || ifnull(Secured, '-')) "
+                                           "FROM Tax WHERE PERIOD_ID = 2")),
+              rowsBefore);
+    EXPECT_FALSE(shownTexts().contains("Copy operation completed"));
 }
 
 TEST_F(PeriodCopyDialogTest, NoWithOnlyItemsThatHoldRowsCopiesNothingAndSaysSo) {

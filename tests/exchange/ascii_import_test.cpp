@@ -10,7 +10,9 @@
 #include "exchange/AsciiLine.h"
 #include "exchange/ImportedValues.h"
 #include "exchange/frmImportAscii.h"
+#include "foundation/frmMessageBox.h"
 #include "foundation/frmStatus.h"
+#include "platform/ui/MsgBox.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -213,6 +215,27 @@ TEST_F(AsciiImport, OverwriteQuestionAndStandingAnswers) {
     EXPECT_EQ(asked.size(), 1);
     EXPECT_EQ(r.skipped, 3);
     EXPECT_EQ(r.copied + r.overwritten, 0);
+}
+
+// Under a shutdown nobody answers the overwrite question: every answer goes
+// on with the import (No and No to All still write the new rows), so the
+// import is abandoned at its first question and writes nothing, a new row
+// neither, and asks no second time.
+TEST_F(AsciiImport, UnderAShutdownTheOverwriteQuestionAbandonsTheImportAtOnce) {
+    const QString where = kAttSdWhere + QStringLiteral("ORDER BY SCHOOL_DISTRICT_ID");
+    const QByteArray file = fileOf(QStringLiteral("ATT_SD"), kAttSdWhere);
+    // The last record of the file is a new one.
+    conn().execute(QStringLiteral("DELETE") + kAttSdWhere +
+                   QStringLiteral("AND SCHOOL_DISTRICT_ID = (SELECT max(SCHOOL_DISTRICT_ID)") + kAttSdWhere + QStringLiteral(")"));
+    const QStringList before = rowsOf(QStringLiteral("SELECT *") + where);
+    MessageBoxScript::clear();
+    ui::setUnattended(true);
+    const exchange::AsciiSaveResult r = import(file, [](const QString& m, const QString& c) { return MessageBox(m, c); });
+    ui::setUnattended(false);
+    EXPECT_FALSE(r.saved);
+    EXPECT_EQ(rowsOf(QStringLiteral("SELECT *") + where), before) << "the import wrote rows nobody chose";
+    ASSERT_EQ(MessageBoxScript::shown().size(), 1u) << "asked again after nobody answered";
+    EXPECT_EQ(MessageBoxScript::shown().front().answer, msgAnswer::None);
 }
 
 // A form kept per district of residence names it too; the other keys of a

@@ -4,6 +4,7 @@
 
 #include "foundation/Utilities.h"
 #include "main_window/frmMain.h"
+#include "platform/ui/InputBlock.h"
 #include "platform/ui/MsgBox.h"
 #include "session/ShutdownSignals.h"
 #include "session/modMain.h"
@@ -13,7 +14,10 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QApplication>
+#include <QAbstractButton>
 #include <QMessageBox>
+#include <QStatusBar>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -54,6 +58,14 @@ protected:
         p.ReportYear = 2002;
         if (p.ReportPeriod == 0) p.ReportPeriod = 1;
     }
+    // A session again after the last one ended: the shared connection open.
+    static void logOnAgain() {
+        if (!hasGlobalAdoUtil()) {
+            createGlobalAdoUtil();
+            gAdoUtil().OpenConn();
+        }
+        logOnAsDistrict();
+    }
     // Runs events until done holds or five seconds have passed, waiting for
     // each next event (a timer's).
     static void runEventsUntil(const std::function<bool()>& done) {
@@ -75,11 +87,7 @@ TEST_F(ShutdownSignalTest, TermAndHangUpCloseTheMainWindowAsExitDoesAndFoldTheLo
     const QString wal = dir.path() + "/Data/OVMLEA.db-wal";
     for (const int signal : {SIGTERM, SIGHUP}) {
         SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGHUP");
-        if (!hasGlobalAdoUtil()) {
-            createGlobalAdoUtil();
-            gAdoUtil().OpenConn();
-        }
-        logOnAsDistrict();
+        logOnAgain();
         EndingMain w;
         w.show();
         // A save that stands only in the log as yet.
@@ -138,40 +146,143 @@ TEST_F(ShutdownSignalTest, ASignalDuringAnOperationWaitsForTheOperationsEnd) {
     alone.close();
 }
 
-// From the signal on nobody answers: a box that is up takes the answer that
-// starts nothing further, and a box asked later shows no window and answers
-// the same at once.
-TEST_F(ShutdownSignalTest, BoxesTakeTheAnswerThatStartsNothingFurther) {
+// From the signal on nobody answers: a box that is up takes the answer its
+// question declares abandons its work, a box asked later shows no window and
+// answers the same at once; a question that declares none, or whose every
+// answer starts work, abandons the work that asked.
+TEST_F(ShutdownSignalTest, BoxesTakeTheAnswerTheirQuestionSaysAbandonsItsWork) {
     struct Case {
         int style;
+        bool answers;   // false: the work is abandoned
         ui::Answer answer;
     };
     const Case cases[] = {
-        {ui::mb::YesNoCancel | ui::mb::DefaultButton1, ui::Answer::No},
-        {ui::mb::YesNo, ui::Answer::No},
-        {ui::mb::OKCancel, ui::Answer::Cancel},
-        {ui::mb::RetryCancel, ui::Answer::Cancel},
-        {ui::mb::AbortRetryIgnore, ui::Answer::Ignore},
-        {ui::mb::OKOnly, ui::Answer::OK},
+        {ui::mb::YesNoCancel | ui::mb::DefaultButton1 | ui::mb::AbandonCancel, true, ui::Answer::Cancel},
+        {ui::mb::YesNoCancel | ui::mb::AbandonNo, true, ui::Answer::No},
+        {ui::mb::YesNo | ui::mb::AbandonNo, true, ui::Answer::No},
+        {ui::mb::YesNo | ui::mb::AbandonYes, true, ui::Answer::Yes},
+        {ui::mb::OKCancel | ui::mb::AbandonCancel, true, ui::Answer::Cancel},
+        {ui::mb::RetryCancel | ui::mb::AbandonCancel, true, ui::Answer::Cancel},
+        {ui::mb::AbortRetryIgnore | ui::mb::AbandonIgnore, true, ui::Answer::Ignore},
+        {ui::mb::OKOnly, true, ui::Answer::OK},
+        {ui::mb::YesNo | ui::mb::AbandonWork, false, ui::Answer::OK},
+        {ui::mb::YesNoCancel | ui::mb::DefaultButton3, false, ui::Answer::OK},   // declares nothing
+        {ui::mb::YesNo | ui::mb::AbandonCancel, false, ui::Answer::OK},          // an answer it does not have
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.style);
-        std::unique_ptr<QMessageBox> box(ui::createMessageBox(QStringLiteral("Question?"), c.style, QString()));
-        box->show();
-        ASSERT_TRUE(ui::answerUnattended(box.get()));
-        ASSERT_NE(box->clickedButton(), nullptr);
-        EXPECT_EQ(box->clickedButton(), ui::buttonFor(*box, c.answer));
-        EXPECT_EQ(ui::unattendedAnswer(c.style), c.answer);
+        ui::Answer answer = ui::Answer::Retry;
+        EXPECT_EQ(ui::unattendedAnswer(c.style, &answer), c.answers);
+        if (c.answers) {
+            EXPECT_EQ(answer, c.answer);
+        }
+        // Asked with nobody there: at once, without a window.
+        ui::setUnattended(true);
+        ui::MsgBoxScript::clear();
+        if (c.answers)
+            EXPECT_EQ(ui::msgBox(QStringLiteral("Question?"), c.style), c.answer);
+        else
+            EXPECT_THROW(ui::msgBox(QStringLiteral("Question?"), c.style), ui::Abandoned);
+        ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);
+        EXPECT_EQ(ui::MsgBoxScript::shown().front().abandoned, !c.answers);
+        ui::setUnattended(false);
+        // Up on the screen when the signal comes: the door lets it go.
+        ui::MsgBoxScript::clear();
+        ui::MsgBoxScript::setOnScreen(true);
+        bool threw = false;
+        ui::Answer got = ui::Answer::Retry;
+        QTimer::singleShot(0, [] { ASSERT_EQ(::raise(SIGTERM), 0); });
+        try {
+            got = ui::msgBox(QStringLiteral("Question?"), c.style);
+        } catch (const ui::Abandoned&) {
+            threw = true;
+        }
+        ui::MsgBoxScript::setOnScreen(false);
+        EXPECT_EQ(threw, !c.answers);
+        if (c.answers) {
+            EXPECT_EQ(got, c.answer);
+        }
+        clearShutdown();
     }
-    ui::MsgBoxScript::clear();
-    ui::MsgBoxScript::setOnScreen(true);   // a box would open as a window and wait
-    ASSERT_EQ(::raise(SIGHUP), 0);
-    runEventsUntil([] { return ui::unattended(); });
-    EXPECT_EQ(ui::msgBox(QStringLiteral("Do you want to save the data?"), ui::mb::Question | ui::mb::YesNoCancel),
-              ui::Answer::No);
-    ui::MsgBoxScript::setOnScreen(false);
-    ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);
-    EXPECT_EQ(ui::MsgBoxScript::shown().front().answer, ui::Answer::No);
+}
+
+// Every road out of the session goes through one door, at each state:
+// nothing ends under work; an end asked for during work waits for it (the
+// window and the shared connection stay, the main window says it waits)
+// and then ends as File > Exit ends; a question up in the work waits for its
+// person, or with nobody there (a signal) takes its declared answer.
+TEST_F(ShutdownSignalTest, EveryRoadOutEndsThroughOneDoorThatWaitsForWork) {
+    enum class State { Idle, Work, QuestionInWork };
+    struct Road {
+        const char* name;
+        std::function<void(frmMain&)> take;
+        bool logout;
+        bool nobodyThere;
+    };
+    const Road roads[] = {
+        {"File > Exit", [](frmMain& w) { w.mnuNew_Exit_Click(); }, false, false},
+        {"the window's close", [](frmMain& w) { w.close(); }, false, false},
+        {"the program's logout", [](frmMain& w) { w.mnuNew_Logout_Click(); }, true, false},
+        {"SIGTERM", [](frmMain&) { ASSERT_EQ(::raise(SIGTERM), 0); }, false, true},
+        {"SIGHUP", [](frmMain&) { ASSERT_EQ(::raise(SIGHUP), 0); }, false, true},
+    };
+    for (const State state : {State::Idle, State::Work, State::QuestionInWork}) {
+        for (const Road& road : roads) {
+            SCOPED_TRACE(std::string(road.name) + " at state " + std::to_string(static_cast<int>(state)));
+            logOnAgain();
+            EndingMain w;
+            w.show();
+            bool keptDuringWork = true, toldItWaits = false, workEnded = false;
+            ui::Answer asked = ui::Answer::Retry;
+            if (state == State::Idle) {
+                road.take(w);
+                runEventsUntil([&] { return !w.isVisible(); });
+            } else {
+                QTimer::singleShot(0, &w, [&] {
+                    const ui::InputBlock busy(&w);   // a menu command's work
+                    road.take(w);
+                    for (int turn = 0; turn < 20; ++turn) {
+                        doEvents();
+                        keptDuringWork = keptDuringWork && w.isVisible() && hasGlobalAdoUtil();
+                    }
+                    toldItWaits = w.statusBar()->currentMessage() == sessionEndWaitText();
+                    if (state == State::QuestionInWork) {
+                        ui::MsgBoxScript::setOnScreen(true);
+                        if (!road.nobodyThere)   // the person answers it, later
+                            QTimer::singleShot(50, [] {
+                                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                                    box->button(QMessageBox::Yes)->click();
+                            });
+                        asked = ui::msgBox(QStringLiteral("Go on?"), ui::mb::YesNo | ui::mb::AbandonNo);
+                        ui::MsgBoxScript::setOnScreen(false);
+                        keptDuringWork = keptDuringWork && w.isVisible() && hasGlobalAdoUtil();
+                    }
+                    if (hasGlobalAdoUtil())
+                        gAdoUtil().Conn().execute(QStringLiteral("INSERT OR REPLACE INTO QTV_TRUV_FORMS (FORM_NO, FORM_NAME, SELECTED) "
+                                                                 "VALUES (991, 'WORK', 'No')"));
+                    workEnded = true;
+                });
+                runEventsUntil([&] { return workEnded && !w.isVisible(); });
+                EXPECT_TRUE(keptDuringWork) << "the session ended under work";
+                EXPECT_TRUE(toldItWaits);
+                if (state == State::QuestionInWork) {
+                    EXPECT_EQ(asked, road.nobodyThere ? ui::Answer::No : ui::Answer::Yes);
+                }
+            }
+            EXPECT_FALSE(w.isVisible());
+            EXPECT_EQ(w.exitCodes, road.logout ? std::vector<int>{} : std::vector<int>{0});
+            EXPECT_EQ(hasGlobalAdoUtil(), road.logout) << "a logout keeps the connection, an end closes it";
+            EXPECT_FALSE(shutdownPending());
+            for (QWidget* logon : QApplication::topLevelWidgets())
+                if (logon->objectName() == QLatin1String("frmLogon") && logon->isVisible()) {
+                    EXPECT_TRUE(road.logout);
+                    logon->hide();
+                }
+            if (state != State::Idle && hasGlobalAdoUtil())
+                gAdoUtil().Conn().execute(QStringLiteral("DELETE FROM QTV_TRUV_FORMS WHERE FORM_NO = 991"));
+            clearShutdown();
+        }
+    }
 }
 
 // Events run in the middle of work only through doEvents, which is what lets
@@ -194,4 +305,65 @@ TEST(ShutdownSignalSources, EveryPlaceThatRunsEventsInItsWorkGoesThroughDoEvents
     }
     EXPECT_GT(read, 100) << "the sources were not found";
     EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+}
+
+// Every question the program asks says which of its answers abandons the
+// work it guards (the one a shutdown gives): each box of msgBox with more
+// than one button, found in the sources, names mb::Abandon... in its style;
+// a style that is not written out at the call cannot be read and is named
+// too. (The overwrite question of MessageBox abandons its import always.)
+TEST(ShutdownSignalSources, EveryQuestionDeclaresTheAnswerThatAbandonsItsWork) {
+    static const QRegularExpression call(QStringLiteral("\\bmsgBox\\s*\\("));
+    static const QRegularExpression question(QStringLiteral("\\b(YesNoCancel|YesNo|OKCancel|RetryCancel|AbortRetryIgnore)\\b"));
+    QStringList undeclared;
+    int questions = 0;
+    QDirIterator it(test::sourceDir() + QStringLiteral("/src"), {QStringLiteral("*.cpp")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+        const QString text = QString::fromUtf8(f.readAll());
+        for (auto m = call.globalMatch(text); m.hasNext();) {
+            const auto found = m.next();
+            // The call's arguments, to its closing parenthesis, split at the
+            // commas outside parentheses and strings.
+            QStringList args{QString()};
+            int depth = 0;
+            bool inString = false;
+            qsizetype i = found.capturedEnd();
+            for (; i < text.size(); ++i) {
+                const QChar ch = text[i];
+                if (inString) {
+                    if (ch == QLatin1Char('\\')) ++i;
+                    else if (ch == QLatin1Char('"')) inString = false;
+                    args.last() += ch;
+                    continue;
+                }
+                if (ch == QLatin1Char('"')) inString = true;
+                if (ch == QLatin1Char('(')) ++depth;
+                if (ch == QLatin1Char(')') && depth-- == 0) break;
+                if (ch == QLatin1Char(',') && depth == 0) {
+                    args << QString();
+                    continue;
+                }
+                args.last() += ch;
+            }
+            const QString where = QStringLiteral("%1:%2").arg(QDir(test::sourceDir()).relativeFilePath(path))
+                                      .arg(text.left(found.capturedStart()).count(QLatin1Char('\n')) + 1);
+            // The declaration itself (the header) and calls made with a
+            // parameter named style pass the caller's style on.
+            if (args.size() < 2 || args[1].trimmed() == QLatin1String("style") || args[1].contains(QLatin1String("int style")))
+                continue;
+            if (!args[1].contains(QLatin1String("mb::"))) {
+                undeclared << where + QStringLiteral(": the style is not written at the call: ") + args[1].simplified();
+                continue;
+            }
+            if (!question.match(args[1]).hasMatch()) continue;
+            ++questions;
+            if (!args[1].contains(QLatin1String("mb::Abandon"))) undeclared << where + QStringLiteral(": ") + args[1].simplified();
+        }
+    }
+    EXPECT_GT(questions, 25) << "the questions were not found";
+    EXPECT_TRUE(undeclared.isEmpty()) << undeclared.join(QLatin1Char('\n')).toStdString();
 }

@@ -179,6 +179,26 @@ TEST_F(SmallSchoolWorksheetTest, ElementaryAsksOncePerCallAndTakesTheChosenAda) 
     EXPECT_DOUBLE_EQ(number("SsElemAllow"), 102400.0 + 20 * 105.0);
 }
 
+// Both answers of "Press Yes for Current Year and No for Prior year ADA Data"
+// compute on a year's ADA: nobody there (a shutdown) abandons the
+// calculation instead, so no figure and no answer is stored as chosen.
+TEST_F(SmallSchoolWorksheetTest, NobodysAnswerAbandonsTheCalculation) {
+    param({{"COLA", Variant(1.05)}});
+    insert("Preload", {{"PYAnnSsADA", Variant(30.0)}, {"PYAnnCerTech", Variant(1)}, {"PYSsAnnADA", Variant(100.0)}});
+    insert("BRL_SD_NSES_ADA", {{"ELEM_ADA_GRADEK8", Variant(20.0)}, {"NumberOfTeacher", Variant(1)}});
+    worksheet("BrlSdNses", 2);
+    ui::setUnattended(true);
+    const bool calculated = calculate("BrlSdNses");
+    ui::setUnattended(false);
+    EXPECT_FALSE(calculated);
+    ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);
+    EXPECT_TRUE(ui::MsgBoxScript::shown()[0].abandoned);
+    for (rows->moveFirst(); !rows->EOF(); rows->moveNext()) {
+        EXPECT_TRUE(rows->value(QStringLiteral("ADAforFunding")).isNull() || rows->value(QStringLiteral("ADAforFunding")).isEmpty());
+        EXPECT_TRUE(rows->value(QStringLiteral("CurrentYearData")).isNull() || rows->value(QStringLiteral("CurrentYearData")).isEmpty());
+    }
+}
+
 TEST_F(SmallSchoolWorksheetTest, AnEmptyPriorAdaShowsEmptyAndMissingParametersAreReported) {
     param({});
     insert("Preload", {{"PYAnnCerTech", Variant(1)}, {"PYSsAnnADA", Variant(100.0)}});

@@ -146,8 +146,11 @@ protected:
     // it is there, and waits for the end.
     // atState, when given, sees the running program (its process id) once
     // the state is reached, before the signal.
+    // road, when given, is the person's road out that the driver takes at the
+    // state ("close": the window manager's close; "exit": File > Exit) in
+    // place of the signal.
     Ending runTo(const QString& state, int signal = SIGTERM, const QString& file = QString(),
-                 const std::function<void(qint64)>& atState = {}) {
+                 const std::function<void(qint64)>& atState = {}, const QString& road = QString()) {
         Ending r;
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -162,6 +165,7 @@ protected:
                    env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":verify_asan_link_order=0:detect_leaks=0"));
         env.insert(QStringLiteral("PD_SHUTDOWN_STATE"), state);
         env.insert(QStringLiteral("PD_SHUTDOWN_FILE"), file);
+        env.insert(QStringLiteral("PD_SHUTDOWN_ROAD"), road);
         // The program's settings, lock and socket in the test's folder.
         for (const char* var : {"HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
             const QString folder = dir.path() + QStringLiteral("/") + QString::fromLatin1(var);
@@ -185,7 +189,7 @@ protected:
             }
         }
         if (r.ready && atState) atState(p.processId());
-        if (r.ready) ::kill(static_cast<pid_t>(p.processId()), signal);
+        if (r.ready && road.isEmpty()) ::kill(static_cast<pid_t>(p.processId()), signal);
         r.ended = p.waitForFinished(r.ready ? 60000 : 1000);
         if (!r.ended) {
             p.kill();
@@ -198,13 +202,17 @@ protected:
     }
 
     // How the run ended, and what the database file alone holds.
-    void expectCleanEnd(const Ending& r) {
+    // nobodyThere: a signal ended it, so no box may have asked after it.
+    void expectCleanEnd(const Ending& r, bool nobodyThere = true) {
         ASSERT_TRUE(r.ready) << "the state was not reached:\n" << r.all().toStdString();
         EXPECT_TRUE(r.ended) << "still running a minute after the signal:\n" << r.all().toStdString();
         EXPECT_FALSE(r.crashed) << r.all().toStdString();
         EXPECT_EQ(r.exitCode, 0) << r.all().toStdString();
         for (const QString& line : r.after)
-            EXPECT_FALSE(line.startsWith(QLatin1String("BOX "))) << "a box asked after the signal: " << line.toStdString();
+            if (nobodyThere)
+                EXPECT_FALSE(line.startsWith(QLatin1String("BOX "))) << "a box asked after the signal: " << line.toStdString();
+        for (const QString& line : r.before + r.after)
+            EXPECT_FALSE(line.startsWith(QLatin1String("UNCOUNTED"))) << "events ran in work uncounted:\n" << r.all().toStdString();
         EXPECT_FALSE(QFileInfo::exists(database + QStringLiteral("-wal"))) << "the log was left beside the database";
         // The database file alone, as a copy of it would be.
         const QString alone = dir.path() + QStringLiteral("/alone.db");
@@ -356,14 +364,100 @@ TEST_F(ShutdownProgramTest, AnOperationUnderWayFinishesBeforeTheProgramEnds) {
         const Ending r = runTo(QStringLiteral("certified-import"), SIGHUP, sealed);
         ASSERT_NO_FATAL_FAILURE(expectCleanEnd(r));
         EXPECT_GT(r.after.count(QStringLiteral("BUSY")), 0) << "the import had ended before the signal:\n" << r.all().toStdString();
-        // The import ran to its end (a form it skips is skipped whole).
-        EXPECT_TRUE(r.after.join('\n').contains(QLatin1String("Import Operation Completed."))) << r.all().toStdString();
+        // The import ran to its end (a form it skips is skipped whole), or
+        // its overwrite question, which nobody answered, abandoned it whole.
+        EXPECT_TRUE(r.after.join('\n').contains(QLatin1String("Import Operation Completed.")) ||
+                    r.after.join('\n').contains(QLatin1String("nothing was written")))
+            << r.all().toStdString();
         const long imported = aloneDatabase()
                                   ->scalar(QStringLiteral("SELECT COUNT(*) FROM LEA_FORMS_STATUS WHERE SCHOOL_DISTRICT_ID > ? "
                                                           "AND LAST_IMPORT_DATE IS NOT NULL"),
                                            {Variant(kFirstDistrict)})
                                   .toLong();
         EXPECT_TRUE(imported == 0 || imported == districts) << imported << " of " << districts << " districts imported";
+    }
+}
+
+// Every road out of the session goes through one door, at each state the
+// main window takes it in: nothing ends under an operation. The window
+// manager's close of the main window and File > Exit during an export wait
+// for it, say so in the main window, and then end the program as File > Exit
+// does; a signal does the same with nobody there. (While a modal window is up
+// the main window takes no close and no menu command: those states are the
+// signals' alone, above.)
+TEST_F(ShutdownProgramTest, EveryRoadOutWaitsForTheOperationAndThenEndsAsExit) {
+    const int districts = 3000;
+    struct Road {
+        const char* name;   // the driver's road, empty for a signal
+        int signal;
+    };
+    const Road roads[] = {{"close", 0}, {"exit", 0}, {"", SIGTERM}, {"", SIGHUP}};
+    // The print run prints the project's own LEAs; the exports, thousands more.
+    const char* const states[] = {"idle", "print", "ascii-export", "certified-export"};
+    for (const char* state : states) {
+        if (QString::fromLatin1(state) == QLatin1String("ascii-export")) addDistricts(districts, true);
+        for (const Road& road : roads) {
+            SCOPED_TRACE(std::string(state) + " by " + (road.signal == SIGTERM ? "SIGTERM" : road.signal == SIGHUP ? "SIGHUP" : road.name));
+            const QString exportFolder = root + QStringLiteral("/Export");
+            for (const QString& f : QDir(exportFolder).entryList(QDir::Files | QDir::Hidden)) QFile::remove(exportFolder + '/' + f);
+            const QString file = exportFolder + (QString::fromLatin1(state) == QLatin1String("print") ? QStringLiteral("/run.pdf")
+                                                                                                      : QStringLiteral("/attendance.txt"));
+            const bool operation = QString::fromLatin1(state) != QLatin1String("idle");
+            const Ending r = runTo(QString::fromLatin1(state), road.signal, file, {}, QString::fromLatin1(road.name));
+            ASSERT_NO_FATAL_FAILURE(expectCleanEnd(r, road.signal != 0));
+            if (!operation) continue;
+            EXPECT_GT(r.after.count(QStringLiteral("BUSY")), 0) << "the operation had ended before the road:\n" << r.all().toStdString();
+            EXPECT_TRUE(r.after.contains(QStringLiteral("WAITS"))) << "nobody was told the end waits:\n" << r.all().toStdString();
+            if (QString::fromLatin1(state) == QLatin1String("ascii-export")) {
+                QFile out(file);
+                ASSERT_TRUE(out.open(QIODevice::ReadOnly)) << "no export file:\n" << r.all().toStdString();
+                EXPECT_GT(out.readAll().count("\n"), districts);
+            } else if (QString::fromLatin1(state) == QLatin1String("print")) {
+                // The run went to its end: its PDF file written whole.
+                QFile out(file);
+                ASSERT_TRUE(out.open(QIODevice::ReadOnly)) << "no PDF file:\n" << r.all().toStdString();
+                EXPECT_TRUE(out.readAll().trimmed().endsWith("%%EOF"));
+            } else {
+                // The export ran to its end: its status shown, nothing of the run left over.
+                EXPECT_FALSE(r.after.filter(QRegularExpression(QStringLiteral("^STATUS Export Date"))).isEmpty()) << r.all().toStdString();
+                const QStringList files = QDir(exportFolder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+                EXPECT_TRUE(files.filter(QRegularExpression(QStringLiteral("^\\.(sealing|export)-"))).isEmpty())
+                    << files.join(' ').toStdString();
+            }
+        }
+    }
+}
+
+// The ASCII import's overwrite question, up when the signal comes: nobody
+// answers it, every answer of it goes on with the import, so the import is
+// abandoned at once with nothing of it written, and the question is not
+// asked again for the next existing row.
+TEST_F(ShutdownProgramTest, AShutdownAtTheOverwriteQuestionAbandonsTheImport) {
+    const QString file = root + QStringLiteral("/Import/attendance.txt");
+    const int districts = addDistricts(3000, true, file);   // every row of the file exists ...
+    {
+        // ... but the last one, a new row.
+        db::Connection c;
+        c.open(test::connectionStringFor(database));
+        c.execute(QStringLiteral("DELETE FROM ATT_SD WHERE SCHOOL_DISTRICT_ID = ?"), {Variant(kFirstDistrict + districts)});
+        c.close();
+    }
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGHUP");
+        const Ending r = runTo(QStringLiteral("overwrite"), signal, file);
+        ASSERT_NO_FATAL_FAILURE(expectCleanEnd(r));
+        EXPECT_EQ(r.after.filter(QRegularExpression(QStringLiteral("^OVERWRITE "))).size(), 1) << r.all().toStdString();
+        // Nothing of the import: no row added, no LEA's form marked imported.
+        const auto alone = aloneDatabase();
+        EXPECT_EQ(alone->scalar(QStringLiteral("SELECT COUNT(*) FROM ATT_SD WHERE SCHOOL_DISTRICT_ID > ?"), {Variant(kFirstDistrict)})
+                      .toLong(),
+                  districts - 1);
+        EXPECT_EQ(alone->scalar(QStringLiteral("SELECT COUNT(*) FROM LEA_FORMS_STATUS WHERE SCHOOL_DISTRICT_ID > ? "
+                                               "AND LAST_IMPORT_DATE IS NOT NULL"),
+                                {Variant(kFirstDistrict)})
+                      .toLong(),
+                  0)
+            << "the import wrote rows nobody chose";
     }
 }
 

@@ -13,6 +13,7 @@
 #include "foundation/HelpAccess.h"
 #include "foundation/Utilities.h"
 #include "foundation/clsMyAdoUtils.h"
+#include "platform/ui/EventLoops.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/KeyText.h"
 #include "platform/ui/NumericBox.h"
@@ -917,7 +918,7 @@ bool frmBRL_SD_CSP_NEW::deleteCurrent(bool k3) {
     const QString question = withSchools ? QStringLiteral("This will delete the excluded necessary schools.\r"
                                                           "Do you really want to delete?")
                                          : QStringLiteral("Do you really want to delete?");
-    if (ui::msgBox(question, ui::mb::Question | ui::mb::YesNo, QStringLiteral("Delete?")) != ui::Answer::Yes)
+    if (ui::msgBox(question, ui::mb::Question | ui::mb::YesNo | ui::mb::AbandonNo, QStringLiteral("Delete?")) != ui::Answer::Yes)
         return false;
     const db::Params row = {rsClassSize->value(QStringLiteral("FISCAL_YEAR")), rsClassSize->value(QStringLiteral("PERIOD_ID")),
                             rsClassSize->value(QStringLiteral("COUNTY_ID")), rsClassSize->value(QStringLiteral("SCHOOL_DISTRICT_ID")),
@@ -1134,7 +1135,7 @@ void frmBRL_SD_CSP_NEW::mnuHelp_Help_Click() {
 }
 
 bool frmBRL_SD_CSP_NEW::AskSaveK3OnClose() {
-    if (ui::msgBox(QStringLiteral("Do you want to save the data?"), ui::mb::Question | ui::mb::YesNo,
+    if (ui::msgBox(QStringLiteral("Do you want to save the data?"), ui::mb::Question | ui::mb::YesNo | ui::mb::AbandonNo,
                    QStringLiteral("Save Data?")) != ui::Answer::Yes)
         return true;
     if (!bCheckClassSizeEntry()) return false;
@@ -1155,7 +1156,7 @@ void frmBRL_SD_CSP_NEW::closeEvent(QCloseEvent* e) {
     bool goOn = true;
     if (tab == kK3) {
         goOn = AskSaveK3OnClose();
-    } else if (ui::msgBox(QStringLiteral("Do you want to save the data?"), ui::mb::Question | ui::mb::YesNo,
+    } else if (ui::msgBox(QStringLiteral("Do you want to save the data?"), ui::mb::Question | ui::mb::YesNo | ui::mb::AbandonNo,
                           QStringLiteral("Save Data?")) == ui::Answer::Yes) {
         if (tab == k48) {
             cmdSave2_Click();
@@ -1186,7 +1187,7 @@ void frmBRL_SD_CSP_NEW::showModal() {
         show();
         return;
     }
-    exec();
+    ui::execWaiting(*this);
 }
 
 }  // namespace pd

@@ -182,7 +182,7 @@ void frmGateCharter::cmdAddNew_Click() { SaveSchools(); }
 
 void frmGateCharter::cmdCancel_Click() {
     if (lists->changed() &&
-        ui::msgBox(QStringLiteral("Do you want to save the data?"), ui::mb::Question | ui::mb::YesNo,
+        ui::msgBox(QStringLiteral("Do you want to save the data?"), ui::mb::Question | ui::mb::YesNo | ui::mb::AbandonNo,
                    QStringLiteral("Save Data?")) == ui::Answer::Yes)
         SaveSchools();
     accept();

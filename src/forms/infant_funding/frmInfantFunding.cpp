@@ -305,7 +305,7 @@ bool frmInfantFunding::DeleteMain() {
         ui::msgBox(QStringLiteral("Nothing to delete"), ui::mb::Information | ui::mb::OKOnly);
         return false;
     }
-    if (ui::msgBox(QStringLiteral("Do you really want to delete?"), ui::mb::Question | ui::mb::YesNo,
+    if (ui::msgBox(QStringLiteral("Do you really want to delete?"), ui::mb::Question | ui::mb::YesNo | ui::mb::AbandonNo,
                    QStringLiteral("Delete?")) != ui::Answer::Yes)
         return false;
     const bool stored = storeRowChange(QStringLiteral("cmdDelete_Click"), [](db::Recordset& row) {
@@ -332,7 +332,7 @@ void frmInfantFunding::ChooseTab(int index) {
     }
     if (childTab() < 0 && dataChanged()) {
         const ui::Answer a = ui::msgBox(QStringLiteral("Do you want to save the data?"),
-                                        ui::mb::Question | ui::mb::YesNoCancel, QStringLiteral("Save Data?"));
+                                        ui::mb::Question | ui::mb::YesNoCancel | ui::mb::AbandonCancel, QStringLiteral("Save Data?"));
         if (a == ui::Answer::Cancel || (a == ui::Answer::Yes && !Save())) {
             showPage(m_tab);
             return;
@@ -478,8 +478,10 @@ void frmInfantFunding::showChild(ChildRows& c) {
 
 bool frmInfantFunding::leaveChild() {
     if (!m_childDirty) return true;
+    // Asked on the window's close too: nobody there drops the typing, and the
+    // window closes.
     const ui::Answer a = ui::msgBox(QStringLiteral("Do you want to save the data?"),
-                                    ui::mb::Question | ui::mb::YesNoCancel, QStringLiteral("Save Data?"));
+                                    ui::mb::Question | ui::mb::YesNoCancel | ui::mb::AbandonNo, QStringLiteral("Save Data?"));
     if (a == ui::Answer::Cancel) return false;
     if (a == ui::Answer::Yes) return SaveChild();
     CancelChild();
@@ -636,7 +638,7 @@ bool frmInfantFunding::DeleteChild() {
         ui::msgBox(QStringLiteral("No record(s) to delete"), ui::mb::Information | ui::mb::OKOnly);
         return false;
     }
-    if (ui::msgBox(QStringLiteral("Do you really want to delete?"), ui::mb::Question | ui::mb::YesNo,
+    if (ui::msgBox(QStringLiteral("Do you really want to delete?"), ui::mb::Question | ui::mb::YesNo | ui::mb::AbandonNo,
                    QStringLiteral("Delete?")) != ui::Answer::Yes)
         return false;
     bool stored = false;

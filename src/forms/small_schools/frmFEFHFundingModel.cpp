@@ -321,7 +321,7 @@ void frmFEFHFundingModel::cmdAddNew_Click() {
 
 void frmFEFHFundingModel::cmdCancel_Click() {
     if (bListsChanged &&
-        ui::msgBox(QStringLiteral("Do you want to save the data?"), ui::mb::Question | ui::mb::YesNo,
+        ui::msgBox(QStringLiteral("Do you want to save the data?"), ui::mb::Question | ui::mb::YesNo | ui::mb::AbandonNo,
                    QStringLiteral("Save Data?")) == ui::Answer::Yes)
         cmdAddNew_Click();
     done(QDialog::Rejected);

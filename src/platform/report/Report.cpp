@@ -4,6 +4,7 @@
 #include "platform/files/CheckedFile.h"
 #include "platform/report/CheckedPdf.h"
 #include "platform/runtime/Variant.h"
+#include "platform/ui/EventLoops.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MsgBox.h"
 
@@ -1024,7 +1025,7 @@ void Report::printFromPreview(QPrinter& printer, QWidget* parent) {
         return;
     }
     QPrintDialog dialog(&printer, parent);
-    if (dialog.exec() == QDialog::Accepted) print();
+    if (ui::execWaiting(dialog) == QDialog::Accepted) print();
 }
 
 std::unique_ptr<QPrintPreviewDialog> Report::createPreview(QPrinter& printer, QWidget* parent) {
@@ -1079,7 +1080,7 @@ bool Report::preview(QPrinter& printer, QWidget* parent) {
     if (ui::MsgBoxScript::headless()) return false;
     std::unique_ptr<QPrintPreviewDialog> dialog = createPreview(printer, parent);
     ui::NormalCursorGuard arrow;
-    dialog->exec();
+    ui::execWaiting(*dialog);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/FileDialog.h"
 
+#include "platform/ui/EventLoops.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QFileDialog>
@@ -55,7 +56,7 @@ QString ask(FileDialogMode mode, const QString& caption, const QString& filter, 
         dialog.setFileMode(mode == FileDialogMode::Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         dialog.setDefaultSuffix(firstExtension(filter));
         NormalCursorGuard arrow;
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        if (execWaiting(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             path = dialog.selectedFiles().constFirst();
     }
     if (!path.isEmpty()) {

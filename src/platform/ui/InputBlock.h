@@ -8,6 +8,9 @@
 // Only what arrives while the block is up is dropped (an action that shows a
 // message box or lets the event loop run); windows of their own opened
 // meanwhile (message boxes, dialogs) take their input as usual. Blocks nest.
+// While a block is up its action is work under way (EventLoops.h).
+
+#include "platform/ui/EventLoops.h"
 
 #include <QObject>
 #include <QPointer>
@@ -31,6 +34,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    WorkUnderWay m_work;
     QPointer<QWidget> m_window;
 };
 

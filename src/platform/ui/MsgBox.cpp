@@ -1,6 +1,7 @@
 #include "platform/ui/MsgBox.h"
 
 #include "platform/files/CheckedFile.h"
+#include "platform/ui/EventLoops.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -80,7 +81,16 @@ bool answerOf(int standardButton, Answer* out) {
 // shows anyway closes it as Ignore, while Escape still does nothing.
 class ClassicMessageBox : public QMessageBox {
 public:
-    ClassicMessageBox(bool escapable, QWidget* parent) : QMessageBox(parent), m_escapable(escapable) {}
+    ClassicMessageBox(bool escapable, int style, QWidget* parent)
+        : QMessageBox(parent), m_escapable(escapable), m_style(style) {}
+
+    int style() const { return m_style; }
+    // Let go without an answer: the work that asked is abandoned.
+    void abandon() {
+        m_abandoned = true;
+        done(0);
+    }
+    bool abandoned() const { return m_abandoned; }
 
 protected:
     void keyPressEvent(QKeyEvent* e) override {
@@ -105,6 +115,8 @@ protected:
 
 private:
     bool m_escapable;
+    int m_style;
+    bool m_abandoned = false;
 };
 
 // One entry per open "on": whether it set an override cursor.
@@ -136,7 +148,7 @@ QMessageBox* createMessageBox(const QString& text, int style, const QString& tit
     for (Answer a : buttons)
         if (a == Answer::Cancel) escapable = true;
 
-    auto* box = new ClassicMessageBox(escapable, parent);
+    auto* box = new ClassicMessageBox(escapable, style, parent);
     box->setWindowTitle(title.isEmpty() ? programTitle() : title);
     box->setText(text);
     box->setTextFormat(Qt::PlainText);
@@ -169,31 +181,30 @@ bool unattended() {
     return state().unattended;
 }
 
-namespace {
-
-// Of a box's buttons, the one that starts nothing further.
-Answer unattendedOf(const std::vector<Answer>& buttons) {
-    for (Answer a : {Answer::No, Answer::Cancel, Answer::Ignore})
-        if (std::find(buttons.begin(), buttons.end(), a) != buttons.end()) return a;
-    return buttons.front();
+bool unattendedAnswer(int style, Answer* out) {
+    const auto buttons = buttonsOf(style);
+    if (buttons.size() == 1) {
+        *out = buttons.front();
+        return true;
+    }
+    const int declared = style & mb::AbandonMask;
+    const auto answer = static_cast<Answer>(declared >> 16);
+    if (declared == 0 || declared == mb::AbandonWork ||
+        std::find(buttons.begin(), buttons.end(), answer) == buttons.end())
+        return false;
+    *out = answer;
+    return true;
 }
-
-}  // namespace
-
-Answer unattendedAnswer(int style) { return unattendedOf(buttonsOf(style)); }
 
 bool answerUnattended(QWidget* w) {
     auto* box = dynamic_cast<ClassicMessageBox*>(w);
     if (!box) return false;
-    std::vector<Answer> buttons;
-    for (QAbstractButton* b : box->buttons()) {
-        Answer a;
-        if (answerOf(box->standardButton(b), &a)) buttons.push_back(a);
-    }
-    if (buttons.empty()) return false;
-    QAbstractButton* button = buttonFor(*box, unattendedOf(buttons));
-    if (!button) return false;
-    button->click();
+    Answer answer;
+    QAbstractButton* button = unattendedAnswer(box->style(), &answer) ? buttonFor(*box, answer) : nullptr;
+    if (button)
+        button->click();
+    else
+        box->abandon();
     return true;
 }
 
@@ -201,14 +212,18 @@ Answer msgBox(const QString& text, int style, const QString& title) {
     ShownBox box;
     box.text = text;
     box.title = title.isEmpty() ? programTitle() : title;
-    box.style = style;
+    box.style = style & ~mb::AbandonMask;
+    box.abandons = style & mb::AbandonMask;
     box.overEnabledWindow = opensOverEnabledWindow();
-
-    if (unattended()) {
-        box.answer = unattendedAnswer(style);
+    // Nobody answers: the declared answer, or the work that asked is abandoned.
+    const auto unanswered = [&] {
+        box.abandoned = !unattendedAnswer(style, &box.answer);
         MsgBoxScript::record(box);
+        if (box.abandoned) throw Abandoned();
         return box.answer;
-    }
+    };
+
+    if (unattended()) return unanswered();
 
     const bool onScreen = MsgBoxScript::onScreen() && onGuiThread();
     Answer scripted;
@@ -228,8 +243,10 @@ Answer msgBox(const QString& text, int style, const QString& title) {
     std::unique_ptr<QMessageBox> dialog(createMessageBox(text, style, box.title, QApplication::activeWindow()));
     {
         NormalCursorGuard arrow;
+        const CountedLoop waiting(dialog.get());
         dialog->exec();
     }
+    if (static_cast<ClassicMessageBox*>(dialog.get())->abandoned()) return unanswered();
 
     Answer answer = defaultAnswer(style);
     if (QAbstractButton* clicked = dialog->clickedButton()) {
@@ -244,7 +261,7 @@ Answer msgBox(const QString& text, int style, const QString& title) {
 }
 
 bool askRetry(const QString& question) {
-    return msgBox(question, mb::RetryCancel | mb::Exclamation | mb::DefaultButton1) == Answer::Retry;
+    return msgBox(question, mb::RetryCancel | mb::Exclamation | mb::DefaultButton1 | mb::AbandonCancel) == Answer::Retry;
 }
 
 QString writeFailureQuestion(const files::FileWriteError& e) {

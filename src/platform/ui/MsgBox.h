@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <stdexcept>
 #include <functional>
 #include <vector>
 
@@ -30,15 +31,34 @@ constexpr int Critical = 16, Question = 32, Exclamation = 48, Information = 64;
 constexpr int DefaultButton1 = 0, DefaultButton2 = 256, DefaultButton3 = 512;
 // Topmost over every window.
 constexpr int SystemModal = 4096;
+// What a question says about itself: which of its answers abandons the work
+// it guards, the answer given when nobody is there to choose (a shutdown).
+// Every box with more than one button declares one.
+constexpr int AbandonOK = 1 << 16, AbandonCancel = 2 << 16, AbandonIgnore = 5 << 16, AbandonYes = 6 << 16,
+              AbandonNo = 7 << 16;
+// Every answer starts something (a choice of data): nobody's answer abandons
+// the work that asked instead, through ui::Abandoned.
+constexpr int AbandonWork = 15 << 16;
+constexpr int AbandonMask = 15 << 16;
 }  // namespace mb
 
 enum class Answer { OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
 
+// Thrown where a question that nobody is there to answer guards work that
+// every answer would start: the work ends with nothing of it kept (its
+// transaction undone). guarded() ends its procedure on it without a report.
+class Abandoned : public std::runtime_error {
+public:
+    Abandoned() : std::runtime_error("The work was abandoned: nobody was there to answer its question.") {}
+};
+
 struct ShownBox {
     QString text;
     QString title;
-    int style = 0;
+    int style = 0;              // without the declaration of what abandons it
+    int abandons = 0;           // that declaration (mb::Abandon...), 0 for none
     Answer answer = Answer::OK;
+    bool abandoned = false;     // nobody answered: the work that asked was abandoned
     // Whether the window the box opens over was enabled (or there was none):
     // a box must never wait over a window that its own code has disabled.
     bool overEnabledWindow = true;
@@ -69,12 +89,16 @@ bool askRetryWrite(const files::FileWriteError& e);
 QString programTitle();
 
 // Nobody is there to answer (the program ends on a shutdown): from now on
-// every box answers at once, without showing, with the answer that starts
-// nothing further (No, else Cancel, else Ignore, else OK), and is recorded.
+// every box answers at once, without showing, and is recorded. A box with
+// one button gives it; a question gives the answer it declares abandons its
+// work (mb::Abandon...); a question whose every answer starts work, or that
+// declares nothing, abandons the work that asked (throws Abandoned).
 void setUnattended(bool on);
 bool unattended();
-Answer unattendedAnswer(int style);
-// Presses the unattended answer of a box made by createMessageBox that is up;
+// The unattended answer of a style; false where the work is abandoned instead.
+bool unattendedAnswer(int style, Answer* out);
+// Lets a box that msgBox shows go as nobody there would answer it: presses
+// its unattended answer, or closes it so that msgBox abandons the work;
 // false when the widget is no such box.
 bool answerUnattended(QWidget* box);
 

@@ -1,0 +1,71 @@
+#pragma once
+// Which event loops run while the program's work is under way. Work under way
+// is an action that has its windows wait for it (InputBlock holds one); an
+// event loop may run from inside it only as a counted loop: the work's own
+// turns (doEvents) or a window that waits for a person's answer (a message
+// box, the overwrite question). The shutdown reads both: it ends nothing
+// while work or a counted loop is under way, and it may let go only the
+// window that the innermost counted loop waits on.
+
+#include <QPointer>
+#include <QWidget>
+
+class QDialog;
+
+namespace pd::ui {
+
+// Marks work under way for its lifetime. Nests.
+class WorkUnderWay {
+public:
+    WorkUnderWay();
+    ~WorkUnderWay();
+    WorkUnderWay(const WorkUnderWay&) = delete;
+    WorkUnderWay& operator=(const WorkUnderWay&) = delete;
+};
+
+// How many WorkUnderWay scopes are open.
+int workDepth();
+
+// An event loop run on purpose for its lifetime: waitsOn is the window whose
+// answer the loop waits for, null for the work's own turns. Nests.
+class CountedLoop {
+public:
+    explicit CountedLoop(QWidget* waitsOn = nullptr);
+    ~CountedLoop();
+    CountedLoop(const CountedLoop&) = delete;
+    CountedLoop& operator=(const CountedLoop&) = delete;
+
+private:
+    QPointer<QWidget> m_waitsOn;
+    CountedLoop* m_outer = nullptr;
+    int m_guardedAtStart = 0;
+    int m_workAtStart = 0;   // the work under way when the loop began
+    friend QWidget* innermostWaitingWindow();
+    friend bool eventsRunAsCounted();
+};
+
+// How many guarded procedures (foundation/ErrHandler.h) run since the
+// innermost counted loop began: a procedure that an event of a loop runs is
+// the outermost of its own, whatever runs the loop.
+int& guardedDepth();
+
+// How many counted loops run.
+int countedLoopDepth();
+
+// The window the innermost counted loop waits on; null when there is none or
+// the innermost loop is the work's own.
+QWidget* innermostWaitingWindow();
+
+// Runs a modal window's own loop as a counted one that waits on it: every
+// window the program shows modal goes through here (or msgBox). Returns
+// what QDialog::exec returns.
+int execWaiting(QDialog& dialog);
+
+// Whether work is under way or a counted loop runs: nothing may end then.
+bool workUnderWay();
+
+// Whether events run now as the rule allows: no work under way, or from
+// inside a counted loop that no later work has begun under.
+bool eventsRunAsCounted();
+
+}  // namespace pd::ui

@@ -1,0 +1,107 @@
+// Events run in the middle of work only as counted loops: the work's own
+// turns (doEvents) and the boxes that wait for an answer. The watch sees,
+// from the event dispatcher, every other way of running them.
+#include "EventLoopWatch.h"
+
+#include "foundation/Utilities.h"
+#include "foundation/frmMessageBox.h"
+#include "platform/ui/EventLoops.h"
+#include "platform/ui/InputBlock.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace pd;
+
+namespace {
+
+// Presses the first button of the box that is up once the loop runs.
+void answerTheNextBox() {
+    QTimer::singleShot(0, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->buttons().front()->click();
+        if (auto* w = qobject_cast<frmMessageBox*>(QApplication::activeModalWidget())) w->cmdAction[1]->click();
+    });
+}
+
+}  // namespace
+
+TEST(EventLoopsInWork, EveryLoopThatRunsEventsInWorkIsCountedOrSeen) {
+    struct Road {
+        const char* what;
+        std::function<void()> run;
+        bool counted;
+    };
+    const Road roads[] = {
+        {"a QEventLoop's processEvents", [] { QEventLoop loop; loop.processEvents(); }, false},
+        {"QCoreApplication::processEvents", [] { QCoreApplication::processEvents(); }, false},
+        {"a QEventLoop's exec",
+         [] {
+             QEventLoop loop;
+             QTimer::singleShot(0, &loop, &QEventLoop::quit);
+             loop.exec();
+         },
+         false},
+        {"a dialog's exec",
+         [] {
+             QDialog d;
+             QTimer::singleShot(0, &d, &QDialog::accept);
+             d.exec();
+         },
+         false},
+        {"a message box of its own",
+         [] {
+             QMessageBox box(QMessageBox::Question, "t", "Go on?", QMessageBox::Yes | QMessageBox::No);
+             answerTheNextBox();
+             box.exec();
+         },
+         false},
+        {"the pause after a write", [] { Time_Process(); }, true},
+        {"doEvents", [] { doEvents(); }, true},
+        {"a box of msgBox, on screen",
+         [] {
+             ui::MsgBoxScript::setOnScreen(true);
+             answerTheNextBox();
+             ui::msgBox("Go on?", ui::mb::YesNo | ui::mb::AbandonNo);
+             ui::MsgBoxScript::setOnScreen(false);
+         },
+         true},
+        {"an uncounted loop nested in a counted one",
+         [] {
+             QTimer::singleShot(0, [] { QEventLoop loop; loop.processEvents(); });
+             doEvents();
+         },
+         true},
+    };
+    QWidget window;
+    for (const Road& r : roads) {
+        SCOPED_TRACE(r.what);
+        // Outside work every loop may run.
+        {
+            test::EventLoopWatch watch;
+            r.run();
+            EXPECT_EQ(watch.uncounted(), 0);
+        }
+        test::EventLoopWatch watch;
+        {
+            const ui::InputBlock busy(&window);   // the work of a menu command
+            EXPECT_TRUE(ui::workUnderWay());
+            QTimer::singleShot(0, [] {});         // an event waiting to run
+            r.run();
+        }
+        if (r.counted)
+            EXPECT_EQ(watch.uncounted(), 0);
+        else
+            EXPECT_GT(watch.uncounted(), 0) << "a loop in work ran unseen";
+    }
+    EXPECT_FALSE(ui::workUnderWay());
+}
