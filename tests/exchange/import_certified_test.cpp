@@ -1451,8 +1451,9 @@ TEST_F(CertifiedImportTest, AFileWithManyFaultsIsRefusedForTheFirstInTheChecksOr
     for (const bool selpa : {false, true}) {
         SCOPED_TRACE(selpa ? "a SELPA" : "a district");
         target.beginTrans();
-        if (selpa)
+        if (selpa) {
             ASSERT_GT(target.execute("UPDATE OVM_LEAS SET LEA_TYPE = 5 WHERE COUNTY_ID = 99 AND SCHOOL_DISTRICT_ID = 99204"), 0);
+        }
         QString reason;
         SeenValues seen;
         EXPECT_TRUE(acceptCertifiedFile(source.conn(), target, countyOffice(), &reason, &seen)) << reason.toStdString();

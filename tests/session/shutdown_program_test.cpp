@@ -208,9 +208,10 @@ protected:
         EXPECT_TRUE(r.ended) << "still running a minute after the signal:\n" << r.all().toStdString();
         EXPECT_FALSE(r.crashed) << r.all().toStdString();
         EXPECT_EQ(r.exitCode, 0) << r.all().toStdString();
-        for (const QString& line : r.after)
-            if (nobodyThere)
+        if (nobodyThere) {
+            for (const QString& line : r.after)
                 EXPECT_FALSE(line.startsWith(QLatin1String("BOX "))) << "a box asked after the signal: " << line.toStdString();
+        }
         for (const QString& line : r.before + r.after)
             EXPECT_FALSE(line.startsWith(QLatin1String("UNCOUNTED"))) << "events ran in work uncounted:\n" << r.all().toStdString();
         EXPECT_FALSE(QFileInfo::exists(database + QStringLiteral("-wal"))) << "the log was left beside the database";

@@ -19,7 +19,7 @@ WorkUnderWay::~WorkUnderWay() { --gWorkDepth; }
 int workDepth() { return gWorkDepth; }
 
 CountedLoop::CountedLoop(QWidget* waitsOn)
-    : m_waitsOn(waitsOn), m_outer(gInnermost), m_workAtStart(gWorkDepth), m_guardedAtStart(gGuardedDepth) {
+    : m_waitsOn(waitsOn), m_outer(gInnermost), m_guardedAtStart(gGuardedDepth), m_workAtStart(gWorkDepth) {
     ++gLoopDepth;
     gInnermost = this;
     gGuardedDepth = 0;
