@@ -1023,7 +1023,7 @@ void Report::printFromPreview(QPrinter& printer, QWidget* parent) {
         print();
         return;
     }
-    QPrintDialog dialog(&printer, parent);
+    QPrintDialog dialog(&printer, parent ? parent : ui::askingWindow());
     if (dialog.exec() == QDialog::Accepted) print();
 }
 
@@ -1077,7 +1077,8 @@ std::unique_ptr<QPrintPreviewDialog> Report::createPreview(QPrinter& printer, QW
 
 bool Report::preview(QPrinter& printer, QWidget* parent) {
     if (ui::MsgBoxScript::headless()) return false;
-    std::unique_ptr<QPrintPreviewDialog> dialog = createPreview(printer, parent);
+    // Over the window that asked for it (the form whose check found errors).
+    std::unique_ptr<QPrintPreviewDialog> dialog = createPreview(printer, parent ? parent : ui::askingWindow());
     ui::NormalCursorGuard arrow;
     dialog->exec();
     return true;
