@@ -346,8 +346,12 @@ public:
         if (!w->isWindow() || w->parentWidget() || w->windowType() != Qt::Dialog) return false;
         QWindow* handle = w->windowHandle();
         if (!handle || handle->transientParent()) return false;
+        // Only while a modal window is up (an entry form, raised over the
+        // program's group): with none, the dialog stands with the group as
+        // a window of its own.
+        if (!QApplication::activeModalWidget()) return false;
         QWidget* asker = askingWindow();
-        if (!asker || asker == w || !asker->windowHandle() || !asker->isVisible()) return false;
+        if (!asker || asker == w || !asker->windowHandle()) return false;
         handle->setTransientParent(asker->windowHandle());
         return false;
     }
