@@ -293,6 +293,20 @@ QRect helpEntryFace(const QWidget& asker) {
     return all;
 }
 
+std::vector<QRect> helpControls(const QWidget& asker) {
+    std::vector<QRect> out;
+    for (const QWidget* w : asker.findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->window() != &asker) continue;
+        const auto* line = qobject_cast<const QLineEdit*>(w);
+        const bool recordBar = line && line->isReadOnly() && w->parentWidget() &&
+                               !qobject_cast<const QComboBox*>(w->parentWidget()) &&
+                               !qobject_cast<const QAbstractSpinBox*>(w->parentWidget()) &&
+                               !qobject_cast<const ui::NumericBox*>(w->parentWidget());
+        if (qobject_cast<const QAbstractButton*>(w) || recordBar) out.emplace_back(w->mapToGlobal(QPoint(0, 0)), w->size());
+    }
+    return out;
+}
+
 QRect helpEntryBoxes(const QWidget& asker) {
     QRect all;
     for (const QWidget* w : asker.findChildren<QWidget*>()) {
@@ -372,38 +386,73 @@ QMargins helpFrameMargins(const QWidget& help, const QWidget& asker) {
 
 namespace {
 
-// Over the asking window beside the area (its boxes, or its boxes with their
-// captions and tabs), narrowed to the room there while it stays readable; or
-// below or above the area. Nothing where the area leaves no such room.
-std::optional<QRect> placeBesideArea(const QRect& avail, const HelpAsker& shape, const QRect& boxes, QSize size,
-                                     int underMenu) {
-    const QRect& asker = shape.frame;
-    const int buttonsTop = shape.buttonsTop;
-    if (boxes.isValid()) {
-        // A few pixels clear of the boxes: the window manager may frame the
-        // help a pixel wider than the frame it was placed by.
-        constexpr int gap = 4;
-        const int rightRoom = avail.right() - boxes.right() - gap;
-        const int leftRoom = boxes.left() - avail.left() - gap;
-        const int room = std::max(rightRoom, leftRoom);
-        if (room >= kHelpMinimumWidth) {
-            const int width = std::min(size.width(), room);
-            const int x = rightRoom >= leftRoom ? avail.right() + 1 - width : avail.left();
-            // Ending above its buttons where that leaves it readable.
-            const int height = std::min({size.height(), avail.bottom() + 1 - underMenu,
-                                         std::max(kHelpMinimumHeight, buttonsTop - 4 - underMenu)});
-            return QRect(QPoint(x, underMenu), QSize(width, height));
+// A few pixels clear of what the help leaves in view: the window manager may
+// frame the help a pixel wider or higher than the frame it was placed by.
+constexpr int kClear = 4;
+
+// The longest run down a column of the screen (x, width) from underMenu that
+// meets none of the rectangles, capped at the help's height; the earliest of
+// the longest. Empty when the column has no such run.
+QRect clearRunDown(const QRect& avail, const std::vector<QRect>& obstacles, int x, int width, int height,
+                   int underMenu) {
+    const auto across = [&](const QRect& o) { return o.right() + kClear >= x && o.left() - kClear <= x + width - 1; };
+    std::vector<int> tops{underMenu};
+    for (const QRect& o : obstacles)
+        if (across(o) && o.bottom() + kClear + 1 > underMenu) tops.push_back(o.bottom() + kClear + 1);
+    std::sort(tops.begin(), tops.end());
+    QRect best;
+    for (const int top : tops) {
+        int bottom = avail.bottom();
+        bool blocked = false;
+        for (const QRect& o : obstacles) {
+            if (!across(o) || o.bottom() + kClear < top) continue;
+            if (o.top() - kClear <= top) {
+                blocked = true;
+                break;
+            }
+            bottom = std::min(bottom, o.top() - kClear - 1);
         }
-        // Below its boxes, or above them under the menu bar.
-        const int belowRoom = avail.bottom() - boxes.bottom() - gap;
-        const int aboveRoom = boxes.top() - underMenu - gap;
-        if (std::max(belowRoom, aboveRoom) >= kHelpMinimumHeight) {
-            const int height = std::min(size.height(), std::max(belowRoom, aboveRoom));
-            const int y = belowRoom >= aboveRoom ? avail.bottom() + 1 - height : underMenu;
-            const int x = std::clamp(asker.left(), avail.left(), avail.right() + 1 - size.width());
-            return QRect(QPoint(x, y), QSize(size.width(), height));
+        if (blocked || bottom < top) continue;
+        const int run = std::min(height, bottom - top + 1);
+        if (run > best.height()) best = QRect(x, top, width, run);
+    }
+    return best;
+}
+
+// Over the asking window beside the area (its boxes, or its boxes with their
+// captions and tabs), narrowed to the room there while it stays readable, or
+// below or above the area: in view of its title bar and menu, clear of the
+// area and of every button and the record bar, at least the readable height.
+// Nothing where the window leaves no such room.
+std::optional<QRect> placeBesideArea(const QRect& avail, const HelpAsker& shape, const QRect& area, QSize size,
+                                     int underMenu) {
+    if (!area.isValid()) return std::nullopt;
+    std::vector<QRect> obstacles = shape.controls;
+    obstacles.push_back(area);
+    const auto run = [&](int x, int width) {
+        const QRect r = clearRunDown(avail, obstacles, x, width, size.height(), underMenu);
+        return r.height() >= std::min(size.height(), kHelpMinimumHeight) ? std::optional<QRect>(r) : std::nullopt;
+    };
+    // Beside the area, on the side with more room.
+    const int rightRoom = avail.right() - area.right() - kClear;
+    const int leftRoom = area.left() - avail.left() - kClear;
+    std::vector<std::pair<int, int>> columns;   // x, width
+    if (std::max(rightRoom, leftRoom) >= kHelpMinimumWidth) {
+        const int width = std::min(size.width(), std::max(rightRoom, leftRoom));
+        columns.emplace_back(rightRoom >= leftRoom ? avail.right() + 1 - width : avail.left(), width);
+        const int other = std::min(rightRoom, leftRoom);
+        if (other >= kHelpMinimumWidth) {
+            const int w = std::min(size.width(), other);
+            columns.emplace_back(rightRoom >= leftRoom ? avail.left() : avail.right() + 1 - w, w);
         }
     }
+    // Below or above the area (between the boxes and the buttons, or below
+    // the buttons), at the window's left edge, else at the screen's right.
+    const int width = std::min(size.width(), avail.width());
+    columns.emplace_back(std::clamp(shape.frame.left(), avail.left(), avail.right() + 1 - width), width);
+    columns.emplace_back(avail.right() + 1 - width, width);
+    for (const auto& [x, w] : columns)
+        if (const std::optional<QRect> p = run(x, w)) return p;
     return std::nullopt;
 }
 
@@ -419,13 +468,16 @@ QRect helpFramePlace(const QRect& avail, const HelpAsker& shape, QSize size) {
     const int leftOfWindow = asker.left() - avail.left();
     if (rightOfWindow >= size.width()) return QRect(QPoint(asker.right() + 1, top), size);
     if (leftOfWindow >= size.width()) return QRect(QPoint(asker.left() - size.width(), top), size);
-    // Beside it still, narrowed to the room on the wider side while it stays
-    // readable: it covers nothing of the window.
-    if (std::max(rightOfWindow, leftOfWindow) >= kHelpMinimumWidth) {
+    // Beside it still, narrowed to the room on the wider side, at least the
+    // width given: it covers nothing of the window.
+    const auto besideNarrowed = [&](int least) -> std::optional<QRect> {
         const int width = std::max(rightOfWindow, leftOfWindow);
+        if (width < least) return std::nullopt;
         const int x = rightOfWindow >= leftOfWindow ? asker.right() + 1 : asker.left() - width;
         return QRect(QPoint(x, top), QSize(width, size.height()));
-    }
+    };
+    // So while it stays readable.
+    if (const std::optional<QRect> p = besideNarrowed(kHelpMinimumWidth)) return *p;
     // Over the window, the help starts a few pixels below its title bar and
     // menu bar (the window manager may frame the help a pixel higher than the
     // frame it was placed by).
@@ -437,11 +489,12 @@ QRect helpFramePlace(const QRect& avail, const HelpAsker& shape, QSize size) {
         if (const std::optional<QRect> p = placeBesideArea(avail, shape, shape.face | shape.boxes, size, underMenu))
             return *p;
     if (const std::optional<QRect> p = placeBesideArea(avail, shape, shape.boxes, size, underMenu)) return *p;
+    // No room over the window clear of what the user must see and press:
+    // beside the window still, over the window under it, narrowed further.
+    if (const std::optional<QRect> p = besideNarrowed(kHelpNarrowestWidth)) return *p;
     // No room anywhere: at the screen's edge on the side with more room,
     // under the window's menu bar, ending above its buttons.
-    const int rightRoom = avail.right() - asker.right();
-    const int leftRoom = asker.left() - avail.left();
-    const int x = rightRoom >= leftRoom ? avail.right() + 1 - size.width() : avail.left();
+    const int x = rightOfWindow >= leftOfWindow ? avail.right() + 1 - size.width() : avail.left();
     const int height = std::min({size.height(), avail.bottom() + 1 - underMenu,
                                  std::max(kHelpMinimumHeight, buttonsTop - 4 - underMenu)});
     return QRect(QPoint(x, underMenu), QSize(size.width(), height));
@@ -454,6 +507,7 @@ QRect helpFramePlaceBeside(const QWidget& asker, const QRect& avail, QSize size)
     shape.face = helpEntryFace(asker);
     shape.buttonsTop = buttonsTop(asker);
     shape.menuBottom = menuBottom(asker);
+    shape.controls = helpControls(asker);
     return helpFramePlace(avail, shape, size);
 }
 
@@ -462,7 +516,9 @@ void placeHelpBeside(QWidget& help, const QWidget& asker) {
     if (!screen) return;
     const QMargins frame = helpFrameMargins(help, asker);
     const QSize frameSize(frame.left() + frame.right(), frame.top() + frame.bottom());
-    const QRect place = helpFramePlaceBeside(asker, screen->availableGeometry(), help.size() + frameSize);
+    const auto* h = qobject_cast<const HelpWindow*>(&help);
+    const QSize size = h && h->fullSize.isValid() ? h->fullSize : help.size();
+    const QRect place = helpFramePlaceBeside(asker, screen->availableGeometry(), size + frameSize);
     // The client area inside that frame: the window system adds the frame
     // around it, also for a window it has not yet framed.
     help.setGeometry(place.marginsRemoved(frame));
@@ -546,6 +602,7 @@ HelpWindow::HelpWindow(const QString& windowName, QWidget* parent)
                                        : QStringLiteral("frmHelp_") + windowName);
     setWindowTitle(ui::programTitle() + QStringLiteral(" Help"));
     resize(windowName.isEmpty() ? QSize(640, 520) : QSize(520, 440));
+    fullSize = size();
 
     lblNote = new QLabel(this);
     lblNote->setObjectName(QStringLiteral("lblNote"));

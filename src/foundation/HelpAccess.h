@@ -11,6 +11,7 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <vector>
 
 class QKeyEvent;
 class QLabel;
@@ -39,12 +40,14 @@ void ShowHelpSecondary(int helpFileNumber, std::int32_t topic);
 bool WinHelp(const QString& path, int command, std::int32_t data, const QString& keyword = QString());
 // Moves and sizes a help window, frame included, beside the window that
 // asked, on its screen: to its right or left when there is room, narrowed to
-// the room there (at least kHelpMinimumWidth wide); else beside the boxes the
-// asking window lays out with their captions and its page tabs, else beside
-// its boxes alone (narrowed to the room there), or below or above them (at
-// least kHelpMinimumHeight high); else at the screen's edge on the side with
-// more room, ending above the asking window's lowest buttons. Over the asking
-// window it never covers its title bar or menu bar.
+// the room there (at least kHelpMinimumWidth wide); else over it beside the
+// boxes the asking window lays out with their captions and its page tabs,
+// else beside its boxes alone (narrowed to the room there), or below or above
+// them (at least kHelpMinimumHeight high), covering none of its buttons and
+// its record bar; else beside the window, over the window under it, narrowed
+// to the room there (at least kHelpNarrowestWidth wide); else at the screen's
+// edge on the side with more room, ending above the asking window's lowest
+// buttons. Over the asking window it never covers its title bar or menu bar.
 void placeHelpBeside(QWidget& help, const QWidget& asker);
 // Where placeHelpBeside puts a help window's frame of that size beside the
 // asking window on a screen whose free area is avail.
@@ -56,7 +59,13 @@ QRect helpFramePlaceBeside(const QWidget& asker, const QRect& avail, QSize size)
 QRect helpEntryBoxes(const QWidget& asker);
 // Those boxes with the captions of its lines and the tabs of its pages.
 QRect helpEntryFace(const QWidget& asker);
+// The asking window's buttons and its record bar (the navigator's "n of m"),
+// each in screen coordinates: what the user must press or read beside its help.
+std::vector<QRect> helpControls(const QWidget& asker);
 constexpr int kHelpMinimumWidth = 320;
+// Beside the window, where nothing leaves room over it, the help may be
+// narrower still, down to this.
+constexpr int kHelpNarrowestWidth = 100;
 constexpr int kHelpMinimumHeight = 200;
 // A top-level window's frame, title bar and borders included, in screen
 // coordinates. The platform measures a frame once, and a frame measured while
@@ -75,6 +84,7 @@ struct HelpAsker {
     int buttonsTop = 0;   // the top of its lowest buttons
     int menuBottom = 0;   // the bottom of its title bar and menu bar
     QRect face;           // its boxes with their captions and its tabs (empty: its boxes)
+    std::vector<QRect> controls;   // its buttons and its record bar
 };
 // Where the help window's frame goes: avail the screen's free area, size the
 // help window's size with its frame. Placed over the asking window beside its
@@ -104,6 +114,9 @@ public:
     void showPage(const QString& file);
     void showProblem(const QString& text, const QString& contentsFile = QString());
     QString currentPage() const;      // absolute path of the page shown, or ""
+    // The size it is placed from each time it is placed: the one it opened
+    // with (a place narrowed for one window is not kept for the next).
+    QSize fullSize;
     // The window it stands over on the desktop (mapped as its transient), or
     // null when it stands on its own.
     QPointer<QWidget> owner;

@@ -4,6 +4,7 @@
 #include "entry_screen_services/AddRecordGlobals.h"
 #include "entry_screen_services/FormOpenClose.h"
 #include "foundation/AppInstance.h"
+#include "foundation/BlockedClose.h"
 #include "foundation/ErrHandler.h"
 #include "foundation/HelpAccess.h"
 #include "foundation/Globals.h"
@@ -200,6 +201,16 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     connectRevenueReportItems();
     sayUnavailableItems();
     installServiceHooks();
+    // The window manager's close of this window while a form is open over it
+    // is refused by the platform without a word: the user is told why.
+    whenCloseIsBlocked(*this, [] {
+        QWidget* open = QApplication::activeModalWidget();
+        if (!open) return;
+        ui::msgBox(QStringLiteral("The program cannot close while the window \"%1\" is open over it. Close that "
+                                  "window first, then close the program.")
+                       .arg(open->window()->windowTitle()),
+                   ui::mb::Information | ui::mb::OKOnly);
+    });
 }
 
 frmMain::~frmMain() {

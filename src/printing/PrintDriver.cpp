@@ -10,7 +10,6 @@
 #include "printing/ReportCaptions.h"
 #include "printing/ReportCatalog.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QPrinter>
 
@@ -136,7 +135,7 @@ PrintOutcome output(Job& job, FormReport& rpt, const QString& code) {
         QPrinter& printer = report::programPrinter();
         const int before = printer.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
         SetPrinterOrientation(&printer, landscape ? 2 : 1);
-        layout.preview(printer, QApplication::activeWindow());
+        layout.preview(printer, ui::askingWindow());
         SetPrinterOrientation(&printer, before);
         return PrintOutcome::Previewed;
     }

@@ -8,11 +8,11 @@
 #include "foundation/clsMyAdoUtils.h"
 #include "platform/report/Report.h"
 #include "platform/runtime/VbError.h"
+#include "platform/ui/MsgBox.h"
 #include "printing/PrintDriver.h"
 #include "printing/ReportCatalog.h"
 #include "revenue_reports/rptWorksheet.h"
 
-#include <QApplication>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QScreen>
@@ -106,7 +106,7 @@ void sendToOutput(FormReport& rpt, bool preview) {
     QPrinter& printer = report::programPrinter();
     if (preview) {
         ScreenMouseEnabled(true);
-        layout.preview(printer, QApplication::activeWindow());
+        layout.preview(printer, ui::askingWindow());
         return;
     }
     printer.setPageOrientation(QPageLayout::Portrait);

@@ -337,6 +337,7 @@ StartOutcome Main() {
 
 StartOutcome Main(const QString& programFolder, bool checkSingleInstance) {
     programFolderSlot() = programFolder;
+    ui::standDialogsOverAskingWindow();
     // The fonts load while the checks run.
     std::unique_ptr<StartUpSideWork> fonts;
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
@@ -508,11 +509,11 @@ void ShowPrinterSetup() {
         if (ui::MsgBoxScript::headless()) {
             static QPointer<PrinterSetupDialog> shown;
             delete shown.data();
-            shown = new PrinterSetupDialog(printer, inUse, QApplication::activeWindow());
+            shown = new PrinterSetupDialog(printer, inUse, ui::askingWindow());
             shown->show();
             return;
         }
-        PrinterSetupDialog dialog(printer, inUse, QApplication::activeWindow());
+        PrinterSetupDialog dialog(printer, inUse, ui::askingWindow());
         ui::execWaiting(dialog);   // OK applies the choice to the printer; Cancel puts back the one in use
     });
 }

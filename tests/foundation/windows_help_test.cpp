@@ -422,10 +422,11 @@ TEST_F(Help, AHelpWindowNotYetShownIsPlacedWithItsFrameOnTheScreen) {
     EXPECT_GE(help.geometry().top(), avail.top() + frame.top()) << "the title bar is above the screen";
 }
 
-// Where no room is left beside the asking window, the help goes beside the
-// boxes it describes (narrowed, but readable, under the window's title bar and
-// menu), else below or above them, and
-// only else over them at the screen's edge, above the asking window's buttons.
+// Where no room is left beside the asking window, the help goes over it
+// beside the boxes it describes (narrowed, but readable, under the window's
+// title bar and menu), else below or above them, never over the window's
+// buttons; else beside the window still, narrowed further; and only else
+// over the boxes at the screen's edge, above the asking window's buttons.
 TEST(HelpPlace, BesideTheBoxesWhereTheScreenAllows) {
     const QRect avail(0, 0, 1024, 738);   // a 1024x768 screen less a panel
     const QSize help(520, 440);
@@ -438,11 +439,12 @@ TEST(HelpPlace, BesideTheBoxesWhereTheScreenAllows) {
         {"room right of the window", QRect(0, 0, 480, 500), QRect(10, 40, 400, 400), "right"},
         {"room right of the boxes", QRect(0, 0, 1000, 700), QRect(10, 60, 600, 500), "right"},
         {"room left of the boxes", QRect(24, 0, 1000, 700), QRect(450, 60, 560, 500), "left"},
-        {"room below the boxes", QRect(0, 0, 1000, 700), QRect(10, 40, 990, 300), "below"},
-        {"room above the boxes", QRect(0, 0, 1000, 738), QRect(10, 420, 990, 300), "above"},
+        {"room below the boxes, between them and the buttons", QRect(0, 0, 1000, 700), QRect(10, 40, 990, 300), "below"},
+        {"room above the boxes", QRect(0, 0, 1000, 738), QRect(10, 420, 990, 280), "above"},
         {"boxes everywhere", QRect(0, 0, 1024, 738), QRect(10, 40, 1000, 660), "edge"},
         {"no boxes, the window filling the screen", QRect(0, 0, 1024, 738), QRect(), "edge"},
-        {"no boxes, a window too wide for room beside it", QRect(142, 100, 700, 500), QRect(), "edge"},
+        {"no boxes, a window too wide for a readable help beside it", QRect(142, 100, 700, 500), QRect(), "beside"},
+        {"no boxes, a window too wide for any help beside it", QRect(80, 100, 864, 500), QRect(), "edge"},
         {"boxes low in a high window", QRect(0, 0, 1024, 738), QRect(10, 300, 1000, 400), "above"},
         {"room right of the window, narrower than the help", QRect(0, 0, 628, 700), QRect(10, 60, 600, 500), "beside"},
         {"room left of the window, narrower than the help", QRect(400, 0, 624, 500), QRect(410, 60, 500, 400), "beside"},
@@ -450,16 +452,22 @@ TEST(HelpPlace, BesideTheBoxesWhereTheScreenAllows) {
          QRect(450, 60, 250, 500), "right", QRect(10, 30, 690, 530)},
         {"room only beside the boxes, not their captions", QRect(0, 0, 1000, 700), QRect(10, 60, 600, 500), "right",
          QRect(10, 60, 990, 500)},
+        // Below the boxes only over the buttons, and the window lower than
+        // the readable height above the screen's foot: narrowed beside it.
+        {"room below the boxes only over the buttons", QRect(180, 0, 664, 700), QRect(190, 60, 640, 580), "beside"},
+        {"room below the boxes and the buttons", QRect(0, 0, 1000, 480), QRect(10, 40, 990, 360), "below"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const int buttonsTop = c.asker.bottom() - 30;
         const int menuBottom = c.asker.top() + 50;
-        const QRect p = helpFramePlace(avail, {c.asker, c.boxes, buttonsTop, menuBottom, c.face}, help);
+        // A row of buttons (Save, ..., Close, the record bar) across the window's foot.
+        const QRect buttons(c.asker.left() + 10, buttonsTop, c.asker.width() - 20, 24);
+        const QRect p = helpFramePlace(avail, {c.asker, c.boxes, buttonsTop, menuBottom, c.face, {buttons}}, help);
         EXPECT_TRUE(avail.contains(p));
-        EXPECT_GE(p.width(), std::min(help.width(), kHelpMinimumWidth));
-        if (p.intersects(c.asker)) { EXPECT_GT(p.top(), menuBottom) << "over the window's title bar or menu"; }
         const std::string where = c.where;
+        EXPECT_GE(p.width(), std::min(help.width(), where == "beside" ? kHelpNarrowestWidth : kHelpMinimumWidth));
+        if (p.intersects(c.asker)) { EXPECT_GT(p.top(), menuBottom) << "over the window's title bar or menu"; }
         if (where == "beside") {
             EXPECT_FALSE(p.intersects(c.asker)) << "over the window";
             continue;
@@ -474,7 +482,8 @@ TEST(HelpPlace, BesideTheBoxesWhereTheScreenAllows) {
             continue;
         }
         EXPECT_FALSE(p.intersects(c.boxes)) << "over the boxes";
-        if (where == "right" || where == "left") { EXPECT_LT(p.bottom(), buttonsTop) << "over the buttons"; }
+        EXPECT_FALSE(p.intersects(buttons)) << "over the buttons";
+        EXPECT_GE(p.height(), kHelpMinimumHeight);
         if (where == "right") { EXPECT_GT(p.left(), c.boxes.right()); }
         if (where == "left") { EXPECT_LT(p.right(), c.boxes.left()); }
         if (where == "below") { EXPECT_GT(p.top(), c.boxes.bottom()); }

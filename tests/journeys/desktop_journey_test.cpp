@@ -12,6 +12,9 @@
 #include "JourneyDriver.h"
 #include "XvfbDisplay.h"
 
+#include "entry_screen_services/EntryPage.h"
+#include "entry_screen_services/PeriodCopyDialog.h"
+#include "entry_screen_services/TwoListChooser.h"
 #include "foundation/HelpAccess.h"
 #include "platform/ui/NumericBox.h"
 
@@ -334,12 +337,12 @@ bool inForm(ProgramRun& run, const QString& list, const char* period, const QStr
                           if (x.isVisible() && !useItem(x, "mnuFile_Close")) x.close();
                       },
                       false);
-    const qsizetype boxesBefore = run.boxes() ? run.boxes()->answered().size() : 0;
+    const std::size_t boxesBefore = ui::MsgBoxScript::shown().size();
     clickRecordSelector(w.dgForms, row);
     // Done once the window closed, or when a box said instead that the form
     // does not apply to the LEA and no window opened.
     const auto refused = [&] {
-        return !shown && run.boxes() && run.boxes()->answered().size() > boxesBefore && !QApplication::activeModalWidget();
+        return !shown && ui::MsgBoxScript::shown().size() > boxesBefore && !QApplication::activeModalWidget();
     };
     if (!waitFor([&] { return (run.player.idle() && !QApplication::activeModalWidget()) || refused(); }, 20000)) {
         if (notClosed) *notClosed << form;
@@ -425,6 +428,7 @@ QTabBar* pageTabs(QWidget& form) {
 struct FormFace {
     std::vector<QRect> boxes;
     std::vector<QRect> captionsAndTabs;   // the captions of its lines, its page tabs
+    std::vector<std::pair<QString, QRect>> buttons;   // its buttons and its record bar, by their texts
     QRect titleAndMenu;
 };
 FormFace faceOf(QWidget& form) {
@@ -433,6 +437,13 @@ FormFace faceOf(QWidget& form) {
         if (!w->isVisible() || w->window() != &form) continue;
         const auto* label = qobject_cast<QLabel*>(w);
         if (qobject_cast<QTabBar*>(w) || (label && !label->text().trimmed().isEmpty())) f.captionsAndTabs.push_back(globalRect(w));
+        // A push button (Save, Add New, a move of the record bar) and the
+        // record bar's "n of m".
+        if (auto* b = qobject_cast<QPushButton*>(w))
+            f.buttons.emplace_back(b->text().isEmpty() ? b->objectName() : b->text().remove(QLatin1Char('&')), globalRect(w));
+        if (auto* l = qobject_cast<QLineEdit*>(w); l && l->isReadOnly() && !qobject_cast<ui::NumericBox*>(w->parentWidget()) &&
+                                                    !qobject_cast<QComboBox*>(w->parentWidget()))
+            f.buttons.emplace_back(QStringLiteral("the record bar's \"%1\"").arg(l->text()), globalRect(w));
         if (w->focusPolicy() == Qt::NoFocus) continue;
         const bool box = (qobject_cast<ui::NumericBox*>(w) && !static_cast<ui::NumericBox*>(w)->isReadOnly()) ||
                          qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w) || qobject_cast<QComboBox*>(w);
@@ -449,12 +460,21 @@ FormFace faceOf(QWidget& form) {
 QString rectText(const QRect& r) { return QStringLiteral("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); }
 
 // Whether the screen has room for the help beside, below or above the area
-// of the form (a few pixels more than the least the help takes, so that a
-// place at the edge of the rule is not judged).
-bool roomAround(const QRect& avail, const QRect& area, const QRect& titleAndMenu) {
-    constexpr int slack = 8;
-    return std::max(avail.right() - area.right(), area.left() - avail.left()) >= kHelpMinimumWidth + slack ||
-           std::max(avail.bottom() - area.bottom(), area.top() - titleAndMenu.bottom()) >= kHelpMinimumHeight + slack;
+// of the form (a few pixels more than the least the help takes and its gaps
+// on either side, so that a place at the edge of the rule is not judged):
+// below it, between it and the buttons under it, or under the lowest of them.
+bool roomAround(const QRect& avail, const QRect& area, const QRect& titleAndMenu,
+                const std::vector<std::pair<QString, QRect>>& buttons) {
+    constexpr int slack = 16;
+    if (std::max(avail.right() - area.right(), area.left() - avail.left()) >= kHelpMinimumWidth + slack) return true;
+    if (area.top() - titleAndMenu.bottom() >= kHelpMinimumHeight + slack) return true;
+    int below = avail.bottom(), lowest = area.bottom();
+    for (const auto& b : buttons)
+        if (b.second.bottom() > area.bottom()) {
+            below = std::min(below, b.second.top());
+            lowest = std::max(lowest, b.second.bottom());
+        }
+    return std::max(below - area.bottom(), avail.bottom() - lowest) >= kHelpMinimumHeight + slack;
 }
 
 // What of the form the help covers where it stands: its title bar or menu;
@@ -475,13 +495,26 @@ QStringList helpCovers(QWidget& form, const QWidget* help, const QString& where)
     const auto count = [&](const std::vector<QRect>& rects) {
         return std::count_if(rects.begin(), rects.end(), [&](const QRect& r) { return helpFrame.intersects(r); });
     };
-    if (boxes.isValid() && roomAround(avail, boxes, face.titleAndMenu) && count(face.boxes) > 0)
+    const QRect frame = windowFrame(form);
+    const bool roomBeside = std::max(avail.right() - frame.right(), frame.left() - avail.left()) >= kHelpNarrowestWidth;
+    if (boxes.isValid() && (roomBeside || roomAround(avail, boxes, face.titleAndMenu, face.buttons)) && count(face.boxes) > 0)
         found << where + QStringLiteral("the help %1 covers %2 of the form's %3 boxes %4")
                              .arg(rectText(helpFrame)).arg(count(face.boxes)).arg(face.boxes.size()).arg(rectText(boxes));
-    if (all.isValid() && roomAround(avail, all, face.titleAndMenu) && count(face.captionsAndTabs) > 0)
+    if (all.isValid() && roomAround(avail, all, face.titleAndMenu, face.buttons) && count(face.captionsAndTabs) > 0)
         found << where + QStringLiteral("the help %1 covers %2 of the form's %3 captions and tabs %4")
                              .arg(rectText(helpFrame)).arg(count(face.captionsAndTabs)).arg(face.captionsAndTabs.size())
                              .arg(rectText(all));
+    // Where the screen has room beside the window for a help, however
+    // narrow, the help covers no box of it (above), no button, nor its
+    // record bar.
+    if (roomBeside) {
+        QStringList covered;
+        for (const auto& [text, r] : face.buttons)
+            if (helpFrame.intersects(r)) covered << text;
+        if (!covered.isEmpty())
+            found << where + QStringLiteral("the help %1 covers the form's %2 (the form %3)")
+                                 .arg(rectText(helpFrame), covered.join(QStringLiteral(", ")), rectText(frame));
+    }
     return found;
 }
 
@@ -494,6 +527,33 @@ QStringList helpCoversAtRest(QWidget& form, const QWidget* help, const QString& 
         return found.isEmpty();
     }, 5000);
     return found;
+}
+
+// The window the button opens over the form (a window nested in it), from
+// its own loop: framed, made the active window, used by steps and closed.
+// False when none opened (a box said why instead).
+bool inNestedWindow(ProgramRun& run, FormWindow& form, QPushButton& button, const std::function<void(FormWindow&)>& steps) {
+    bool seen = false;
+    QTimer inNested;
+    inNested.setInterval(20);
+    QObject::connect(&inNested, &QTimer::timeout, [&] {
+        auto* nested = qobject_cast<FormWindow*>(QApplication::activeModalWidget());
+        if (!nested || nested == &form || !nested->isVisible()) return;
+        inNested.stop();
+        seen = true;
+        waitFor([&] { return windowFrame(*nested) != nested->geometry(); }, 5000);
+        if (!activate(*nested)) ADD_FAILURE() << "the window nested in " << form.windowTitle().toStdString() << " could not be made the active window";
+        steps(*nested);
+        run.player.clear();
+        if (nested->isVisible() && !useItem(*nested, "mnuFile_Close")) nested->close();
+    });
+    inNested.start();
+    run.player.expect(QStringLiteral("the nested window"), [&form](QWidget* w) { return w != &form && qobject_cast<FormWindow*>(w); },
+                      [](QWidget&) {}, false);
+    button.click();   // returns once the nested window has closed
+    inNested.stop();
+    run.player.clear();
+    return seen;
 }
 
 // ---- Run on the desktop (started by the test below) --------------------------
@@ -519,33 +579,28 @@ protected:
     std::unique_ptr<ProgramRun> program;
 };
 
-// Answers the modal dialog the journey opens over the form from the dialog's
-// own loop (the window player answers from its own turn, which is the
-// caller's): reads the stacking while it is up, then presses its Cancel.
-class DialogOverForm {
+// The modal window the journey opens over the form (Edit Check Report's
+// preview, the copy's window), used from that window's own loop (the window
+// player answers from its own turn, which is the caller's): framed, then
+// acted on once.
+class WhenModalUp {
 public:
-    DialogOverForm(ProgramRun& run, QWidget& form, std::function<void(QDialog&)> whileUp) : m_run(run) {
+    WhenModalUp(ProgramRun& run, const QString& what, std::function<bool(QWidget*)> match, std::function<void(QWidget&)> act)
+        : m_run(run) {
         m_timer.setInterval(20);
-        QObject::connect(&m_timer, &QTimer::timeout, [this, &form, whileUp] {
-            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!d || d == &form || qobject_cast<QMessageBox*>(d) || !d->isVisible()) return;
+        QObject::connect(&m_timer, &QTimer::timeout, [this, match, act] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w || !w->isVisible() || !match(w)) return;
             m_timer.stop();
             seen = true;
-            whileUp(*d);
-            for (QAbstractButton* b : d->findChildren<QAbstractButton*>())
-                if (b->text().remove(QLatin1Char('&')) == QLatin1String("Cancel")) {
-                    b->click();
-                    return;
-                }
-            d->reject();
+            waitFor([&] { return windowFrame(*w) != w->geometry(); }, 5000);
+            act(*w);
         });
         m_timer.start();
-        // Expected by the player (which would refuse it), answered by the timer.
-        run.player.expect(QStringLiteral("the dialog over the form"),
-                          [&form](QWidget* x) { return x != &form && qobject_cast<QDialog*>(x) && !qobject_cast<QMessageBox*>(x); },
-                          [](QWidget&) {}, false);
+        // Expected by the player (which would refuse it), used by the timer.
+        run.player.expect(what, match, [](QWidget&) {}, false);
     }
-    ~DialogOverForm() {
+    ~WhenModalUp() {
         m_timer.stop();
         m_run.player.clear();
     }
@@ -554,6 +609,26 @@ public:
 private:
     ProgramRun& m_run;
     QTimer m_timer;
+};
+
+// Answers the modal dialog the journey opens over the form from the dialog's
+// own loop: reads the stacking while it is up, then presses its Cancel.
+class DialogOverForm : public WhenModalUp {
+public:
+    DialogOverForm(ProgramRun& run, QWidget& form, std::function<void(QDialog&)> whileUp)
+        : WhenModalUp(
+              run, QStringLiteral("the dialog over the form"),
+              [&form](QWidget* x) { return x != &form && qobject_cast<QDialog*>(x) && !qobject_cast<QMessageBox*>(x); },
+              [whileUp](QWidget& x) {
+                  auto& d = static_cast<QDialog&>(x);
+                  whileUp(d);
+                  for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
+                      if (b->text().remove(QLatin1Char('&')) == QLatin1String("Cancel")) {
+                          b->click();
+                          return;
+                      }
+                  d.reject();
+              }) {}
 };
 
 // Miscellaneous Funds of the county office in P-2 (rows): F1 opens the help
@@ -686,17 +761,9 @@ TEST_F(DesktopJourney, DISABLED_TheHelpOfANestedWindowIsItsOwnAndInFrontOfIt) {
             problems << QStringLiteral("the form has no Adult Ed. Allocation button");
             return;
         }
-        bool nestedSeen = false;
-        QTimer inNested;
-        inNested.setInterval(20);
-        QObject::connect(&inNested, &QTimer::timeout, [&] {
-            auto* nested = qobject_cast<FormWindow*>(QApplication::activeModalWidget());
-            if (!nested || nested == &form || !nested->isVisible()) return;
-            inNested.stop();
-            nestedSeen = true;
-            waitFor([&] { return windowFrame(*nested) != nested->geometry(); }, 5000);
+        const bool nestedSeen = inNestedWindow(run, form, *adultEd, [&](FormWindow& n) {
+            FormWindow* nested = &n;
             // F1 goes to the active window's menu, as a person's key does.
-            if (!activate(*nested)) problems << QStringLiteral("the nested window could not be made the active window");
             HelpWindow* own = pressF1(*nested);
             if (!own) {
                 problems << QStringLiteral("F1 in the nested window showed no help");
@@ -727,17 +794,7 @@ TEST_F(DesktopJourney, DISABLED_TheHelpOfANestedWindowIsItsOwnAndInFrontOfIt) {
                             problems << QStringLiteral("after click %1 on \"%2\" with the nested window up: ")
                                                 .arg(i).arg(under->windowTitle()) + why;
             }
-            run.player.clear();
-            if (!useItem(*nested, "mnuFile_Close")) nested->close();
         });
-        inNested.start();
-        run.player.expect(QStringLiteral("the nested window"),
-                          [&form](QWidget* w) { return w != &form && qobject_cast<FormWindow*>(w); }, [](QWidget&) {},
-                          false);
-        adultEd->click();
-        waitFor([&] { return nestedSeen && QApplication::activeModalWidget() == &form; }, 20000);
-        inNested.stop();
-        run.player.clear();
         if (!nestedSeen) {
             problems << QStringLiteral("Adult Ed. Allocation opened no window");
             return;
@@ -753,44 +810,282 @@ TEST_F(DesktopJourney, DISABLED_TheHelpOfANestedWindowIsItsOwnAndInFrontOfIt) {
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QStringLiteral("; ")).toStdString();
 }
 
-// Every form of the county office in P-1 and P-2, most of them empty in P-1:
-// the help F1 opens covers neither the form's title bar and menu bar nor the
-// boxes it lays out, enabled or not, where the screen has room beside, below
-// or above them.
-TEST_F(DesktopJourney, DISABLED_HelpLeavesTheTitleMenuAndBoxesOfEveryFormInView) {
-    ProgramRun& run = *program;
-    QStringList problems, notClosed;
-    int visited = 0;
-    for (const QString& list : leaLists(run.main())) {
-        for (const char* period : {"mnuPeriod_P1", "mnuPeriod_P2"}) {
-        run.menu(list);
-        run.menu(QString::fromLatin1(period));
-        if (!run.chooseFirstLea()) continue;
-        QStringList forms;
-        RecordsetModel* m = run.main().formsModel();
-        for (int r = 0; m && r < m->rowCount(); ++r) forms << m->text(r, QStringLiteral("FORM_NAME"));
-        const QStringList only = qEnvironmentVariable("PD_DESKTOP_FORMS").split(QLatin1Char(','), Qt::SkipEmptyParts);
-        for (const QString& name : forms) {
-            if (!only.isEmpty() && !only.contains(name)) continue;
-            inForm(run, list, period, name, [&](QWidget& form) {
-                ++visited;
-                HelpWindow* help = pressF1(form);
-                const QString where = QStringLiteral("%1 %2 %3: ").arg(list, QString::fromLatin1(period).mid(10), name);
-                if (!help) {
-                    problems << where + QStringLiteral("F1 showed no help");
-                    return;
-                }
-                problems << helpCoversAtRest(form, help, where);
-                // Left up as the form closes: the next form's F1 places it afresh.
-            }, &notClosed);
-        }
-        }
+// ---- Every window over the window that asked for it -------------------------
+
+// Of a box's buttons the one that starts nothing further (No, Cancel,
+// Ignore), else its default; the one of the answer asked for where it has it.
+QAbstractButton* buttonToPress(QMessageBox& box, std::optional<ui::Answer> wanted) {
+    if (wanted)
+        if (QAbstractButton* b = ui::buttonFor(box, *wanted)) return b;
+    for (const ui::Answer a : {ui::Answer::No, ui::Answer::Cancel, ui::Answer::Ignore})
+        if (QAbstractButton* b = ui::buttonFor(box, a)) return b;
+    if (QAbstractButton* b = box.defaultButton()) return b;
+    return box.buttons().isEmpty() ? nullptr : box.buttons().front();
+}
+
+// Answers every message box as a person does: once the window manager has
+// framed and placed it and it is the active window, a click of the X
+// server's own pointer on its button. A box that stands under another window
+// takes no such click (the click lands on the window over it): that is a
+// problem, named with the box's text and the order the windows stood in,
+// and the box is then answered by its button so that the walk goes on.
+class PointerAnswers {
+public:
+    explicit PointerAnswers(ProgramRun& run) : m_run(run) {
+        // The box player holds every box: the pointer answers it.
+        run.boxes()->holdEachBoxUntil([](QMessageBox&) { return false; });
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
+        m_timer.start();
     }
-    // A window whose closing asks more than this walk answers is closed by
-    // force; what matters here is where the help went while it was up.
+    ~PointerAnswers() {
+        m_timer.stop();
+        m_run.boxes()->holdEachBoxUntil({});
+    }
+    // The answer of the next box, where it has that button.
+    void answerNextWith(ui::Answer a) { m_next = a; }
+    // Where the boxes come from, for the problems.
+    QString where;
+    QStringList problems;
+    QStringList answered;   // each box's text
+
+private:
+    void poll() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || m_busy) return;
+        m_busy = true;
+        answer(box);
+        m_busy = false;
+    }
+    void answer(QMessageBox* shown) {
+        QPointer<QMessageBox> box(shown);
+        const QString text = box->text();
+        answered << text;
+        waitFor([&] { return !box || (windowFrame(*box) != box->geometry() && QApplication::activeWindow() == box); }, 5000);
+        if (!box) return;
+        windowManagerCaughtUp();
+        QAbstractButton* button = buttonToPress(*box, m_next);
+        m_next.reset();
+        if (!button) return;
+        const QString order = stackText();
+        clickOnScreen(button->mapToGlobal(button->rect().center()));
+        windowManagerCaughtUp();
+        if (waitFor([&] { return !box || !box->isVisible(); }, 3000)) return;
+        problems << where + QStringLiteral("the box \"%1\" took no click on its button %2 (the windows bottom first: %3)")
+                                .arg(text, button->text().remove(QLatin1Char('&')), order);
+        if (box) button->click();
+    }
+
+    ProgramRun& m_run;
+    QTimer m_timer;
+    bool m_busy = false;
+    std::optional<ui::Answer> m_next;
+};
+
+// F1 in a window: the help shown, and what of the window it covers.
+QStringList helpBeside(QWidget& window, const QString& where) {
+    HelpWindow* help = pressF1(window);
+    if (!help) return {where + QStringLiteral("F1 showed no help")};
+    // Left up as the window closes: the next window's F1 places it afresh.
+    QStringList covers = helpCoversAtRest(window, help, where);
+    if (qEnvironmentVariableIsSet("PD_JOURNEY_TRACE"))
+        qInfo("help: %s window %s help %s", qPrintable(where), qPrintable(rectText(windowFrame(window))),
+              qPrintable(rectText(windowFrame(*help))));
+    return covers;
+}
+
+// The windows nested in a form, by the form and the button that opens them.
+const struct {
+    const char* form;
+    const char* button;
+} kNestedWindows[] = {{"ATTCOE", "cmdAdultEd"}, {"ATTCSBGCOE", "cmdADA"}};
+
+// What the walk asks of the window manager: PD_DESKTOP_WALK "help" walks only
+// the county office's P-1 and P-2 with F1 in every form.
+bool helpWalkOnly() { return qEnvironmentVariable("PD_DESKTOP_WALK") == QLatin1String("help"); }
+
+// Asks the window manager to close the window, as its close button does.
+void askWindowManagerToClose(const QWidget& w) {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c) return;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    static const char name[] = "_NET_CLOSE_WINDOW";
+    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
+    if (!r) return;
+    xcb_client_message_event_t ask{};
+    ask.response_type = XCB_CLIENT_MESSAGE;
+    ask.format = 32;
+    ask.window = static_cast<xcb_window_t>(w.winId());
+    ask.type = r->atom;
+    ask.data.data32[1] = 2;   // from a pager, as a person's click
+    free(r);
+    xcb_send_event(c, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&ask));
+    xcb_flush(c);
+}
+
+// Every form of the catalog opened from the forms grid of every LEA list by
+// one contact of each kind of user in each period, with the pointer answering
+// every box (as the form opens, as a window nested in it opens, as it
+// closes): each stands over the window that asked for it and takes the
+// click on its button. The county office's F1 in every form and nested window
+// in P-1 and P-2 leaves the window's title bar, menu, boxes, buttons and
+// record bar in view (where the screen has room beside the window); a failed
+// Check/Save's Edit Check Report stands over the form; Property Taxes' "Copy
+// operation completed" over the copy's window; the main window's close while
+// a form is open says why it does not close.
+TEST(DesktopWalk, DISABLED_EveryBoxStandsOverTheWindowThatAskedForItAndTakesAClick) {
+    ASSERT_EQ(QGuiApplication::platformName().toStdString(), "xcb");
+    DesktopRun desktop;
+    test::TempDir dir;
+    layOutProgram(dir.path());
+    const QDir pages(test::sourceDir() + QStringLiteral("/help"));
+    for (const QString& f : pages.entryList(QDir::Files)) QFile::copy(pages.filePath(f), dir.file(QStringLiteral("Help/") + f));
+    // P-1 property taxes of the county office for a district, so that a copy
+    // to P-2 has something to copy.
+    openDatabase(dir.path())->executeScript(QStringLiteral(
+        "INSERT INTO Tax (COUNTY_ID, SCHOOL_DISTRICT_ID, FISCAL_YEAR, PERIOD_ID, SCHOOL_ID, RES_COUNTY_ID, "
+        "  RES_SCHOOL_DISTRICT_ID, TaxType, Secured, Total, ResCountyName, ResSchoolDistName) VALUES "
+        "  (99, 10991, 2002, 1, 0, 99, 99202, 1, 50000, 50000, 'Demo County', 'Ridgecrest Union High School District');"));
+    const QStringList only = qEnvironmentVariable("PD_DESKTOP_FORMS").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    QStringList problems, notClosed;
+    QSet<QString> visited;
+    // The forms opened, by user group, period, LEA list and form: a form a
+    // contact of the same kind opened there already is not opened again.
+    QSet<QString> opened;
+    bool closeAsked = false, reportSeen = false, copied = false;
+    QElapsedTimer clock;
+    clock.start();
+    // Every contact the logon lists, by kind (the county office first).
+    std::vector<std::pair<QString, int>> contacts;
+    {
+        auto c = openDatabase(dir.path());
+        db::Recordset rs;
+        rs.open(QStringLiteral("SELECT CONTACT, USER_GROUP FROM CONTACTS ORDER BY USER_GROUP, CONTACT"), *c);
+        for (; !rs.EOF(); rs.moveNext()) contacts.emplace_back(rs.field(0).value().toString(), rs.field(1).value().toInt());
+    }
+    for (const auto& [user, group] : contacts) {
+        const bool countyOffice = user == kCountyOffice;
+        if (helpWalkOnly() && !countyOffice) continue;
+        ProgramRun run(dir.path(), ProgramRun::Boxes::OnScreen);
+        PointerAnswers pointer(run);
+        pointer.where = user + QStringLiteral(", at the logon: ");
+        if (!run.logOn(user)) continue;
+        for (const char* period : {"mnuPeriod_P1", "mnuPeriod_P2", "mnuPeriod_Annual"}) {
+            const bool withHelp = countyOffice && QLatin1String(period) != QLatin1String("mnuPeriod_Annual");
+            if (helpWalkOnly() && !withHelp) continue;
+            for (const QString& list : leaLists(run.main())) {
+                run.menu(list);
+                run.menu(QString::fromLatin1(period));
+                pointer.where = QStringLiteral("%1, %2 %3: ").arg(user, list, QString::fromLatin1(period).mid(10));
+                if (!run.chooseFirstLea()) continue;
+                QStringList forms;
+                RecordsetModel* m = run.main().formsModel();
+                for (int r = 0; m && r < m->rowCount(); ++r) forms << m->text(r, QStringLiteral("FORM_NAME"));
+                for (const QString& name : forms) {
+                    if (!only.isEmpty() && !only.contains(name)) continue;
+                    const QString key = QStringLiteral("%1 %2 %3 %4").arg(group).arg(QString::fromLatin1(period), list, name);
+                    if (opened.contains(key)) continue;
+                    opened << key;
+                    const QString where = QStringLiteral("%1, %2 %3 %4: ").arg(user, list, QString::fromLatin1(period).mid(10), name);
+                    pointer.where = where;
+                    if (qEnvironmentVariableIsSet("PD_JOURNEY_TRACE")) qInfo("walk: %s at %lld ms", qPrintable(where), clock.elapsed());
+                    inForm(run, list, period, name, [&](QWidget& x) {
+                        auto& form = static_cast<FormWindow&>(x);
+                        visited << name;
+                        if (!closeAsked) {
+                            // The main window's close, while the form is open over it.
+                            closeAsked = true;
+                            const qsizetype before = pointer.answered.size();
+                            askWindowManagerToClose(run.main());
+                            waitFor([&] { return pointer.answered.size() > before && QApplication::activeModalWidget() == &form; }, 10000);
+                            const QString said = pointer.answered.size() > before ? pointer.answered.back() : QString();
+                            if (!said.contains(QStringLiteral("\"%1\"").arg(form.windowTitle())) || !said.contains(QLatin1String("Close")))
+                                problems << where + QStringLiteral("the main window's close said \"%1\"").arg(said);
+                            if (!run.main().isVisible()) problems << where + QStringLiteral("the main window closed under the form");
+                            activate(form);
+                        }
+                        if (withHelp) problems << helpBeside(form, where);
+                        for (const auto& n : kNestedWindows) {
+                            if (name != QLatin1String(n.form)) continue;
+                            auto* button = form.findChild<QPushButton*>(QString::fromLatin1(n.button));
+                            if (!button || !button->isEnabled()) continue;
+                            inNestedWindow(run, form, *button, [&](FormWindow& nested) {
+                                if (withHelp) problems << helpBeside(nested, where + QStringLiteral("the nested window: "));
+                            });
+                            activate(form);
+                        }
+                        if (countyOffice && name == QLatin1String("TAX") && !copied &&
+                            QLatin1String(period) == QLatin1String("mnuPeriod_P2") && form.hasKinds()) {
+                            // Tools > Copy P-1 to P-2 of the districts' rows, all of them.
+                            form.ChooseKind(1);
+                            {
+                                WhenModalUp copy(run, QStringLiteral("the copy dialog"),
+                                                 [](QWidget* w) { return qobject_cast<PeriodCopyDialog*>(w) != nullptr; },
+                                                 [&](QWidget& w) {
+                                                     auto& d = static_cast<PeriodCopyDialog&>(w);
+                                                     activate(d);
+                                                     d.chooser->cmdRightAll->click();
+                                                     const qsizetype before = pointer.answered.size();
+                                                     pointer.answerNextWith(ui::Answer::Yes);
+                                                     d.cmdAddNew->click();
+                                                     copied = pointer.answered.mid(before).contains(
+                                                         QStringLiteral("Copy operation completed"));
+                                                     d.cmdCancel->click();
+                                                 });
+                                if (!useItem(form, "mnuCopy"))
+                                    problems << where + QStringLiteral("Tools > Copy P-1 to P-2 is not available");
+                            }
+                            activate(form);
+                        }
+                        if (countyOffice && !reportSeen && name == QLatin1String("ATTCOE") && form.hasRow()) {
+                            // Check/Save with more 8th-hour than 7th-hour pupil hours
+                            // typed: its Edit Check Report over the form.
+                            ui::NumericBox* hours = nullptr;
+                            for (EntryPage* p : form.pages())
+                                if (auto* b = qobject_cast<ui::NumericBox*>(p->box(QStringLiteral("Th8hourADAHigh")))) hours = b;
+                            if (!hours) {
+                                problems << where + QStringLiteral("no box of 8th-hour pupil hours");
+                                return;
+                            }
+                            for (int i = 0; i < form.pages().size(); ++i)
+                                if (form.pages().at(i)->isAncestorOf(hours)) form.showPage(i);
+                            hours->setFocus();
+                            hours->selectAll();
+                            QTest::keyClicks(hours, QStringLiteral("5000"));
+                            QString fault;
+                            WhenModalUp report(run, QStringLiteral("the Edit Check Report"),
+                                               [](QWidget* w) { return qobject_cast<QPrintPreviewDialog*>(w) != nullptr; },
+                                               [&](QWidget& w) {
+                                                   const std::vector<const QWidget*> order{&run.main(), &form, &w};
+                                                   fault = orderOnceAnswered(order);
+                                                   if (fault.isEmpty()) fault = clickOnWindowLeaves(w, order);
+                                                   static_cast<QDialog&>(w).reject();
+                                               });
+                            form.cmdEditCheck->click();
+                            if (report.seen) {
+                                reportSeen = true;
+                                if (!fault.isEmpty()) problems << where + QStringLiteral("the Edit Check Report: ") + fault;
+                            }
+                            activate(form);
+                        }
+                    }, &notClosed);
+                }
+            }
+        }
+        problems << pointer.problems;
+    }
     if (!notClosed.isEmpty()) std::cout << "closed by force: " << notClosed.join(", ").toStdString() << "\n";
     if (HelpWindow* help = findHelpWindow(QStringLiteral("Second"))) help->close();
-    if (qEnvironmentVariableIsEmpty("PD_DESKTOP_FORMS")) { EXPECT_GT(visited, 10) << "the walk opened too few forms"; }
+    if (only.isEmpty()) {
+        if (!helpWalkOnly()) {
+            EXPECT_GE(visited.size(), 20) << "the walk opened too few forms";
+            EXPECT_TRUE(reportSeen) << "no Check/Save of the county office showed its Edit Check Report";
+            EXPECT_TRUE(copied) << "Property Taxes' Copy P-1 to P-2 did not say \"Copy operation completed\"";
+        }
+        EXPECT_TRUE(closeAsked);
+    }
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QStringLiteral("\n")).toStdString();
 }
 
@@ -841,8 +1136,10 @@ private:
 };
 
 // The desktop journeys run again on the desktop, the screen of the size; only
-// those of the filter, over the forms named (all when none is).
-void runOnADesktop(const QString& screen, const QString& filter, const QString& forms, int tests) {
+// those of the filter, over the forms named (all when none is), the walk as
+// named (PD_DESKTOP_WALK; the whole walk when empty).
+void runOnADesktop(const QString& screen, const QString& filter, const QString& forms, int tests,
+                   const QString& walk = QString()) {
     SCOPED_TRACE(screen.toStdString());
     Desktop desktop;
     const QString problem = desktop.start(screen);
@@ -853,6 +1150,7 @@ void runOnADesktop(const QString& screen, const QString& filter, const QString& 
     env.insert(QStringLiteral("DISPLAY"), desktop.display());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     if (!forms.isEmpty()) env.insert(QStringLiteral("PD_DESKTOP_FORMS"), forms);
+    if (!walk.isEmpty()) env.insert(QStringLiteral("PD_DESKTOP_WALK"), walk);
     // The journeys below keep their files outside this program's watched
     // folder: they run under a watch of their own.
     if (const QString unwatched = qEnvironmentVariable("PD_UNWATCHED_TMPDIR"); !unwatched.isEmpty())
@@ -864,7 +1162,7 @@ void runOnADesktop(const QString& screen, const QString& filter, const QString& 
     run.start(QCoreApplication::applicationFilePath(),
               {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=") + filter});
     ASSERT_TRUE(run.waitForStarted(10000));
-    const bool ended = run.waitForFinished(900000);
+    const bool ended = run.waitForFinished(1800000);
     const QString out = QString::fromLocal8Bit(run.readAll());
     ASSERT_TRUE(ended) << "the desktop journeys did not end:\n" << out.toStdString();
     EXPECT_EQ(run.exitStatus(), QProcess::NormalExit) << out.toStdString();
@@ -872,21 +1170,33 @@ void runOnADesktop(const QString& screen, const QString& filter, const QString& 
     EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] %1 test").arg(tests))) << out.toStdString();
 }
 
-// Every desktop journey at 1024x768; at 1280x1024, where the screen has room
-// beside School District Attendance and Property Taxes, the walk over those.
-TEST(OnARealDesktop, TheHelpStaysInFrontOfTheFormAndBesideEveryForm) {
+// Whether the tools of the desktop are installed; the reason when not (in CI
+// a failure).
+bool desktopTools() {
     QStringList missing;
     for (const char* tool : {"Xvfb", "openbox", "xprop"})
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) missing << QString::fromLatin1(tool);
-    if (!missing.isEmpty()) {
-        const std::string why = "the desktop journeys need " + missing.join(", ").toStdString();
-        if (qEnvironmentVariableIsSet("CI")) FAIL() << why;
-        GTEST_SKIP() << why;
-    }
-    runOnADesktop(QStringLiteral("1024x768"), QStringLiteral("DesktopJourney.DISABLED_*"),
-                  qEnvironmentVariable("PD_DESKTOP_FORMS"), 3);
-    runOnADesktop(QStringLiteral("1280x1024"), QStringLiteral("DesktopJourney.DISABLED_HelpLeaves*"),
-                  QStringLiteral("ATT_SD,TAXMISC,TAX"), 1);
+    if (missing.isEmpty()) return true;
+    const std::string why = "the desktop journeys need " + missing.join(", ").toStdString();
+    if (qEnvironmentVariableIsSet("CI")) ADD_FAILURE() << why;
+    else std::cout << "skipped: " << why << "\n";
+    return false;
+}
+
+// The help's journeys at 1024x768.
+TEST(OnARealDesktop, TheHelpStaysInFrontOfTheFormAndOfAWindowNestedInIt) {
+    if (!desktopTools()) GTEST_SKIP();
+    runOnADesktop(QStringLiteral("1024x768"), QStringLiteral("DesktopJourney.DISABLED_*"), QString(), 2);
+}
+
+// The walk over every form at 1024x768, and at 1280x1024 the county office's
+// F1 in every form.
+TEST(OnARealDesktop, EveryWindowStandsOverTheOneThatAskedAndTheHelpBesideWhatItMustNotCover) {
+    if (!desktopTools()) GTEST_SKIP();
+    runOnADesktop(QStringLiteral("1024x768"), QStringLiteral("DesktopWalk.DISABLED_*"),
+                  qEnvironmentVariable("PD_DESKTOP_FORMS"), 1);
+    runOnADesktop(QStringLiteral("1280x1024"), QStringLiteral("DesktopWalk.DISABLED_*"),
+                  qEnvironmentVariable("PD_DESKTOP_FORMS"), 1, QStringLiteral("help"));
 }
 
 }  // namespace

@@ -1024,7 +1024,7 @@ void Report::printFromPreview(QPrinter& printer, QWidget* parent) {
         print();
         return;
     }
-    QPrintDialog dialog(&printer, parent);
+    QPrintDialog dialog(&printer, parent ? parent : ui::askingWindow());
     if (ui::execWaiting(dialog) == QDialog::Accepted) print();
 }
 
@@ -1078,7 +1078,8 @@ std::unique_ptr<QPrintPreviewDialog> Report::createPreview(QPrinter& printer, QW
 
 bool Report::preview(QPrinter& printer, QWidget* parent) {
     if (ui::MsgBoxScript::headless()) return false;
-    std::unique_ptr<QPrintPreviewDialog> dialog = createPreview(printer, parent);
+    // Over the window that asked for it (the form whose check found errors).
+    std::unique_ptr<QPrintPreviewDialog> dialog = createPreview(printer, parent ? parent : ui::askingWindow());
     ui::NormalCursorGuard arrow;
     ui::execWaiting(*dialog);
     return true;

@@ -51,7 +51,7 @@ QString ask(FileDialogMode mode, const QString& caption, const QString& filter, 
     ShownFileDialog d{mode, caption, filter, defaultPath, QString(), opensOverEnabledWindow(parent)};
     QString path;
     if (!take(&path) && !MsgBoxScript::headless()) {
-        QFileDialog dialog(parent, caption, defaultPath, filter);
+        QFileDialog dialog(parent ? parent : askingWindow(), caption, defaultPath, filter);
         dialog.setAcceptMode(mode == FileDialogMode::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog.setFileMode(mode == FileDialogMode::Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         dialog.setDefaultSuffix(firstExtension(filter));

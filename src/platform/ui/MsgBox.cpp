@@ -12,7 +12,9 @@
 #include <QMessageBox>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QPointer>
 #include <QThread>
+#include <QWindow>
 
 #include <algorithm>
 #include <memory>
@@ -240,7 +242,7 @@ Answer msgBox(const QString& text, int style, const QString& title) {
     }
 
     // A real box takes the normal cursor while it waits for the user.
-    std::unique_ptr<QMessageBox> dialog(createMessageBox(text, style, box.title, QApplication::activeWindow()));
+    std::unique_ptr<QMessageBox> dialog(createMessageBox(text, style, box.title, askingWindow()));
     {
         NormalCursorGuard arrow;
         const CountedLoop waiting(dialog.get());
@@ -340,10 +342,52 @@ void MsgBoxScript::record(const ShownBox& box) {
     if (act) act(box);
 }
 
+QWidget* askingWindow() {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()) || !onGuiThread()) return nullptr;
+    // The active window lags behind a modal window that is opening (the
+    // window manager activates it a moment later): the modal one asks.
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal->window();
+    return QApplication::activeWindow();
+}
+
+namespace {
+
+// Gives a dialog without a parent the asking window to stand over as it is
+// shown (before the window system maps it, which reads it then).
+class OverAskingWindow : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::Show || !o->isWidgetType()) return false;
+        auto* w = static_cast<QWidget*>(o);
+        if (!w->isWindow() || w->parentWidget() || w->windowType() != Qt::Dialog) return false;
+        QWindow* handle = w->windowHandle();
+        if (!handle || handle->transientParent()) return false;
+        // Only while a modal window is up (an entry form, raised over the
+        // program's group): with none, the dialog stands with the group as
+        // a window of its own.
+        if (!QApplication::activeModalWidget()) return false;
+        QWidget* asker = askingWindow();
+        if (!asker || asker == w || !asker->windowHandle()) return false;
+        handle->setTransientParent(asker->windowHandle());
+        return false;
+    }
+};
+
+}  // namespace
+
+void standDialogsOverAskingWindow() {
+    static QPointer<QCoreApplication> watching;
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!app || watching == app) return;
+    watching = app;
+    app->installEventFilter(new OverAskingWindow(app));
+}
+
 bool opensOverEnabledWindow(const QWidget* parent) {
     if (!parent) {
         if (!qobject_cast<QApplication*>(QCoreApplication::instance()) || !onGuiThread()) return true;
-        parent = QApplication::activeWindow();
+        parent = askingWindow();
     }
     return !parent || parent->window()->isEnabled();
 }

@@ -64,7 +64,23 @@ struct ShownBox {
     bool overEnabledWindow = true;
 };
 
-// Whether a window of its own opened now over parent (the active window when
+// The window that asks for a window the program opens now (a message box, a
+// report's preview, a dialog), which that window stands over: the modal
+// window up, which blocks every window under it (an entry form, also one
+// still opening and not yet active, a window nested in it, a dialog over
+// it), else the active window; null when there is none, or off the window
+// thread.
+QWidget* askingWindow();
+
+// From now on each dialog the program shows without a parent (a status
+// window, a window of its own kind) stands over the asking window as it is
+// shown, as one made with that window as its parent does; without that the
+// window system stacks it with the program's group, under an entry form
+// raised over the group. Once per application; windows made with a parent,
+// or given a window to stand over, keep theirs.
+void standDialogsOverAskingWindow();
+
+// Whether a window of its own opened now over parent (the asking window when
 // parent is null) opens over an enabled window, or over none.
 bool opensOverEnabledWindow(const QWidget* parent = nullptr);
 

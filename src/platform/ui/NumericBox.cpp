@@ -70,7 +70,7 @@ QString NumericBox::refusal(const QString& name) const {
     withFraction.decimals = std::numeric_limits<int>::max();
     double ignored = 0.0;
     const bool fractionOnly = m_rule.decimals == 0 && reads(typed, withFraction, &ignored);
-    const QString why = fractionOnly ? QStringLiteral("is not a whole number; the box takes whole numbers only.")
+    const QString why = fractionOnly ? QStringLiteral("is not a whole number.")
                                      : QStringLiteral("is not a number.");
     return QStringLiteral("%1: \"%2\" %3 %4 Nothing was saved.").arg(name, typed, why, takes());
 }

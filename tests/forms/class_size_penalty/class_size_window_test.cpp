@@ -130,7 +130,7 @@ TEST_F(ClassSizeWindowTest, ClassRowsAreStoredWithTheirKeysAndStatus) {
     // Typed texts the boxes cannot read exactly stay in them and are refused by line.
     QApplication::setActiveWindow(&w);
     for (const auto& [typed, message] :
-         {std::pair{"12.5", "A-1 Average Class Enrollment Size: \"12.5\" is not a whole number; the box takes whole numbers only. The box takes a number of up "
+         {std::pair{"12.5", "A-1 Average Class Enrollment Size: \"12.5\" is not a whole number. The box takes a number of up "
                             "to 2 digits with no decimals, with no minus sign. Nothing was saved."},
           {"125", "A-1 Average Class Enrollment Size: \"125\" is not a number. The box takes a number of up to 2 "
                   "digits with no decimals, with no minus sign. Nothing was saved."}}) {
@@ -237,8 +237,8 @@ TEST_F(ClassSizeWindowTest, ASaveNamesEveryBoxThatDoesNotReadInOneMessage) {
     EXPECT_EQ(test::shownBoxTexts(),
               QStringList{"A-1 Average Class Enrollment Size: \"1,2\" is not a number. The box takes a number of up to "
                           "2 digits with no decimals, with no minus sign.\r\n"
-                          "A-2 Number of Classes of this Size: \"1.5\" is not a whole number; the box takes whole "
-                          "numbers only. The box takes a number of up to 4 digits with no decimals, with no minus "
+                          "A-2 Number of Classes of this Size: \"1.5\" is not a whole number. The box takes"
+                          " a number of up to 4 digits with no decimals, with no minus "
                           "sign.\r\nNothing was saved."});
     EXPECT_FALSE(w.bK3SaveOK);
     EXPECT_EQ(QApplication::focusWidget(), w.txtAVG_CLASS_ENROLL_SIZE);
@@ -250,8 +250,8 @@ TEST_F(ClassSizeWindowTest, ASaveNamesEveryBoxThatDoesNotReadInOneMessage) {
     ui::MsgBoxScript::clear();
     w.cmdSave2_Click();
     EXPECT_EQ(test::shownBoxTexts(),
-              QStringList{"B-1 Total number of pupils enrolled: \"30.5\" is not a whole number; the box takes whole "
-                          "numbers only. The box takes a number of up to 7 digits with no decimals, with no minus "
+              QStringList{"B-1 Total number of pupils enrolled: \"30.5\" is not a whole number. The box takes"
+                          " a number of up to 7 digits with no decimals, with no minus "
                           "sign.\r\n"
                           "B-2 Total number of full-time equivalent classroom teachers: \"1.25\" is not a number. The "
                           "box takes a number of up to 7 digits before the decimal point and 1 after it, with no minus "

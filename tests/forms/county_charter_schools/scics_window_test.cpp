@@ -270,7 +270,7 @@ TEST_F(SciCsWindowTest, ANewSchoolSavedCheckedPrintedAndDeleted) {
     EXPECT_FALSE(w.Save());
     ASSERT_EQ(boxTexts().size(), 1);
     EXPECT_TRUE(boxTexts().front().contains(
-        "\"240.5\" is not a whole number; the box takes whole numbers only. The box takes a number of up to 7 digits with no decimals"))
+        "\"240.5\" is not a whole number. The box takes a number of up to 7 digits with no decimals"))
         << boxTexts().front().toStdString();
     EXPECT_EQ(rowCount(), 0);
     type(w, "ELEM_SUMMERSCHL_RET_7TO9", "240");

@@ -301,7 +301,7 @@ TEST_F(AttCoeWindowTest, HoursAreStoredAsTypedOrTheBoxSaysWhyNot) {
         {"5200", 5200, ""},
         {"5,201", 5201, ""},
         {"5200.5", 0, "C-2 Grades 7 - 12 Remedial Instruction [E.C. 37252 and E.C. 42239], Elementary: \"5200.5\" "
-                      "is not a whole number; the box takes whole numbers only. The box takes a number of up to 10 digits with no decimals, with no minus "
+                      "is not a whole number. The box takes a number of up to 10 digits with no decimals, with no minus "
                       "sign. Nothing was saved."},
         {"5,2005", 0, "C-2 Grades 7 - 12 Remedial Instruction [E.C. 37252 and E.C. 42239], Elementary: \"5,2005\" "
                       "is not a number. The box takes a number of up to 10 digits with no decimals, with no minus "

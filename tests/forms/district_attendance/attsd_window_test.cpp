@@ -399,8 +399,8 @@ TEST_F(AttSdWindowTest, ASaveNamesEveryBoxItsTextDoesNotRead) {
     EXPECT_FALSE(w.Save());
     const QString takes = "The box takes a number of up to 7 digits with no decimals, with no minus sign.";
     EXPECT_EQ(boxTexts(), QStringList{"D-5 Grades 1-12 Cumulative Enrollment Related to the ADA Reported in Section A, "
-                                      "Elementary: \"2745.5\" is not a whole number; the box takes whole numbers only. " + takes +
-                                      "\r\nD-10 Pupil Hours for 7th Hour, Elementary: \"120.5\" is not a whole number; the box takes whole numbers only. " +
+                                      "Elementary: \"2745.5\" is not a whole number. " + takes +
+                                      "\r\nD-10 Pupil Hours for 7th Hour, Elementary: \"120.5\" is not a whole number. " +
                                       takes + "\r\nNothing was saved."});
     EXPECT_EQ(attSdRows(), 0);
     EXPECT_EQ(QApplication::focusWidget(), box(w, "ELEM_CUM_ADA_TOT"));
@@ -704,7 +704,7 @@ TEST_F(AttSdWindowTest, ADecimalOnACountLineIsRefusedByNameAtTheSave) {
         QTest::keyClicks(b, "1520.5");
         ui::MsgBoxScript::clear();
         EXPECT_FALSE(w.Save());
-        EXPECT_EQ(boxTexts(), QStringList{QString::fromLatin1(c.line) + ": \"1520.5\" is not a whole number; the box takes whole numbers only. " + takes});
+        EXPECT_EQ(boxTexts(), QStringList{QString::fromLatin1(c.line) + ": \"1520.5\" is not a whole number. " + takes});
         EXPECT_EQ(attSdRows(), 0);
         EXPECT_EQ(b->text(), "1520.5");
         b->setFocus();

@@ -343,7 +343,7 @@ TEST_F(RevLimitWindowTest, ClosingWithARefusedPersRateKeepsTheWindowOpen) {
 // are refused by the line at the save and nothing is stored; ADA lines take
 // two decimals.
 TEST_F(RevLimitWindowTest, WholeDollarLinesRefuseADecimalByName) {
-    const QString takes = "\" is not a whole number; the box takes whole numbers only. The box takes a number of up to %1 digits with no decimals";
+    const QString takes = "\" is not a whole number. The box takes a number of up to %1 digits with no decimals";
     {
         frmDistrictRevenueLimitK12& w = openDistrict();   // 99201, P-2: no row yet
         const QList<EntryPage*> pages = pagesOf(w);

@@ -267,7 +267,7 @@ TEST_F(TaxFormsTest, PropertyTaxesKeepCountyAndDistrictRowsUnderOneStatus) {
     ui::NumericBox* unsecured = box("Unsecured");
     const QString takes = " The box takes a number of up to 10 digits with no decimals, a negative "
                           "one with a minus sign or in parentheses. Nothing was saved.";
-    const QString whole = " is not a whole number; the box takes whole numbers only.";
+    const QString whole = " is not a whole number.";
     for (const auto& [typed, why] : {std::pair{"12,612,800.5", whole}, {"41000.75", whole},
                                      {"41,00075", QStringLiteral(" is not a number.")}}) {
         SCOPED_TRACE(typed);

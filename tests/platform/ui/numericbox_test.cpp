@@ -233,7 +233,7 @@ TEST_F(NumericBoxTest, NothingTypedIsDroppedAndATextThatDoesNotReadStaysUnread) 
     first->selectAll();
     QTest::keyClicks(first, "152.5");
     EXPECT_EQ(first->unreadText(), "152.5");
-    EXPECT_EQ(first->refusal("D-5"), "D-5: \"152.5\" is not a whole number; the box takes whole numbers only. The box takes a number of up to 3 digits "
+    EXPECT_EQ(first->refusal("D-5"), "D-5: \"152.5\" is not a whole number. The box takes a number of up to 3 digits "
                                      "with no decimals, with no minus sign. Nothing was saved.");
 }
 
