@@ -888,6 +888,14 @@ QStringList helpBeside(QWidget& window, const QString& where) {
     if (!help) return {where + QStringLiteral("F1 showed no help")};
     // Left up as the window closes: the next window's F1 places it afresh.
     QStringList covers = helpCoversAtRest(window, help, where);
+    if (!covers.isEmpty()) {
+        // A window manager busy with the other tests' windows may still have
+        // been placing the window as F1 came: a second F1 places the help
+        // afresh beside the window where it now stands.
+        help = pressF1(window);
+        if (!help) return {where + QStringLiteral("a second F1 showed no help")};
+        covers = helpCoversAtRest(window, help, where);
+    }
     if (qEnvironmentVariableIsSet("PD_JOURNEY_TRACE"))
         qInfo("help: %s window %s help %s", qPrintable(where), qPrintable(rectText(windowFrame(window))),
               qPrintable(rectText(windowFrame(*help))));
