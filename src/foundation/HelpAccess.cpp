@@ -511,9 +511,9 @@ QRect helpFramePlaceBeside(const QWidget& asker, const QRect& avail, QSize size)
     return helpFramePlace(avail, shape, size);
 }
 
-void placeHelpBeside(QWidget& help, const QWidget& asker) {
+QRect placeHelpBeside(QWidget& help, const QWidget& asker) {
     QScreen* screen = asker.screen();
-    if (!screen) return;
+    if (!screen) return QRect();
     const QMargins frame = helpFrameMargins(help, asker);
     const QSize frameSize(frame.left() + frame.right(), frame.top() + frame.bottom());
     const auto* h = qobject_cast<const HelpWindow*>(&help);
@@ -522,6 +522,7 @@ void placeHelpBeside(QWidget& help, const QWidget& asker) {
     // The client area inside that frame: the window system adds the frame
     // around it, also for a window it has not yet framed.
     help.setGeometry(place.marginsRemoved(frame));
+    return place;
 }
 
 namespace {
@@ -530,17 +531,38 @@ namespace {
 // its size (a busy window manager may still be placing or framing it when
 // F1 comes), for as long as the help stands where it was put: once the user
 // has moved it, or the help or that window is hidden, it follows no more.
+//
+// Until the window manager has framed the help where it was placed, a frame
+// it gives elsewhere is its own doing, not the user's (a window manager
+// mapping the help again under a new owner while busy may put the frame where
+// the client area was asked): the help is placed again, twice at most.
 class FollowAsker : public QObject {
 public:
-    FollowAsker(HelpWindow* help, QWidget* asker) : QObject(asker), m_help(help), m_asker(asker) {
+    FollowAsker(HelpWindow* help, QWidget* asker, const QRect& frame)
+        : QObject(asker), m_help(help), m_asker(asker), m_frame(frame) {
         m_placed = help->geometry();
         asker->installEventFilter(this);
+        help->installEventFilter(this);
         // Its menu bar may come to its size only after F1.
         for (QMenuBar* m : asker->findChildren<QMenuBar*>())
             if (m->window() == asker) m->installEventFilter(this);
+        // A help already framed where it was placed moves no more.
+        QTimer::singleShot(0, this, [this] { settle(); });
+    }
+    ~FollowAsker() override {
+        if (m_help) m_help->removeEventFilter(this);
     }
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Hide && o == m_asker) {
+        if (o == m_help) {
+            // Shown again (mapped afresh under a new owner) where it was
+            // placed: framed afresh by the window manager.
+            if (e->type() == QEvent::Show && m_help->geometry() == m_placed) {
+                m_settled = false;
+                m_corrections = 0;
+            }
+            if (e->type() == QEvent::Move || e->type() == QEvent::Resize || e->type() == QEvent::Show)
+                QTimer::singleShot(0, this, [this] { settle(); });
+        } else if (e->type() == QEvent::Hide && o == m_asker) {
             deleteLater();
         } else if (e->type() == QEvent::Move || e->type() == QEvent::Resize || e->type() == QEvent::Show) {
             QTimer::singleShot(0, this, [this] { follow(); });
@@ -548,18 +570,42 @@ public:
         return false;
     }
 private:
+    // The help as the window manager framed it, against the frame it was
+    // placed in.
+    void settle() {
+        if (m_settled || !m_help || !m_asker || !m_help->isVisible()) return;
+        const QRect framed = windowFrame(*m_help);
+        if (framed == m_help->geometry()) return;   // not framed yet
+        if (framed != m_frame && m_corrections < 2) {
+            ++m_corrections;
+            m_help->setGeometry(m_frame.marginsRemoved(helpFrameMargins(*m_help, *m_asker)));
+            m_placed = m_help->geometry();
+            return;
+        }
+        m_settled = true;
+        m_frame = framed;
+        m_placed = m_help->geometry();
+    }
     void follow() {
         if (!m_help || !m_asker || !m_help->isVisible() || askingWindow(m_help) != m_asker ||
-            m_help->geometry() != m_placed) {
+            (m_settled && m_help->geometry() != m_placed)) {
             deleteLater();
             return;
         }
-        placeHelpBeside(*m_help, *m_asker);
+        m_frame = placeHelpBeside(*m_help, *m_asker);
         m_placed = m_help->geometry();
+        m_settled = false;
+        m_corrections = 0;
+        QTimer::singleShot(0, this, [this] { settle(); });
     }
     QPointer<HelpWindow> m_help;
     QPointer<QWidget> m_asker;
-    QRect m_placed;
+    QRect m_frame;    // where the help's frame was placed
+    QRect m_placed;   // the help's client area as placed
+    // Framed where it was placed (or placed again twice): a move from here
+    // on is the user's.
+    bool m_settled = false;
+    int m_corrections = 0;
 };
 
 void bringForward(HelpWindow* w) {
@@ -567,10 +613,10 @@ void bringForward(HelpWindow* w) {
     // Placed for the window that asked, each time it asks (a help left up by
     // a window that has closed is not left over the next one's boxes).
     if (QWidget* asker = askingWindow(w)) {
-        placeHelpBeside(*w, *asker);
+        const QRect frame = placeHelpBeside(*w, *asker);
         static QPointer<FollowAsker> following;
         delete following.data();
-        following = new FollowAsker(w, asker);
+        following = new FollowAsker(w, asker, frame);
     }
     w->show();
     w->raise();

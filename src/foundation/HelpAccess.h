@@ -48,7 +48,8 @@ bool WinHelp(const QString& path, int command, std::int32_t data, const QString&
 // to the room there (at least kHelpNarrowestWidth wide); else at the screen's
 // edge on the side with more room, ending above the asking window's lowest
 // buttons. Over the asking window it never covers its title bar or menu bar.
-void placeHelpBeside(QWidget& help, const QWidget& asker);
+// The frame it was placed in.
+QRect placeHelpBeside(QWidget& help, const QWidget& asker);
 // Where placeHelpBeside puts a help window's frame of that size beside the
 // asking window on a screen whose free area is avail.
 QRect helpFramePlaceBeside(const QWidget& asker, const QRect& avail, QSize size);

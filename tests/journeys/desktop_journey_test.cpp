@@ -48,6 +48,8 @@
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <cstring>
 #include <iostream>
@@ -812,6 +814,96 @@ TEST_F(DesktopJourney, DISABLED_TheHelpOfANestedWindowIsItsOwnAndInFrontOfIt) {
 
 // ---- Every window over the window that asked for it -------------------------
 
+// Asks the X server to move the window's client area to the point, as the
+// program itself or the user's drag through the window manager moves it.
+void moveClientTo(const QWidget& w, QPoint to) {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c) return;
+    const uint32_t at[] = {uint32_t(to.x()), uint32_t(to.y())};
+    xcb_configure_window(c, static_cast<xcb_window_t>(w.winId()), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, at);
+    xcb_flush(c);
+}
+
+// The window manager held still while it lives (a window manager busy with
+// other programs' windows), going on again at the end.
+class WindowManagerHeld {
+public:
+    explicit WindowManagerHeld(qint64 pid) : m_pid(pid) { if (m_pid > 0) ::kill(pid_t(m_pid), SIGSTOP); }
+    ~WindowManagerHeld() { release(); }
+    void release() {
+        if (m_pid > 0) ::kill(pid_t(m_pid), SIGCONT);
+        m_pid = 0;
+    }
+
+private:
+    qint64 m_pid;
+};
+
+// Miscellaneous Funds of the county office in P-2: the help that a busy
+// window manager moves while it frames it (it put the frame where the client
+// area was asked) stands again where F1 placed it; it follows the form the
+// form moves; once the user has moved it, it stays where the user put it,
+// the form moved or not.
+TEST_F(DesktopJourney, DISABLED_TheHelpStandsWhereF1PlacedItTillTheUserMovesIt) {
+    const qint64 wm = qEnvironmentVariable("PD_DESKTOP_WM").toLongLong();
+    ASSERT_GT(wm, 0) << "the window manager's process is not named";
+    QStringList problems;
+    const bool opened = inFirstListing(*program, "mnuPeriod_P2", QStringLiteral("TAXMISC"), [&](QWidget& form) {
+        HelpWindow* help = pressF1(form);
+        if (!help) {
+            problems << QStringLiteral("F1 showed no help");
+            return;
+        }
+        problems << helpCoversAtRest(form, help, QString());
+        windowManagerCaughtUp();
+        waitFor([&] { return windowFrame(*help) != help->geometry(); }, 5000);
+        const QRect placed = windowFrame(*help);
+        const auto standsAt = [&](const QRect& where, const QString& when) {
+            windowManagerCaughtUp();
+            if (!waitFor([&] { return windowFrame(*help) == where; }, 5000))
+                problems << QStringLiteral("%1: the help stands at %2, not at %3")
+                                .arg(when, rectText(windowFrame(*help)), rectText(where));
+        };
+        // F1 again with the help closed, the window manager busy: it frames
+        // the help as asked, then moves it away before the program sees it.
+        help->close();
+        activate(form);
+        {
+            WindowManagerHeld held(wm);
+            QTest::keyClick(form.focusWidget() ? form.focusWidget() : &form, Qt::Key_F1);
+            // A closed help is gone; F1 makes it anew.
+            waitFor([&] {
+                help = findHelpWindow(QStringLiteral("Second"));
+                return help && help->isVisible();
+            }, 3000);
+            if (!help) {
+                problems << QStringLiteral("F1 with the help closed showed no help");
+                return;
+            }
+            const QMargins m = helpFrameMargins(*help, form);
+            moveClientTo(*help, help->geometry().topLeft() + QPoint(m.left(), m.top()));
+            QApplication::processEvents();
+        }
+        standsAt(placed, QStringLiteral("moved by the window manager as it framed the help"));
+        // The form moved: the help follows it.
+        const QPoint formAt = form.geometry().topLeft();
+        moveClientTo(form, formAt + QPoint(0, 16));
+        waitFor([&] { return form.geometry().topLeft() == formAt + QPoint(0, 16); }, 5000);
+        standsAt(placed.translated(0, 16), QStringLiteral("after the form moved down"));
+        // The user moves the help: it stays there, also as the form moves back.
+        const QRect user = windowFrame(*help).translated(-30, 40);
+        moveClientTo(*help, help->geometry().topLeft() + QPoint(-30, 40));
+        standsAt(user, QStringLiteral("moved by the user"));
+        moveClientTo(form, formAt);
+        waitFor([&] { return form.geometry().topLeft() == formAt; }, 5000);
+        standsAt(user, QStringLiteral("moved by the user, after the form moved back"));
+        help->close();
+    });
+    ASSERT_TRUE(opened) << "no LEA list shows Miscellaneous Funds in P-2";
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QStringLiteral("\n")).toStdString();
+}
+
 // Of a box's buttons the one that starts nothing further (No, Cancel,
 // Ignore), else its default; the one of the answer asked for where it has it.
 QAbstractButton* buttonToPress(QMessageBox& box, std::optional<ui::Answer> wanted) {
@@ -887,15 +979,7 @@ QStringList helpBeside(QWidget& window, const QString& where) {
     HelpWindow* help = pressF1(window);
     if (!help) return {where + QStringLiteral("F1 showed no help")};
     // Left up as the window closes: the next window's F1 places it afresh.
-    QStringList covers = helpCoversAtRest(window, help, where);
-    if (!covers.isEmpty()) {
-        // A window manager busy with the other tests' windows may still have
-        // been placing the window as F1 came: a second F1 places the help
-        // afresh beside the window where it now stands.
-        help = pressF1(window);
-        if (!help) return {where + QStringLiteral("a second F1 showed no help")};
-        covers = helpCoversAtRest(window, help, where);
-    }
+    const QStringList covers = helpCoversAtRest(window, help, where);
     if (qEnvironmentVariableIsSet("PD_JOURNEY_TRACE"))
         qInfo("help: %s window %s help %s", qPrintable(where), qPrintable(rectText(windowFrame(window))),
               qPrintable(rectText(windowFrame(*help))));
@@ -1135,6 +1219,7 @@ public:
         return QStringLiteral("openbox did not come up on ") + m_display;
     }
     QString display() const { return m_display; }
+    qint64 windowManager() const { return m_wm.processId(); }
 
 private:
     // The window manager goes first, the display after it.
@@ -1157,6 +1242,9 @@ void runOnADesktop(const QString& screen, const QString& filter, const QString& 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), desktop.display());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    // The window manager's process, which a journey holds still to find the
+    // program's windows while it is busy.
+    env.insert(QStringLiteral("PD_DESKTOP_WM"), QString::number(desktop.windowManager()));
     if (!forms.isEmpty()) env.insert(QStringLiteral("PD_DESKTOP_FORMS"), forms);
     if (!walk.isEmpty()) env.insert(QStringLiteral("PD_DESKTOP_WALK"), walk);
     // The journeys below keep their files outside this program's watched
@@ -1192,17 +1280,14 @@ bool desktopTools() {
 }
 
 // The help's journeys at 1024x768.
-TEST(OnARealDesktop, TheHelpStaysInFrontOfTheFormAndOfAWindowNestedInIt) {
+TEST(OnARealDesktop, TheHelpStaysInFrontOfTheFormAndOfAWindowNestedInItAndWhereItWasPlaced) {
     if (!desktopTools()) GTEST_SKIP();
-    runOnADesktop(QStringLiteral("1024x768"), QStringLiteral("DesktopJourney.DISABLED_*"), QString(), 2);
+    runOnADesktop(QStringLiteral("1024x768"), QStringLiteral("DesktopJourney.DISABLED_*"), QString(), 3);
 }
 
 // The walk over every form at 1024x768, and at 1280x1024 the county office's
 // F1 in every form.
-// Held back: on a clean checkout under the whole parallel run the help of two
-// county office forms is found at its screen-edge place with room beside the
-// form; run it by hand with --gtest_also_run_disabled_tests.
-TEST(OnARealDesktop, DISABLED_EveryWindowStandsOverTheOneThatAskedAndTheHelpBesideWhatItMustNotCover) {
+TEST(OnARealDesktop, EveryWindowStandsOverTheOneThatAskedAndTheHelpBesideWhatItMustNotCover) {
     if (!desktopTools()) GTEST_SKIP();
     runOnADesktop(QStringLiteral("1024x768"), QStringLiteral("DesktopWalk.DISABLED_*"),
                   qEnvironmentVariable("PD_DESKTOP_FORMS"), 1);
