@@ -539,7 +539,7 @@ namespace {
 class FollowAsker : public QObject {
 public:
     FollowAsker(HelpWindow* help, QWidget* asker, const QRect& frame)
-        : QObject(asker), m_help(help), m_asker(asker), m_frame(frame) {
+        : QObject(asker), m_help(help), m_helpObject(help), m_asker(asker), m_frame(frame) {
         m_placed = help->geometry();
         asker->installEventFilter(this);
         help->installEventFilter(this);
@@ -553,18 +553,21 @@ public:
         if (m_help) m_help->removeEventFilter(this);
     }
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (o == m_help) {
+        const QEvent::Type type = e->type();
+        if (type != QEvent::Move && type != QEvent::Resize && type != QEvent::Show && type != QEvent::Hide)
+            return false;
+        // By address: the help may be in its destructor, no longer a help window.
+        if (o == m_helpObject) {
             // Shown again (mapped afresh under a new owner) where it was
             // placed: framed afresh by the window manager.
-            if (e->type() == QEvent::Show && m_help->geometry() == m_placed) {
+            if (type == QEvent::Show && m_help && m_help->geometry() == m_placed) {
                 m_settled = false;
                 m_corrections = 0;
             }
-            if (e->type() == QEvent::Move || e->type() == QEvent::Resize || e->type() == QEvent::Show)
-                QTimer::singleShot(0, this, [this] { settle(); });
-        } else if (e->type() == QEvent::Hide && o == m_asker) {
-            deleteLater();
-        } else if (e->type() == QEvent::Move || e->type() == QEvent::Resize || e->type() == QEvent::Show) {
+            if (type != QEvent::Hide) QTimer::singleShot(0, this, [this] { settle(); });
+        } else if (type == QEvent::Hide) {
+            if (o == m_asker) deleteLater();
+        } else {
             QTimer::singleShot(0, this, [this] { follow(); });
         }
         return false;
@@ -599,6 +602,7 @@ private:
         QTimer::singleShot(0, this, [this] { settle(); });
     }
     QPointer<HelpWindow> m_help;
+    const QObject* m_helpObject;
     QPointer<QWidget> m_asker;
     QRect m_frame;    // where the help's frame was placed
     QRect m_placed;   // the help's client area as placed
