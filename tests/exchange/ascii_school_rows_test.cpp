@@ -9,6 +9,8 @@
 #include "exchange/AsciiExport.h"
 #include "exchange/SqlRows.h"
 
+#include <set>
+
 namespace pd::test {
 namespace {
 
@@ -44,6 +46,21 @@ protected:
                           ofLea(lea.district, lea.school, lea.period) + QStringLiteral(" ORDER BY rowid"));
         return out;
     }
+    // Copies the rows of a table selected by where, with the assignments of
+    // set applied to the copies (once: a copy already there is kept).
+    void copyRows(const QString& table, const QString& where, const QString& set) {
+        conn().execute(QStringLiteral("DROP TABLE IF EXISTS temp.copied"));
+        conn().execute(QStringLiteral("CREATE TEMP TABLE copied AS SELECT * FROM ") + table + where);
+        conn().execute(QStringLiteral("UPDATE temp.copied") + set);
+        conn().execute(QStringLiteral("INSERT OR IGNORE INTO ") + table + QStringLiteral(" SELECT * FROM temp.copied"));
+    }
+    // The LEA's rows of the form (of its tables) and its status row of the
+    // form in the period, copied under the LEA the assignments of set name.
+    void copyFormRows(const QString& form, int formNo, const DemoLea& lea, const QString& set) {
+        for (const QString& t : tablesOf(form)) copyRows(quotedProgramName(t), ofLea(lea.district, lea.school, lea.period), set);
+        copyRows(QStringLiteral("LEA_FORMS_STATUS"),
+                 ofLea(lea.district, lea.school, lea.period) + QStringLiteral(" AND FORM_NO = ") + QString::number(formNo), set);
+    }
     // A second LEA like the demo's, in the directory (once) and with a copy
     // of the LEA's rows and status row of the form in the period: a second
     // school of the school's district, or a second district.
@@ -52,22 +69,30 @@ protected:
         (lea.school != 0 ? second.school += 7 : second.district += 50);
         const QString set = lea.school != 0 ? QStringLiteral(" SET SCHOOL_ID = ") + QString::number(second.school)
                                             : QStringLiteral(" SET SCHOOL_DISTRICT_ID = ") + QString::number(second.district);
-        const auto copy = [&](const QString& table, const QString& where, const QString& named) {
-            conn().execute(QStringLiteral("DROP TABLE IF EXISTS temp.copied"));
-            conn().execute(QStringLiteral("CREATE TEMP TABLE copied AS SELECT * FROM ") + table + where);
-            conn().execute(QStringLiteral("UPDATE temp.copied") + set + named);
-            conn().execute(QStringLiteral("INSERT OR IGNORE INTO ") + table + QStringLiteral(" SELECT * FROM temp.copied"));
-        };
-        copy(QStringLiteral("OVM_LEAS"),
-             QStringLiteral(" WHERE FISCAL_YEAR = 2002 AND COUNTY_ID = 99 AND SCHOOL_DISTRICT_ID = %1 AND SCHOOL_ID = %2")
-                 .arg(lea.district)
-                 .arg(lea.school),
-             lea.school != 0 ? QStringLiteral(", SCHOOL_NAME = 'Second ' || SCHOOL_NAME")
-                             : QStringLiteral(", SCHOOL_DISTRICT_NAME = 'Second ' || SCHOOL_DISTRICT_NAME"));
-        for (const QString& t : tablesOf(form)) copy(quotedProgramName(t), ofLea(lea.district, lea.school, lea.period), QString());
-        copy(QStringLiteral("LEA_FORMS_STATUS"),
-             ofLea(lea.district, lea.school, lea.period) + QStringLiteral(" AND FORM_NO = ") + QString::number(formNo), QString());
+        copyRows(QStringLiteral("OVM_LEAS"),
+                 QStringLiteral(" WHERE FISCAL_YEAR = 2002 AND COUNTY_ID = 99 AND SCHOOL_DISTRICT_ID = %1 AND SCHOOL_ID = %2")
+                     .arg(lea.district)
+                     .arg(lea.school),
+                 set + (lea.school != 0 ? QStringLiteral(", SCHOOL_NAME = 'Second ' || SCHOOL_NAME")
+                                        : QStringLiteral(", SCHOOL_DISTRICT_NAME = 'Second ' || SCHOOL_DISTRICT_NAME")));
+        copyFormRows(form, formNo, lea, set);
         return second;
+    }
+    // A SELPA whose administrative unit is Willowbend Unified (99203), in
+    // the directory (once) under the district's id and a school id of its
+    // own, as a SELPA administered by a district is keyed, with a copy of the
+    // demo's rows and status row of the form (of the LEA that has them).
+    std::optional<DemoLea> selpaSchoolLea(const QString& form, int formNo) {
+        const std::optional<DemoLea> demo = demoLea(form, false);
+        if (!demo) return std::nullopt;
+        const DemoLea selpa{99203, 9900041, demo->period};
+        const QString set = QStringLiteral(" SET SCHOOL_DISTRICT_ID = %1, SCHOOL_ID = %2").arg(selpa.district).arg(selpa.school);
+        copyRows(QStringLiteral("OVM_LEAS"),
+                 QStringLiteral(" WHERE FISCAL_YEAR = 2002 AND COUNTY_ID = 99 AND LEA_TYPE = 5 AND STAT_TYPE = 'OPEN' LIMIT 1"),
+                 set + QStringLiteral(", SCHOOL_DISTRICT_NAME = 'Willowbend Unified School District', "
+                                      "SCHOOL_NAME = 'Willowbend SELPA'"));
+        copyFormRows(form, formNo, *demo, set);
+        return selpa;
     }
     // The first LEA of the demo whose rows of the form name a school (any
     // LEA where school is false), with a row of each child table of the form.
@@ -127,22 +152,36 @@ protected:
                                  forms.field(2).value().toString());
         return out;
     }
+    // The forms of the catalog entered for a school's LEA: the charter
+    // attendance forms (a charter school's) and the SELPA's forms (a SELPA's
+    // own LEA, which may be keyed under its district by a school id).
+    std::set<int> catalogForms(const QString& where) {
+        db::Recordset forms;
+        forms.open(QStringLiteral("SELECT FORM_NO FROM QTV_TRUV_FORMS WHERE ") + where, conn());
+        std::set<int> out;
+        for (; !forms.EOF(); forms.moveNext()) out.insert(static_cast<int>(forms.field(0).value().toLong()));
+        return out;
+    }
+    std::set<int> charterForms() { return catalogForms(QStringLiteral("CATEGORY = 'CA'")); }
+    std::set<int> selpaForms() { return catalogForms(QStringLiteral("SELPA = 'Y'")); }
 };
 
 const QString kStatus = QStringLiteral("SELECT CERTIFICATE_NUMBER, NUM_RECORD, NUM_ERROR, LAST_EDIT_CHECK_DATE IS NULL FROM "
                                        "LEA_FORMS_STATUS");
 
-// Every form whose rows name a school of its district and that keeps its
-// status per school: both schools' rows of one file, Yes to each question,
+// Every form entered for a school's LEA (the catalog's charter attendance
+// and SELPA forms): both schools' rows of one file, Yes to each question,
 // give each school its own change: a certificate and count of its own rows
 // and its check withdrawn; the district gets no status row of the form.
 TEST_F(AsciiSchoolRows, EachSchoolOfAFileGetsItsOwnChange) {
-    QStringList tried;
+    const std::set<int> charter = charterForms(), selpa = selpaForms();
+    std::set<int> tried;
     for (const auto& [formNo, form, display] : entryForms()) {
-        const std::optional<DemoLea> lea = demoLea(form, true);
-        if (!lea || !formtables::keepsStatusBySchool(form)) continue;
+        if (!charter.count(formNo) && !selpa.count(formNo)) continue;
         SCOPED_TRACE(form.toStdString());
-        tried << QString::number(formNo);
+        const std::optional<DemoLea> lea = selpa.count(formNo) ? selpaSchoolLea(form, formNo) : demoLea(form, true);
+        ASSERT_TRUE(lea.has_value()) << "the demo holds no rows of the form";
+        tried.insert(formNo);
         const long second = secondLea(form, formNo, *lea).school;
         const std::vector<DemoLea> both{*lea, {lea->district, second, lea->period}};
         const QString ofForm = QStringLiteral(" AND FORM_NO = ") + QString::number(formNo);
@@ -163,6 +202,7 @@ TEST_F(AsciiSchoolRows, EachSchoolOfAFileGetsItsOwnChange) {
             for (const QString& t : tablesOf(form))
                 rows += conn().scalar(QStringLiteral("SELECT COUNT(*) FROM ") + quotedProgramName(t) +
                                       ofLea(lea->district, school, lea->period)).toLong();
+            ASSERT_GT(rows, 0);
             const QStringList status = rowsOf(kStatus + ofLea(lea->district, school, lea->period) + ofForm);
             ASSERT_EQ(status.size(), 1);
             const QStringList cells = status.front().split(QLatin1Char('|'));
@@ -173,9 +213,10 @@ TEST_F(AsciiSchoolRows, EachSchoolOfAFileGetsItsOwnChange) {
         EXPECT_TRUE(rowsOf(kStatus + ofLea(lea->district, 0, lea->period) + ofForm).isEmpty())
             << "the district got a status row of the form";
     }
-    // The charter forms a charter school's LEA opens, and the elementary/high block grant.
-    for (const char* one : {"41", "42", "43", "44", "45", "47", "49", "50"})
-        EXPECT_TRUE(tried.contains(QLatin1String(one))) << one << " not tried: " << tried.join(", ").toStdString();
+    // Every charter attendance and SELPA form of the catalog.
+    std::set<int> expected = charter;
+    expected.insert(selpa.begin(), selpa.end());
+    EXPECT_EQ(tried, expected);
 }
 
 // Every form kept in more than one table: of two LEAs of one file (two
@@ -183,11 +224,14 @@ TEST_F(AsciiSchoolRows, EachSchoolOfAFileGetsItsOwnChange) {
 // leaves its record as stored, its child rows and status row with it; Yes
 // for the second overwrites its rows of every table.
 TEST_F(AsciiSchoolRows, NoLeavesTheRecordAndItsChildRowsAsStored) {
+    const std::set<int> selpa = selpaForms();
     QStringList tried;
     for (const auto& [formNo, form, display] : entryForms()) {
         if (formtables::childTables(form).isEmpty()) continue;
+        // Two schools where the form is a SELPA's (of the fixture's SELPA) or
+        // the demo has a school with rows of every table of the form.
         const bool bySchool = formtables::keepsStatusBySchool(form) && demoLea(form, true).has_value();
-        const std::optional<DemoLea> lea = demoLea(form, bySchool);
+        const std::optional<DemoLea> lea = selpa.count(formNo) ? selpaSchoolLea(form, formNo) : demoLea(form, bySchool);
         SCOPED_TRACE(form.toStdString());
         ASSERT_TRUE(lea.has_value()) << "the demo holds no LEA with rows of every table of the form";
         tried << form;
