@@ -1,14 +1,19 @@
 // The ASCII import writes each school's rows and status as the user
 // answered: a form that keeps its status per school gives each school of a
 // file its own change (its certificate, count and check withdrawn) and no
-// status row of the district; "No" to the overwrite question leaves the
-// record as stored, its child rows with it.
+// status row of the district, and so do both merge paths of the certified
+// import; "No" to the overwrite question leaves the record as stored, its
+// child rows with it.
 #include "ascii_fixture.h"
 
 #include "entry_screen_services/FormTables.h"
 #include "exchange/AsciiExport.h"
+#include "exchange/CertifiedExport.h"
+#include "exchange/CertifiedImport.h"
+#include "exchange/ImportedValues.h"
 #include "exchange/SqlRows.h"
 
+#include <memory>
 #include <set>
 
 namespace pd::test {
@@ -110,6 +115,16 @@ protected:
         if (rs.EOF()) return std::nullopt;
         return DemoLea{rs.field(0).value().toLong(), rs.field(1).value().toLong(), static_cast<int>(rs.field(2).value().toLong())};
     }
+    // An LEA of the export's list, of the kind of LEA given.
+    static exchange::ExportLea exportLea(const DemoLea& lea, const QString& kind) {
+        exchange::ExportLea l;
+        l.districtId = QString::number(lea.district);
+        l.schoolId = QStringLiteral("%1").arg(lea.school, 7, 10, QLatin1Char('0'));
+        l.countyId = QStringLiteral("99");
+        l.corrected = QStringLiteral("No");
+        l.leaType = kind;
+        return l;
+    }
     // The county office's ASCII file of the form's rows of the LEAs in the period.
     QString exportOf(int formNo, const QString& form, const QString& display, const std::vector<DemoLea>& leas, int period) {
         exchange::AsciiExportRequest r;
@@ -117,15 +132,7 @@ protected:
         r.reportYear = 2002;
         r.reportPeriod = period;
         r.path = dir.file(form + QStringLiteral(".txt"));
-        for (const DemoLea& lea : leas) {
-            exchange::ExportLea l;
-            l.districtId = QString::number(lea.district);
-            l.schoolId = QStringLiteral("%1").arg(lea.school, 7, 10, QLatin1Char('0'));
-            l.countyId = QStringLiteral("99");
-            l.corrected = QStringLiteral("No");
-            l.leaType = lea.school == 0 ? QStringLiteral("3") : QStringLiteral("4");
-            r.leas.push_back(l);
-        }
+        for (const DemoLea& lea : leas) r.leas.push_back(exportLea(lea, lea.school == 0 ? QStringLiteral("3") : QStringLiteral("4")));
         const exchange::AsciiExportResult written = exchange::writeAsciiFormFile(r, conn());
         EXPECT_TRUE(written.completed && written.recordsExported) << written.message.toStdString() << written.logLines.toStdString();
         return r.path;
@@ -162,6 +169,60 @@ protected:
         for (; !forms.EOF(); forms.moveNext()) out.insert(static_cast<int>(forms.field(0).value().toLong()));
         return out;
     }
+    // A copy of the working database as it stands, page for page.
+    std::unique_ptr<db::Connection> copyOfDatabase(const QString& name) {
+        const QString path = dir.file(name);
+        QFile::remove(path);
+        makeScriptedDb(path);
+        auto copy = std::make_unique<db::Connection>();
+        copy->open(connectionStringFor(path));
+        copy->copyPagesFrom(conn());
+        return copy;
+    }
+    // The county office's certified file of the form of the LEAs in the
+    // period, the LEAs listed as the kind of LEA the catalog gives the form.
+    QString certifiedExportOf(int formNo, const QString& form, const QString& display, const std::vector<DemoLea>& leas,
+                              int period) {
+        const QString kind = vb::strOrEmpty(
+            conn().scalar(QStringLiteral("SELECT PROGRAM_TYPE FROM QTV_TRUV_FORMS WHERE FORM_NO = ?"), {Variant(formNo)}));
+        exchange::CertifiedExportRequest r;
+        r.bSelected = true;
+        r.session.LogonUserGroup = 2;
+        r.session.UserGroup = 2;
+        r.session.ReportYear = 2002;
+        r.session.ReportPeriod = period;
+        r.session.CountyID = 99;
+        r.session.DistrictID = 10991;
+        r.session.Username = QStringLiteral("Marla Quenby");
+        r.logon = {99, 10991, 0};
+        for (const DemoLea& lea : leas) r.leas.push_back(exportLea(lea, kind));
+        r.programs = {{display, QString::number(formNo), form, QStringLiteral("No"), kind}};
+        r.programFolder = dir.path();
+        r.exportTime = QDateTime(QDate(2003, 2, 2), QTime(9, 0, 0));
+        r.password = QStringLiteral("test password");
+        r.limits = db::sealed::Limits::minimal();
+        const exchange::CertifiedExportResult e = exchange::runCertifiedExport(r, conn());
+        EXPECT_EQ(e.outcome, exchange::CertifiedExportResult::Outcome::Exported) << e.message.toStdString() << e.log.toStdString();
+        return e.filePath;
+    }
+    // The certified file merged into the database of into as the county
+    // office takes it: row by row, or (setWise) its pairs after the first
+    // set-wise where their values allow.
+    exchange::MergeResult certifiedImportOf(const QString& sealed, db::Connection& into, int period, bool setWise) {
+        exchange::CertifiedSource source;
+        EXPECT_EQ(source.open(sealed, QStringLiteral("test password")), exchange::CertifiedSource::Failure::None);
+        exchange::ImportScope county;
+        county.year = 2002;
+        county.period = period;
+        county.logonUserGroup = 2;
+        county.county = 99;
+        county.district = 10991;
+        exchange::SeenValues seen;
+        QString reason;
+        EXPECT_TRUE(exchange::acceptCertifiedFile(source.conn(), into, county, &reason, &seen)) << reason.toStdString();
+        return exchange::mergeCertifiedFile(source.conn(), into, county, QDateTime(QDate(2003, 2, 3), QTime(9, 0, 0)),
+                                            [](const QString&, const QString&) { return 6; }, setWise ? &seen : nullptr);
+    }
     std::set<int> charterForms() { return catalogForms(QStringLiteral("CATEGORY = 'CA'")); }
     std::set<int> selpaForms() { return catalogForms(QStringLiteral("SELPA = 'Y'")); }
 };
@@ -172,7 +233,9 @@ const QString kStatus = QStringLiteral("SELECT CERTIFICATE_NUMBER, NUM_RECORD, N
 // Every form entered for a school's LEA (the catalog's charter attendance
 // and SELPA forms): both schools' rows of one file, Yes to each question,
 // give each school its own change: a certificate and count of its own rows
-// and its check withdrawn; the district gets no status row of the form.
+// and its check withdrawn; the district gets no status row of the form. The
+// certified file of both schools, merged row by row and set-wise, gives
+// each school the status row of its own rows.
 TEST_F(AsciiSchoolRows, EachSchoolOfAFileGetsItsOwnChange) {
     const std::set<int> charter = charterForms(), selpa = selpaForms();
     std::set<int> tried;
@@ -191,6 +254,9 @@ TEST_F(AsciiSchoolRows, EachSchoolOfAFileGetsItsOwnChange) {
                                           "NUM_WARNING = 0, LAST_EDIT_CHECK_DATE = '2003-01-10 10:00:00'") +
                            ofLea(lea->district, school, lea->period) + ofForm);
         conn().execute(QStringLiteral("DELETE FROM LEA_FORMS_STATUS") + ofLea(lea->district, 0, lea->period) + ofForm);
+        // The database as it stands, for the certified roads to merge into.
+        std::unique_ptr<db::Connection> before[] = {copyOfDatabase(QStringLiteral("row-by-row.db")),
+                                                    copyOfDatabase(QStringLiteral("set-wise.db"))};
 
         const QString file = exportOf(formNo, form, display, both, lea->period);
         const exchange::AsciiSaveResult saved = importOf(file, lea->period, [](const QString&, const QString&) { return 6; });
@@ -212,6 +278,43 @@ TEST_F(AsciiSchoolRows, EachSchoolOfAFileGetsItsOwnChange) {
         }
         EXPECT_TRUE(rowsOf(kStatus + ofLea(lea->district, 0, lea->period) + ofForm).isEmpty())
             << "the district got a status row of the form";
+
+        // Both merge paths of the certified import: the county office's file
+        // of both schools' form, checked again after the ASCII import, merged
+        // into the database as it was before; each school takes its own
+        // status row of its own rows (the file's rows being all it holds,
+        // with the exported check), and the district none.
+        const auto statusIn = [&](db::Connection& c, long school) {
+            QStringList out;
+            for (const auto& row : exchange::queryRows(c, kStatus + ofLea(lea->district, school, lea->period) + ofForm).rows) {
+                QStringList cells;
+                for (const Variant& v : row) cells << vb::strOrEmpty(v);
+                out << cells.join(QLatin1Char('|'));
+            }
+            return out;
+        };
+        for (const long school : {lea->school, second})
+            conn().execute(QStringLiteral("UPDATE LEA_FORMS_STATUS SET LAST_MODIFIED_DATE = '2003-02-01 09:00:00', "
+                                          "LAST_EDIT_CHECK_DATE = '2003-02-01 10:00:00'") +
+                           ofLea(lea->district, school, lea->period) + ofForm);
+        const QString sealed = certifiedExportOf(formNo, form, display, both, lea->period);
+        for (const bool setWise : {false, true}) {
+            SCOPED_TRACE(setWise ? "certified, set-wise" : "certified, row by row");
+            db::Connection& into = *before[setWise ? 1 : 0];
+            const exchange::MergeResult m = certifiedImportOf(sealed, into, lea->period, setWise);
+            ASSERT_TRUE(m.ok) << m.error.toStdString();
+            // The first pair goes row by row, the second set-wise (a form
+            // kept in more than one table goes row by row).
+            if (setWise)
+                EXPECT_EQ(m.setWiseLeas, tablesOf(form).size() == 1 ? 1 : 0) << m.rowByRow.join(QStringLiteral(", ")).toStdString();
+            for (const long school : {lea->school, second}) {
+                SCOPED_TRACE(school);
+                const QStringList merged = statusIn(into, school);
+                ASSERT_EQ(merged.size(), 1);
+                EXPECT_EQ(merged, statusIn(conn(), school));
+            }
+            EXPECT_TRUE(statusIn(into, 0).isEmpty()) << "the district got a status row of the form";
+        }
     }
     // Every charter attendance and SELPA form of the catalog.
     std::set<int> expected = charter;
