@@ -4,6 +4,9 @@
 #include "reports_fixture.h"
 
 #include "reports/BlankForms.h"
+#include "entry_screen_services/FormTables.h"
+#include "exchange/SqlRows.h"
+#include "printing/ReportCaptions.h"
 #include "reports/ReportLoop.h"
 #include "forms/small_schools/SmallSchoolPrint.h"
 #include "main_window/RegisterFormWindows.h"
@@ -16,6 +19,8 @@ namespace {
 using reports::BlankForm;
 using reports::BlankLea;
 using reports::LoopLea;
+using exchange::queryRows;
+using exchange::SqlResult;
 
 class LoopTest : public ReportsTest {
 protected:
@@ -78,27 +83,84 @@ TEST_F(LoopTest, ReportLoopPrintsFormByFormAndPutsTheSessionBack) {
     EXPECT_FALSE(ReportLoopActive);
 }
 
-// The forms a charter school keeps under its own school id print its rows.
-TEST_F(LoopTest, CharterSchoolFormsPrintTheSchoolsOwnRows) {
-    struct Case {
-        LoopLea lea;
-        const char* form;
-        int period = 1;
-    };
-    const Case cases[] = {{{"99203", "9900011", "99", "4"}, "42"},
-                          {{"99203", "9900011", "99", "4"}, "50"},
-                          {{"10991", "9900021", "99", "4"}, "47"},
-                          {{"10991", "9900021", "99", "4"}, "44", 2}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.form);
-        gParam().ReportPeriod = c.period;
-        gParam().PeriodText = c.period == 1 ? "P-1" : "P-2";
-        reports::ReportLoop loop(reportContext(), conn());
-        const QString text = loop.run({c.lea}, {c.form});
-        EXPECT_TRUE(text.contains("\tLEA: " + c.lea.districtId + "-" + c.lea.schoolId +
-                                  "\t- Number of Record(s) Printed = "))
+// Every form entered for a school's LEA (the catalog's charter attendance
+// and SELPA forms) prints for the LEA of a school of a district: the context
+// the printouts read the status row with is the school's, and a printed
+// heading carries the school's own certificate, not its district's. A SELPA
+// form prints for a SELPA keyed under its administrative unit's district by
+// a school id of its own (Willowbend Unified's, here), given the demo's rows.
+TEST_F(LoopTest, FormsKeptPerSchoolPrintTheSchoolsOwnRowsAndStatus) {
+    PD_REQUIRE_PDFTOTEXT();
+    registerFormWindows();   // the infant funding printouts
+    db::Recordset forms;
+    forms.open("SELECT FORM_NO, FORM_NAME, SELPA FROM QTV_TRUV_FORMS WHERE CATEGORY = 'CA' OR SELPA = 'Y' ORDER BY FORM_NO",
+               conn());
+    int headings = 0;
+    for (; !forms.EOF(); forms.moveNext()) {
+        const int formNo = static_cast<int>(forms.field(0).value().toLong());
+        const QString table = forms.field(1).value().toString();
+        const bool selpa = vb::strOrEmpty(forms.field(2).value()) == "Y";
+        SCOPED_TRACE(table.toStdString());
+        // The LEA: the demo's first school with rows of the form, or the SELPA.
+        const SqlResult any = queryRows(conn(), "SELECT SCHOOL_DISTRICT_ID, SCHOOL_ID, PERIOD_ID FROM " + table +
+                                                    " WHERE COUNTY_ID = 99 AND FISCAL_YEAR = 2002" +
+                                                    (selpa ? QString() : QString(" AND SCHOOL_ID <> 0")) +
+                                                    " ORDER BY PERIOD_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID LIMIT 1");
+        ASSERT_EQ(any.rows.size(), 1u) << "the demo holds no rows of the form";
+        long district = any.rows[0][0].toLong(), school = any.rows[0][1].toLong();
+        const int period = static_cast<int>(any.rows[0][2].toLong());
+        if (selpa) {
+            const QString from = QString(" WHERE COUNTY_ID = 99 AND SCHOOL_DISTRICT_ID = %1 AND SCHOOL_ID = %2").arg(district).arg(school);
+            district = 99203;
+            school = 9900041;
+            const QString to = QString(" SET SCHOOL_DISTRICT_ID = %1, SCHOOL_ID = %2").arg(district).arg(school);
+            for (const QString& t : QStringList{table} + formtables::childTables(table)) {
+                conn().execute("CREATE TEMP TABLE copied AS SELECT * FROM " + t + from);
+                conn().execute("UPDATE temp.copied" + to);
+                conn().execute("INSERT INTO " + t + " SELECT * FROM temp.copied");
+                conn().execute("DROP TABLE temp.copied");
+            }
+            conn().execute("CREATE TEMP TABLE copied AS SELECT * FROM OVM_LEAS WHERE FISCAL_YEAR = 2002 AND COUNTY_ID = 99 "
+                           "AND LEA_TYPE = 5 LIMIT 1");
+            conn().execute("UPDATE temp.copied" + to + ", SCHOOL_NAME = 'Willowbend SELPA'");
+            conn().execute("INSERT OR IGNORE INTO OVM_LEAS SELECT * FROM temp.copied");
+            conn().execute("DROP TABLE temp.copied");
+        }
+        // The school's status row and its district's, each a certificate of its own.
+        const std::int32_t own = 0x5C400000 + formNo, ofDistrict = 0x0D150000 + formNo;
+        for (const auto& [s, certificate] : {std::pair{school, own}, std::pair{0L, ofDistrict}})
+            conn().execute("INSERT OR REPLACE INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                           "FISCAL_YEAR, PERIOD_ID, CERTIFICATE_NUMBER, NUM_RECORD, NUM_ERROR, NUM_WARNING, "
+                           "PY_FORMS_CORRECTED) VALUES (?, 99, ?, ?, 2002, ?, ?, 1, 0, 0, 'No')",
+                           {Variant(formNo), Variant(static_cast<std::int32_t>(district)), Variant(static_cast<std::int32_t>(s)),
+                            Variant(period), Variant(certificate)});
+
+        gParam().ReportPeriod = period;
+        gParam().PeriodText = QStringList{"P-1", "P-2", "Annual"}[period - 1];
+        out.clear();
+        QFile::remove(dir.file("printer.pdf"));
+        std::vector<std::int32_t> read;
+        const QString schoolText = QString("%1").arg(school, 7, 10, QLatin1Char('0'));
+        QString text;
+        {
+            report::PrintCommandRun run;
+            reports::ReportLoop loop(reportContext(), conn());
+            loop.contextChanged = [&](const clsGlobalParam& c) { read.push_back(c.SchoolId); };
+            text = loop.run({{QString::number(district), schoolText, "99", selpa ? "5" : "4"}}, {QString::number(formNo)});
+        }
+        EXPECT_EQ(read, std::vector<std::int32_t>{static_cast<std::int32_t>(school)}) << text.toStdString();
+        EXPECT_TRUE(text.contains("\tLEA: " + QString::number(district) + "-" + (selpa ? QString("5") : schoolText)))
             << text.toStdString();
+        // What was printed: on the printer's PDF file, or through the printouts' own output.
+        QString printed;
+        if (QFile::exists(dir.file("printer.pdf"))) ASSERT_TRUE(test::readPdfText(dir.file("printer.pdf"), &printed));
+        for (const PrintedReport& p : out) printed += p.texts.join('\n');
+        if (!text.contains("Number of Record(s) Printed")) continue;
+        ++headings;
+        EXPECT_TRUE(printed.contains(certificateCaption(own))) << printed.toStdString();
+        EXPECT_FALSE(printed.contains(certificateCaption(ofDistrict))) << "the district's status was printed";
     }
+    EXPECT_GT(headings, 0) << "no printout carried a certificate";
 }
 
 // The necessary small school forms print through the printouts the program
