@@ -3,6 +3,7 @@
 #include "foundation/clsGlobalParam.h"
 #include "foundation/clsMyAdoUtils.h"
 #include "platform/components/ComponentLoader.h"
+#include "platform/files/CheckedFile.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QCoreApplication>
@@ -12,7 +13,11 @@
 #include <QDeadlineTimer>
 #include <QStandardPaths>
 #include <QStringList>
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <climits>
+#include <string>
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
@@ -363,5 +368,50 @@ FileSizeLimit::~FileSizeLimit() {
     ::setrlimit(RLIMIT_FSIZE, &m_saved->limit);
     std::signal(SIGXFSZ, m_saved->handler);
 }
+
+namespace {
+
+// The folder and room of the FolderFileSizeLimit in force, read by the write
+// that stands in for the system's.
+struct FolderRoom {
+    QByteArray folder;   // canonical, native
+    qint64 bytes = 0;
+};
+std::atomic<const FolderRoom*> gFolderRoom{nullptr};
+
+ssize_t writeWithFolderRoom(int fd, const void* data, size_t n) {
+    if (const FolderRoom* room = gFolderRoom.load()) {
+        char target[PATH_MAX];
+        const ssize_t length =
+            ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), target, sizeof target - 1);
+        const QByteArray path(target, length > 0 ? static_cast<qsizetype>(length) : 0);
+        if (path.lastIndexOf('/') == room->folder.size() && path.startsWith(room->folder)) {
+            const off_t at = ::lseek(fd, 0, SEEK_CUR);
+            if (at >= room->bytes) {
+                errno = EFBIG;
+                return -1;
+            }
+            n = std::min<size_t>(n, static_cast<size_t>(room->bytes - at));
+        }
+    }
+    return ::write(fd, data, n);
+}
+
+}  // namespace
+
+struct FolderFileSizeLimit::Installed {
+    FolderRoom room;
+    files::testing::WriteOverride write{writeWithFolderRoom};
+};
+
+FolderFileSizeLimit::FolderFileSizeLimit(const QString& folder, qint64 bytes)
+    : m_installed(std::make_unique<Installed>()) {
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    EXPECT_FALSE(canonical.isEmpty()) << folder.toStdString() << " is no folder";
+    m_installed->room = {QFile::encodeName(canonical), bytes};
+    EXPECT_EQ(gFolderRoom.exchange(&m_installed->room), nullptr) << "one folder limit at a time";
+}
+
+FolderFileSizeLimit::~FolderFileSizeLimit() { gFolderRoom = nullptr; }
 
 }  // namespace pd::test

@@ -205,4 +205,21 @@ private:
     std::unique_ptr<Saved> m_saved;
 };
 
+// A disk with room for so many bytes of each file in one folder: for the
+// object's lifetime a checked write (files::CheckedFile) of a file directly
+// in that folder past that size is refused as the system refuses one past the
+// file size limit (the part that fits is written, then EFBIG). Every other
+// write, the database engine's and those of other folders, has room, so
+// threads that write elsewhere meanwhile are not held to it.
+class FolderFileSizeLimit {
+public:
+    FolderFileSizeLimit(const QString& folder, qint64 bytes);
+    ~FolderFileSizeLimit();
+    FolderFileSizeLimit(const FolderFileSizeLimit&) = delete;
+    FolderFileSizeLimit& operator=(const FolderFileSizeLimit&) = delete;
+private:
+    struct Installed;
+    std::unique_ptr<Installed> m_installed;
+};
+
 }  // namespace pd::test

@@ -1140,16 +1140,21 @@ TEST_F(CertifiedExportTest, AFullDiskAtAnyStepAdvisesMakingRoom) {
 
 // A disk that runs out of room while the file is sealed: the message names
 // the export file, not the name it has while it is sealed, and advises making
-// room.
+// room; nothing is left in the export folder, the working database records
+// nothing and takes the next export.
 TEST_F(CertifiedExportTest, AFullDiskWhileSealingNamesTheExportFile) {
     status(99201, 0, 12, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
-    // The room runs out once the compacted copy is made, before it is sealed.
-    std::optional<test::FileSizeLimit> limit;
+    const long infoBefore = count("SELECT COUNT(*) FROM EXPORT_FILE_INFO");
+    // The room of the export folder's disk runs out once the compacted copy is
+    // made, before it is sealed. The working database keeps its room: the
+    // record, prepared on a thread of its own while the file is sealed, is not
+    // refused at whatever point it has reached then.
+    std::optional<test::FolderFileSizeLimit> limit;
     auto request = districtRequest();
     request.passed = [&](ExportPoint p) {
         if (p != ExportPoint::Compacted) return;
         // Room for the sealed file's header and less than a page of its content.
-        limit.emplace(2048);
+        limit.emplace(exportDir(), 2048);
     };
     const CertifiedExportResult r = runCertifiedExport(request, working);
     ASSERT_TRUE(limit.has_value());
@@ -1163,6 +1168,12 @@ TEST_F(CertifiedExportTest, AFullDiskWhileSealingNamesTheExportFile) {
         << r.message.toStdString();
     EXPECT_FALSE(r.message.contains(".sealing-")) << r.message.toStdString();
     EXPECT_TRUE(exportFolderEntries().isEmpty()) << exportFolderEntries().join(", ").toStdString();
+    EXPECT_FALSE(working.inTransaction());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM LEA_FORMS_STATUS WHERE LAST_EXPORT_DATE > '2002-12-01'"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM EXPORT_FILE_INFO"), infoBefore);
+    const CertifiedExportResult again = runCertifiedExport(districtRequest(), working);
+    EXPECT_EQ(again.outcome, Outcome::Exported) << again.message.toStdString();
+    EXPECT_EQ(exportFolderEntries(), QStringList{again.fileName});
 }
 
 TEST_F(CertifiedExportTest, AFileThatCannotBeSealedIsNeitherLeftNorRecorded) {

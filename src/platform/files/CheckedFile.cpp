@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -75,6 +76,9 @@ QString temporaryPath(const QFileInfo& target) {
 
 // The file's sync to the disk; tests put a failing one in its place.
 int (*gSync)(int) = ::fsync;
+// The file's writes; tests put one in its place that finds a disk without
+// room. It may be put in place while threads that write no checked file run.
+std::atomic<ssize_t (*)(int, const void*, size_t)> gWrite{::write};
 
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
@@ -95,6 +99,8 @@ bool isCheckedTemporaryName(const QString& fileName) {
 namespace testing {
 SyncOverride::SyncOverride(int (*sync)(int)) : m_previous(gSync) { gSync = sync; }
 SyncOverride::~SyncOverride() { gSync = m_previous; }
+WriteOverride::WriteOverride(ssize_t (*write)(int, const void*, size_t)) : m_previous(gWrite.exchange(write)) {}
+WriteOverride::~WriteOverride() { gWrite = m_previous; }
 }  // namespace testing
 
 QStringList removeAbandonedTemporaries(const QString& folder) {
@@ -236,7 +242,7 @@ void CheckedFile::fail(int error, const QString& reason) {
 void CheckedFile::write(const char* data, qint64 size) {
     if (m_fd < 0) fail(EBADF, QStringLiteral("the file is no longer open"));
     while (size > 0) {
-        const ssize_t n = ::write(m_fd, data, static_cast<size_t>(size));
+        const ssize_t n = gWrite.load()(m_fd, data, static_cast<size_t>(size));
         if (n < 0) {
             if (errno == EINTR) continue;
             fail(errno);

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <stdexcept>
+#include <sys/types.h>
 
 namespace pd::files {
 
@@ -114,6 +115,18 @@ public:
 
 private:
     int (*m_previous)(int);
+};
+// While it lives, write() writes the file through write in place of the
+// system's write (tests make it find a disk without room).
+class WriteOverride {
+public:
+    explicit WriteOverride(ssize_t (*write)(int, const void*, size_t));
+    ~WriteOverride();
+    WriteOverride(const WriteOverride&) = delete;
+    WriteOverride& operator=(const WriteOverride&) = delete;
+
+private:
+    ssize_t (*m_previous)(int, const void*, size_t);
 };
 }  // namespace testing
 
