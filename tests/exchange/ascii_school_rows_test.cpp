@@ -305,8 +305,9 @@ TEST_F(AsciiSchoolRows, EachSchoolOfAFileGetsItsOwnChange) {
             ASSERT_TRUE(m.ok) << m.error.toStdString();
             // The first pair goes row by row, the second set-wise (a form
             // kept in more than one table goes row by row).
-            if (setWise)
+            if (setWise) {
                 EXPECT_EQ(m.setWiseLeas, tablesOf(form).size() == 1 ? 1 : 0) << m.rowByRow.join(QStringLiteral(", ")).toStdString();
+            }
             for (const long school : {lea->school, second}) {
                 SCOPED_TRACE(school);
                 const QStringList merged = statusIn(into, school);

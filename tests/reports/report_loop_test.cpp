@@ -153,7 +153,9 @@ TEST_F(LoopTest, FormsKeptPerSchoolPrintTheSchoolsOwnRowsAndStatus) {
             << text.toStdString();
         // What was printed: on the printer's PDF file, or through the printouts' own output.
         QString printed;
-        if (QFile::exists(dir.file("printer.pdf"))) ASSERT_TRUE(test::readPdfText(dir.file("printer.pdf"), &printed));
+        if (QFile::exists(dir.file("printer.pdf"))) {
+            ASSERT_TRUE(test::readPdfText(dir.file("printer.pdf"), &printed));
+        }
         for (const PrintedReport& p : out) printed += p.texts.join('\n');
         if (!text.contains("Number of Record(s) Printed")) continue;
         ++headings;
