@@ -158,10 +158,10 @@ std::function<void(Session&, const Then&)> opened(std::function<void(Session&)> 
 }
 
 // The entry window of a form, opened as the forms grid opens it.
-std::function<void(Session&)> openForm(const QString& form, int group = 0) {
-    return [form, group](Session& s) {
+std::function<void(Session&)> openForm(const QString& form) {
+    return [form](Session& s) {
         for (const auto& [name, o] : everyWindowOpening())
-            if (name == form && (group == 0 || o.group == group)) {
+            if (name == form) {
                 ASSERT_TRUE(ComponentStatus(2002, o.period));
                 s.window = openEntryWindow(form, o, s.entry);
                 break;
