@@ -1,5 +1,6 @@
 // Every question the program asks, asked through its own operation with a
-// shutdown (SIGTERM) coming while it is up: the question takes the answer it
+// shutdown (SIGTERM) coming while it is up: the question (a box of its
+// buttons, its declaration and its text) takes the answer it
 // declares abandons its work, nothing it would have started is kept (no row
 // stored or changed, no file written, no window opened), and the program
 // then ends through the door as File > Exit ends it. The questions are those
@@ -19,6 +20,7 @@
 #include "main_window/ModeDatabases.h"
 #include "main_window/RegisterFormWindows.h"
 #include "main_window/ToolWindowRegistry.h"
+#include "foundation/DatabaseBusy.h"
 #include "main_window/frmMain.h"
 #include "edit_check/ServerClient.h"
 #include "platform/components/ComponentLoader.h"
@@ -36,6 +38,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTabBar>
 #include <QTest>
@@ -109,6 +112,15 @@ QSet<QWidget*> shownWindows() {
 
 void pump() {
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+// The buttons of a style, as a number or as written at the call.
+int buttonsOf(int style) { return style & 7; }
+int buttonsOf(const QString& style) {
+    static const QRegularExpression name(QStringLiteral("mb::(OKCancel|AbortRetryIgnore|YesNoCancel|YesNo|RetryCancel)\\b"));
+    const QString b = name.match(style).captured(1);
+    return b == "OKCancel" ? ui::mb::OKCancel : b == "AbortRetryIgnore" ? ui::mb::AbortRetryIgnore
+         : b == "YesNoCancel" ? ui::mb::YesNoCancel : b == "YesNo" ? ui::mb::YesNo : b == "RetryCancel" ? ui::mb::RetryCancel : -1;
 }
 
 // Raises SIGTERM once the first question box shows, and notes the windows
@@ -364,6 +376,7 @@ struct Row {
     int nth;
     Operation operation;
     const char* notDriven = nullptr;
+    QString shown;   // a piece of the text the question shows, where its text is not written at the call
 };
 
 class QuestionShutdownTable : public StartupTest {
@@ -463,12 +476,18 @@ protected:
             EXPECT_FALSE(hasGlobalAdoUtil());
         }
         EXPECT_TRUE(signal.raised) << "no question was shown";
-        // The question was asked, and took its declared answer.
+        // The question was asked (a box of its buttons, declaration and
+        // text), and took its declared answer.
+        static const QRegularExpression literal(QStringLiteral("QStringLiteral\\(\"([^\"]+)\"\\)"));
+        const QString said = row.shown.isEmpty() ? literal.match(q.text).captured(1) : row.shown;
+        EXPECT_FALSE(said.isEmpty()) << "the row does not say what its question shows";
         const ui::ShownBox* box = nullptr;
         QStringList boxes;
         for (const ui::ShownBox& b : ui::MsgBoxScript::shown()) {
-            boxes << QStringLiteral("%1:%2 %3").arg(b.askedIn).arg(b.askedAt).arg(b.text.left(60));
-            if (!box && b.askedIn.endsWith(q.file) && b.askedAt == q.line) box = &b;
+            boxes << b.text.left(60);
+            if (!box && buttonsOf(b.style) == buttonsOf(q.style) && b.abandons == q.abandons && !said.isEmpty() &&
+                b.text.contains(said))
+                box = &b;
         }
         ASSERT_TRUE(box) << "the question was not asked; asked: " << boxes.join(" | ").toStdString();
         EXPECT_EQ(box->abandons, q.abandons);
@@ -496,7 +515,8 @@ protected:
 std::vector<Row> everyRow() {
     return {
     // The entry windows' own questions.
-    {"src/entry_screen_services/FormWindow.cpp", "question", 1, inForm("ATT_SD_BS", {pressing("cmdDelete")})},
+    {"src/entry_screen_services/FormWindow.cpp", "question", 1, inForm("ATT_SD_BS", {pressing("cmdDelete")}), nullptr,
+     "want to delete?"},
     {"src/entry_screen_services/FormWindow.cpp", "Do you want to save the data?", 1, inForm("ATT_SD_BS", {typing(), closing()})},
     {"src/entry_screen_services/FormWindow.cpp", "Do you want to save the data?", 2,
      inForm("ATT_CS_BG_U", {typing(), pressing("cmdMoveNext")})},
@@ -508,7 +528,8 @@ std::vector<Row> everyRow() {
      inForm("INFANTFUNDING", {tab("Allocation"), typing(), closing()})},
     {"src/forms/infant_funding/frmInfantFunding.cpp", "Do you really want to delete?", 2,
      inForm("INFANTFUNDING", {tab("Allocation"), pressing("cmdRecDelete")})},
-    {"src/forms/class_size_penalty/frmBRL_SD_CSP_NEW.cpp", "question", 1, inForm("BRL_SD_CSP_NEW", {pressing("cmdDelete")})},
+    {"src/forms/class_size_penalty/frmBRL_SD_CSP_NEW.cpp", "question", 1, inForm("BRL_SD_CSP_NEW", {pressing("cmdDelete")}),
+     nullptr, "want to delete?"},
     {"src/forms/class_size_penalty/frmBRL_SD_CSP_NEW.cpp", "Do you want to save the data?", 1,
      inForm("BRL_SD_CSP_NEW", {typing(), closing()})},
     {"src/forms/class_size_penalty/frmBRL_SD_CSP_NEW.cpp", "Do you want to save the data?", 2,
@@ -525,7 +546,8 @@ std::vector<Row> everyRow() {
                 noteTyped(n, QStringLiteral("A note kept"));
                 n.cmdSave_Click();
                 n.cmdClose_Click();
-            })})},
+            })}),
+     nullptr, "undo this Delete"},
     {"src/entry_screen_services/frmFormNote.cpp", "Do you want to save the data?", 1,
      inForm("ATT_SD_BS", {notes([](frmFormNote& n) {
                 noteTyped(n, QStringLiteral("A note nobody chose to keep"));
@@ -535,8 +557,10 @@ std::vector<Row> everyRow() {
      "the correction window opens from the forms grid of a prior-year correction session only"},
     {"src/entry_screen_services/frmCORRECTION_REASON.cpp", "Do you want to save the data?", 1, {},
      "the correction window opens from the forms grid of a prior-year correction session only"},
-    {"src/entry_screen_services/PeriodCopyDialog.cpp", "would replace", 1, copyAgain("SENPSLCI", "SeNpsLci", "ADA", false)},
-    {"src/entry_screen_services/PeriodCopyDialog.cpp", "closeQuestion", 1, copyAgain("SENPSLCI", "SeNpsLci", "ADA", true)},
+    {"src/entry_screen_services/PeriodCopyDialog.cpp", "would replace", 1, copyAgain("SENPSLCI", "SeNpsLci", "ADA", false),
+     nullptr, "The copy would replace the P-2 rows of:"},
+    {"src/entry_screen_services/PeriodCopyDialog.cpp", "closeQuestion", 1, copyAgain("SENPSLCI", "SeNpsLci", "ADA", true),
+     nullptr, "Do you want to save the data?"},
     {"src/parameters/ValuePairWindow.cpp", "restore the original parameters", 1,
      inTool(toolwin::Param, {pressing("cmdRestore")})},
     {"src/parameters/ValuePairWindow.cpp", "Do you want to save the data?", 1, inTool(toolwin::Param, {typing(), closing()})},
@@ -552,15 +576,16 @@ std::vector<Row> everyRow() {
           own.execute(QStringLiteral("CREATE TABLE ForecastOfTheUser (Figure REAL)"));
           own.close();
       }),
-      [](Session&) { openForecastDatabase(1); }}},
+      [](Session&) { openForecastDatabase(1); }},
+     nullptr, "Do you want to copy"},
     {"src/calculation_server/CalculateSmallSchools.cpp", "prompt", 1, {},
      "the small school worksheet's calculation needs a worksheet session (parameters, preload rows); its abandon is "
      "driven through the calculation in tests/servers"},
     {"src/edit_check/clsCustCalc_bands.cpp", "prompt", 1, {},
      "the edit check's small school function needs a worksheet session; its abandon is driven through the check "
      "in tests/edit_check"},
-    {"src/platform/ui/MsgBox.cpp", "question", 1, saveWhileBusy("ATT_SD_BS")},
-    {"src/foundation/ErrHandler.cpp", "errorReportText", 1, saveRefused("ATT_SD_BS", "ATT_SD_BS")},
+    {"src/platform/ui/MsgBox.cpp", "question", 1, saveWhileBusy("ATT_SD_BS"), nullptr, kDatabaseBusyQuestion},
+    {"src/foundation/ErrHandler.cpp", "errorReportText", 1, saveRefused("ATT_SD_BS", "ATT_SD_BS"), nullptr, "refused"},
     {"src/foundation/frmStatus.cpp", "Unable to write to file", 1, {},
      "asked when the status window's log cannot be written at the end of an export or import; not set up here"},
     {"src/batch/frmBatch.cpp", "abort this operation", 1, {},
@@ -588,7 +613,8 @@ std::vector<Row> everyRow() {
              }
              EXPECT_TRUE(made) << "no worksheet row of " << kind;
          }
-     })},
+     }),
+     nullptr, "calculated"},
     {"src/batch/frmBatch.cpp", "abort this operation", 2, {},
      "asked only while a batch run is under way, which needs the revenue limit worksheets and servers"},
     {"src/exchange/frmTransfer.cpp", "encrypted connection", 1, {}, "asked by an upload to an FTP server; needs the server of the upload tests"},

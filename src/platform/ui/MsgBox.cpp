@@ -210,10 +210,8 @@ bool answerUnattended(QWidget* w) {
     return true;
 }
 
-Answer msgBox(const QString& text, int style, const QString& title, std::source_location asked) {
+Answer msgBox(const QString& text, int style, const QString& title) {
     ShownBox box;
-    box.askedIn = QString::fromUtf8(asked.file_name());
-    box.askedAt = static_cast<int>(asked.line());
     box.text = text;
     box.title = title.isEmpty() ? programTitle() : title;
     box.style = style & ~mb::AbandonMask;

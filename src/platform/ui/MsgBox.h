@@ -9,7 +9,6 @@
 #include <deque>
 #include <stdexcept>
 #include <functional>
-#include <source_location>
 #include <vector>
 
 class QAbstractButton;
@@ -63,9 +62,6 @@ struct ShownBox {
     // Whether the window the box opens over was enabled (or there was none):
     // a box must never wait over a window that its own code has disabled.
     bool overEnabledWindow = true;
-    // Where the program asks it: the file and line of the msgBox call.
-    QString askedIn;
-    int askedAt = 0;
 };
 
 // The window that asks for a window the program opens now (a message box, a
@@ -92,9 +88,8 @@ bool opensOverEnabledWindow(const QWidget* parent = nullptr);
 Answer defaultAnswer(int style);
 
 // Shows a box (or answers it from the script). The title defaults to the
-// program title. asked names the call, for the record.
-Answer msgBox(const QString& text, int style = mb::OKOnly, const QString& title = QString(),
-              std::source_location asked = std::source_location::current());
+// program title.
+Answer msgBox(const QString& text, int style = mb::OKOnly, const QString& title = QString());
 
 // The box of an expected condition the user can mend (a busy database, a full
 // disk): the question with Retry and Cancel, Retry the default. True for Retry.
