@@ -1,5 +1,6 @@
 #include "../session/StartupFixture.h"
 #include "TestSupport.h"
+#include "ending_main.h"
 
 #include "foundation/HelpAccess.h"
 #include "foundation/Utilities.h"
@@ -23,13 +24,7 @@ using namespace pd;
 
 namespace {
 
-// The main window with the program's ending recorded instead of done.
-class TestMain : public frmMain {
-public:
-    std::vector<int> exitCodes;
-protected:
-    void endProgram(int exitCode) override { exitCodes.push_back(exitCode); }
-};
+using TestMain = test::EndingMain;
 
 struct LeaRow {
     const char* key;

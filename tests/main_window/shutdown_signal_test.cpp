@@ -1,6 +1,8 @@
 // SIGTERM and SIGHUP end the program as File > Exit does.
 #include "../session/StartupFixture.h"
 #include "TestSupport.h"
+#include "ending_main.h"
+#include "question_catalog.h"
 
 #include "foundation/Utilities.h"
 #include "main_window/frmMain.h"
@@ -28,14 +30,7 @@ using namespace pd;
 
 namespace {
 
-// The main window with the program's ending recorded instead of done.
-class EndingMain : public frmMain {
-public:
-    std::vector<int> exitCodes;
-
-protected:
-    void endProgram(int exitCode) override { exitCodes.push_back(exitCode); }
-};
+using test::EndingMain;
 
 class ShutdownSignalTest : public test::StartupTest {
 protected:
@@ -313,57 +308,10 @@ TEST(ShutdownSignalSources, EveryPlaceThatRunsEventsInItsWorkGoesThroughDoEvents
 // a style that is not written out at the call cannot be read and is named
 // too. (The overwrite question of MessageBox abandons its import always.)
 TEST(ShutdownSignalSources, EveryQuestionDeclaresTheAnswerThatAbandonsItsWork) {
-    static const QRegularExpression call(QStringLiteral("\\bmsgBox\\s*\\("));
-    static const QRegularExpression question(QStringLiteral("\\b(YesNoCancel|YesNo|OKCancel|RetryCancel|AbortRetryIgnore)\\b"));
     QStringList undeclared;
-    int questions = 0;
-    QDirIterator it(test::sourceDir() + QStringLiteral("/src"), {QStringLiteral("*.cpp")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
-        const QString text = QString::fromUtf8(f.readAll());
-        for (auto m = call.globalMatch(text); m.hasNext();) {
-            const auto found = m.next();
-            // The call's arguments, to its closing parenthesis, split at the
-            // commas outside parentheses and strings.
-            QStringList args{QString()};
-            int depth = 0;
-            bool inString = false;
-            qsizetype i = found.capturedEnd();
-            for (; i < text.size(); ++i) {
-                const QChar ch = text[i];
-                if (inString) {
-                    if (ch == QLatin1Char('\\')) ++i;
-                    else if (ch == QLatin1Char('"')) inString = false;
-                    args.last() += ch;
-                    continue;
-                }
-                if (ch == QLatin1Char('"')) inString = true;
-                if (ch == QLatin1Char('(')) ++depth;
-                if (ch == QLatin1Char(')') && depth-- == 0) break;
-                if (ch == QLatin1Char(',') && depth == 0) {
-                    args << QString();
-                    continue;
-                }
-                args.last() += ch;
-            }
-            const QString where = QStringLiteral("%1:%2").arg(QDir(test::sourceDir()).relativeFilePath(path))
-                                      .arg(text.left(found.capturedStart()).count(QLatin1Char('\n')) + 1);
-            // The declaration itself (the header) and calls made with a
-            // parameter named style pass the caller's style on.
-            if (args.size() < 2 || args[1].trimmed() == QLatin1String("style") || args[1].contains(QLatin1String("int style")))
-                continue;
-            if (!args[1].contains(QLatin1String("mb::"))) {
-                undeclared << where + QStringLiteral(": the style is not written at the call: ") + args[1].simplified();
-                continue;
-            }
-            if (!question.match(args[1]).hasMatch()) continue;
-            ++questions;
-            if (!args[1].contains(QLatin1String("mb::Abandon"))) undeclared << where + QStringLiteral(": ") + args[1].simplified();
-        }
-    }
-    EXPECT_GT(questions, 25) << "the questions were not found";
+    const std::vector<test::QuestionSite> questions = test::questionCatalog(&undeclared);
+    for (const test::QuestionSite& q : questions)
+        if (q.abandons == 0) undeclared << q.where() + QStringLiteral(": ") + q.style;
+    EXPECT_GT(questions.size(), 25u) << "the questions were not found";
     EXPECT_TRUE(undeclared.isEmpty()) << undeclared.join(QLatin1Char('\n')).toStdString();
 }
