@@ -512,6 +512,9 @@ protected:
     std::unique_ptr<UnlistedWindowRegistration> unlisted;
 };
 
+// A row that names no piece of the text leaves it empty.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 std::vector<Row> everyRow() {
     return {
     // The entry windows' own questions.
@@ -623,6 +626,7 @@ std::vector<Row> everyRow() {
     {"src/exchange/frmReconciliation.cpp", "Reconciled file", 1, {}, "asked over a reconciled import file; needs the reconciliation's files"},
     };
 }
+#pragma GCC diagnostic pop
 
 // The site of the catalog a row names; null when there is none.
 const QuestionSite* siteOf(const Row& row, const std::vector<QuestionSite>& catalog) {
