@@ -26,6 +26,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/InputBlock.h"
+#include "printing/ReportOutput.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -312,9 +313,7 @@ exchange::LetterContext letterContext(const frmMain& w, bool correctionMode) {
 }
 
 bool noPrinter() {
-    // Printing to a PDF file chosen in the printer setup needs no system printer.
-    const QPrinter& printer = report::programPrinter();
-    if (report::printerInstalled() || report::printsToPdfFile(printer)) return false;
+    if (printing::printerUsable()) return false;
     showNoPrinterMessage();
     return true;
 }

@@ -5,9 +5,7 @@
 #include "foundation/ErrHandler.h"
 #include "foundation/Utilities.h"
 #include "main_window/ToolWindowRegistry.h"
-#include "platform/report/Report.h"
-#include "platform/ui/MsgBox.h"
-#include "printing/FormReport.h"
+#include "reports/ReportRun.h"
 
 #include <QAction>
 
@@ -31,8 +29,9 @@ void frmMain::connectRevenueReportItems() {
 void frmMain::openRevenueReports(const char* item, const QString& procedure, int mode) {
     QAction* action = menuItem(QString::fromLatin1(item));
     const bool completed = guarded(QStringLiteral("frmMain"), procedure, [&] {
-        if (!report::printerInstalled()) {
-            ui::msgBox(FormReport::printerProblemText(), ui::mb::Information | ui::mb::OKOnly);
+        // The rule of every File > Print command: a system printer, or the
+        // printer setup's PDF file.
+        if (!reports::printerReady()) {
             setFocus();
             return;
         }

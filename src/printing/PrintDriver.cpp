@@ -9,6 +9,7 @@
 #include "printing/PrintQueries.h"
 #include "printing/ReportCaptions.h"
 #include "printing/ReportCatalog.h"
+#include "printing/ReportOutput.h"
 
 #include <QCoreApplication>
 #include <QPrinter>
@@ -100,7 +101,7 @@ PrintOutcome output(Job& job, FormReport& rpt, const QString& code) {
         return PrintOutcome::Printed;
     case PrintTarget::Printer: {
         QPrinter& printer = report::programPrinter();
-        if (!report::printerInstalled() && !report::printsToPdfFile(printer)) {
+        if (!printing::printerUsable()) {
             // Said as a preview's print says it; a direct print of the report loop logs it.
             if (ReportLoopActive) log(QStringLiteral("- ") + FormReport::printerProblemText());
             else ui::msgBox(FormReport::printerProblemText(), ui::mb::Information | ui::mb::OKOnly);

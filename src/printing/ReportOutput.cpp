@@ -40,10 +40,11 @@ QString fiscalYearCaption(const clsGlobalParam& ctx) {
 
 void setReportOutput(ReportOutput o) { output() = std::move(o); }
 
+bool printerUsable() { return report::printerInstalled() || report::printsToPdfFile(report::programPrinter()); }
+
 void printReport(FormReport& rpt) {
     if (output().print) return output().print(rpt);
-    if (!report::printerInstalled() && !report::printsToPdfFile(report::programPrinter()))
-        raise(482, FormReport::printerProblemText());
+    if (!printerUsable()) raise(482, FormReport::printerProblemText());
     withJobOrientation(rpt, [&](QPrinter& p) {
         if (rpt.layout().render(p) <= 0) raise(482, QStringLiteral("The report could not be printed."));
     });

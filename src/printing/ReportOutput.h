@@ -27,6 +27,12 @@ struct ReportOutput {
 };
 // An empty member keeps the program's own way for it.
 void setReportOutput(ReportOutput output);
+
+// Whether a print can go out: a system printer is installed, or the printer
+// setup chose "Print to File (PDF)", which needs none. Every command that
+// prints asks this, before it opens a window and before each job.
+bool printerUsable();
+
 void printReport(FormReport& rpt);
 void previewReport(FormReport& rpt);
 

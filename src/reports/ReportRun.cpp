@@ -25,7 +25,7 @@ QString titleLine(const ReportContext& rc) {
 }
 
 bool printerReady() {
-    if (report::printerInstalled() || report::printsToPdfFile(report::programPrinter())) return true;
+    if (printing::printerUsable()) return true;
     ui::msgBox(FormReport::printerProblemText(), ui::mb::Information | ui::mb::OKOnly);
     return false;
 }

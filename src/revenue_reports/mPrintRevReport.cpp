@@ -8,12 +8,11 @@
 #include "foundation/clsMyAdoUtils.h"
 #include "platform/report/Report.h"
 #include "platform/runtime/VbError.h"
-#include "platform/ui/MsgBox.h"
 #include "printing/PrintDriver.h"
 #include "printing/ReportCatalog.h"
+#include "printing/ReportOutput.h"
 #include "revenue_reports/rptWorksheet.h"
 
-#include <QPrinter>
 #include <QRegularExpression>
 #include <QScreen>
 
@@ -97,21 +96,20 @@ double number(const db::Recordset& rs, const char* column) {
     return rs.value(QString::fromLatin1(column)).toDouble();
 }
 
+// The revenue reports leave the program as every other printout does: the
+// preview over the window that asked, or the print on the program's printer
+// (a system printer, or the PDF file the printer setup chose).
 void sendToOutput(FormReport& rpt, bool preview) {
     if (output()) {
         output()(rpt, preview);
         return;
     }
-    report::Report& layout = rpt.layout();
-    QPrinter& printer = report::programPrinter();
     if (preview) {
         ScreenMouseEnabled(true);
-        layout.preview(printer, ui::askingWindow());
+        printing::previewReport(rpt);
         return;
     }
-    printer.setPageOrientation(QPageLayout::Portrait);
-    if (layout.render(printer) <= 0)
-        throw VbError(482, QStringLiteral("The report could not be sent to the printer %1.").arg(printer.printerName()));
+    printing::printReport(rpt);
 }
 
 }  // namespace

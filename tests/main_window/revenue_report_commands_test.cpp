@@ -15,6 +15,8 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QPrinter>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace pd;
@@ -152,6 +154,85 @@ TEST_F(RevenueReportCommandsTest, WithoutAPrinterNothingOpens) {
     EXPECT_FALSE(ticked("mnu_DstLimits"));
     ASSERT_EQ(test::shownBoxTexts().size(), 1);
     EXPECT_TRUE(test::shownBoxTexts()[0].startsWith("Cannot print due to a problem with the current printer setup."));
+}
+
+// Without a system printer the revenue report commands follow the rule of
+// every File > Print command: with "Print to File (PDF)" chosen in the
+// printer setup the window opens and its print run writes every report into
+// that file, page by page in the order printed; with a system queue chosen
+// (none there) nothing opens and the printer problem is said.
+TEST_F(RevenueReportCommandsTest, WithoutAPrinterEachCommandPrintsIntoThePdfFileTheSetupChose) {
+    PD_REQUIRE_PDFTOTEXT();
+    TestMain w;
+    main = &w;
+    w.show();
+    report::setPrinterInstalledOverride(0);
+    setRevReportOutput({});   // the program's own printer
+    QPrinter printer(QPrinter::HighResolution);
+    report::setProgramPrinterProvider([&] { return &printer; });
+    // Each report rendered into the file: its pages and the texts it drew on its first.
+    struct Job {
+        int pages = 0;
+        QStringList firstPage;
+    };
+    std::vector<Job> jobs;
+    report::setRenderObserver([&](report::Report& r, QPagedPaintDevice& device) {
+        if (&device != &printer) return;
+        Job job{r.pageCount(), {}};
+        for (const report::DrawnText& t : r.lastRender())
+            if (t.page == 1 && (t.control == "lblDistrictName" || t.control == "lblFormName")) job.firstPage << t.text;
+        jobs.push_back(job);
+    });
+    struct Reset {
+        ~Reset() {
+            report::setRenderObserver({});
+            report::setProgramPrinterProvider({});
+        }
+    } reset;
+    const auto squeezed = [](QString t) { return t.remove(QRegularExpression("\\s+")); };
+    struct Case {
+        void (frmMain::*handler)();
+        const char* item;
+    };
+    for (const Case& c : {Case{&frmMain::mnu_CtyLimits_Click, "mnu_CtyLimits"},
+                          Case{&frmMain::mnu_DstLimits_Click, "mnu_DstLimits"},
+                          Case{&frmMain::mnuNPSLCIEstimateReport_Click, "mnuNPSLCIEstimateReport"}}) {
+        SCOPED_TRACE(c.item);
+        // A system queue chosen, and no printer there.
+        printer.setOutputFileName(QString());
+        printer.setOutputFormat(QPrinter::NativeFormat);
+        opened.clear();
+        ui::MsgBoxScript::clear();
+        (w.*c.handler)();
+        EXPECT_TRUE(opened.empty());
+        ASSERT_EQ(test::shownBoxTexts().size(), 1);
+        EXPECT_TRUE(test::shownBoxTexts()[0].startsWith("Cannot print due to a problem with the current printer setup."));
+
+        const QString pdf = dir.file(QStringLiteral("%1.pdf").arg(c.item));
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        opened.clear();
+        jobs.clear();
+        ui::MsgBoxScript::clear();
+        (w.*c.handler)();
+        ASSERT_EQ(opened.size(), 1u) << test::shownBoxTexts().join(" | ").toStdString();
+        EXPECT_TRUE(test::shownBoxTexts().isEmpty()) << test::shownBoxTexts().join(" | ").toStdString();
+        const QString& log = opened.front().log;
+        ASSERT_GT(log.count("\t\tReport Printed"), 0) << log.toStdString();
+        EXPECT_EQ(static_cast<qsizetype>(jobs.size()), log.count("\t\tReport Printed")) << log.toStdString();
+        QString text;
+        ASSERT_TRUE(test::readPdfText(pdf, &text));
+        const QStringList pages = text.split('\f', Qt::SkipEmptyParts);
+        int at = 0;
+        for (const Job& job : jobs) {
+            ASSERT_LT(at, pages.size());
+            for (const QString& drawn : job.firstPage)
+                EXPECT_TRUE(squeezed(pages[at]).contains(squeezed(drawn)))
+                    << "page " << at + 1 << " lacks " << drawn.toStdString();
+            at += job.pages;
+        }
+        EXPECT_EQ(pages.size(), at) << "the file's pages are not the run's";
+    }
 }
 
 }  // namespace

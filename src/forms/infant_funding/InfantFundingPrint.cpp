@@ -251,7 +251,7 @@ void output(const Printout& p, const InfantFundingArgs& a, FormReport& rpt, long
         printing::previewReport(rpt);
         return;
     }
-    if (!report::printerInstalled() && !report::printsToPdfFile(report::programPrinter())) {
+    if (!printing::printerUsable()) {
         PrintLogText += QStringLiteral("\t - ") + FormReport::printerProblemText();
         return;
     }
