@@ -6,6 +6,7 @@
 #include "navlea_fixture.h"
 
 #include "forms/small_schools/PrintChoiceDialogs.h"
+#include "main_window/ToolWindowRegistry.h"
 #include "foundation/frmStatus.h"
 #include "platform/report/Report.h"
 #include "printing/FormReport.h"
@@ -16,11 +17,13 @@
 
 #include <QAction>
 #include <QFile>
+#include <QMenu>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 
@@ -201,6 +204,59 @@ TEST_F(ReportCommandsTest, APrintRunsPdfFileWithoutRoomAsksRetryOrCancel) {
         }
         EXPECT_TRUE(w.isEnabled());
     }
+}
+
+// Every command of File > Print asks the one rule of the printer: without a
+// system printer each says the printer problem and opens nothing, unless the
+// printer setup chose "Print to File (PDF)", where none says it. The commands
+// are read from the menu, so that one added later is walked too.
+TEST_F(ReportCommandsTest, EveryPrintCommandTakesThePdfFileForAPrinter) {
+    LeaTestMain w;
+    w.show();
+    w.mnuLEA_SD_Attendance_Click();
+    mark(w, "99201", "21");
+    report::setPrinterInstalledOverride(0);
+    // The revenue report window stands for itself: it says that it opened.
+    int opened = 0;
+    struct Window : ToolWindow {
+        int* opened;
+        void showModal() override { ++*opened; }
+    };
+    registerToolWindow(toolwin::RevReport, [&] {
+        auto window = std::make_unique<Window>();
+        window->opened = &opened;
+        return window;
+    });
+    struct Unregister {
+        ~Unregister() { unregisterToolWindow(toolwin::RevReport); }
+    } unregister;
+    const auto saysPrinterProblem = [] {
+        const QStringList said = test::shownBoxTexts();
+        return std::any_of(said.begin(), said.end(), [](const QString& t) {
+            return t.startsWith("Cannot print due to a problem with the current printer setup.");
+        });
+    };
+    QStringList walked;
+    for (QAction* item : w.menuItem("mnuNew_Print")->menu()->actions()) {
+        if (item->isSeparator()) continue;
+        SCOPED_TRACE(item->objectName().toStdString());
+        walked << item->objectName();
+        printer->setOutputFileName(QString());
+        printer->setOutputFormat(QPrinter::NativeFormat);
+        opened = 0;
+        ui::MsgBoxScript::clear();
+        item->trigger();
+        EXPECT_TRUE(saysPrinterProblem()) << test::shownBoxTexts().join(" | ").toStdString();
+        EXPECT_EQ(opened, 0);
+
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(dir.file("printer.pdf"));
+        ui::MsgBoxScript::clear();
+        item->trigger();
+        EXPECT_FALSE(saysPrinterProblem()) << test::shownBoxTexts().join(" | ").toStdString();
+    }
+    for (const char* item : {"mnuNew_Reports", "mnuNew_Certification", "mnu_DstLimits", "mnuNPSLCIEstimateReport"})
+        EXPECT_TRUE(walked.contains(item)) << item << " is not under File > Print";
 }
 
 TEST_F(ReportCommandsTest, TaxSummaryAsksForTheTaxChoice) {
