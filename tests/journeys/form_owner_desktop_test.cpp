@@ -1,9 +1,9 @@
-// A form's windows on a real desktop (Xvfb and openbox): the preview its
-// File > Print opens and the file chooser the preview's "Save as PDF" opens
-// belong to the window that asked for them, as the window manager reads it
-// (WM_TRANSIENT_FOR), even while another window of the program (the help)
-// has the keyboard; and a Save with boxes that do not read on two pages of
-// the form names every one of them.
+// A form's windows on a real desktop (Xvfb and openbox): the previews its
+// File > Print and its Check/Save open and the file chooser the preview's
+// "Save as PDF" opens belong to the window that asked for them, as the window
+// manager reads it (WM_TRANSIENT_FOR), even while another window of the
+// program (the help) has the keyboard; and a Save with boxes that do not read
+// on two pages of the form names every one of them.
 //
 // The test below starts the desktop and runs this program again on it, with
 // the journeys here (DISABLED_, so that no other run starts them) as its only
@@ -68,17 +68,16 @@ void typeInto(FormWindow& form, int page, ui::NumericBox* box, const QString& te
     QTest::keyClicks(box, text);
 }
 
-// School District Attendance of the demo county's first district in P-1,
-// opened by the county office from the forms grid, its steps played from the
-// form's own loop.
-void inDistrictAttendance(ProgramRun& run, const std::function<void(FormWindow&)>& steps) {
-    run.menu(QStringLiteral("mnuLEA_SD_Attendance"));
+// County Office Attendance of the county office in P-1, opened from the
+// forms grid, its steps played from the form's own loop.
+void inCountyOfficeAttendance(ProgramRun& run, const std::function<void(FormWindow&)>& steps) {
+    run.menu(QStringLiteral("mnuLEA_COE_Attendance"));
     run.menu(QStringLiteral("mnuPeriod_P1"));
     ASSERT_TRUE(run.chooseFirstLea());
-    const int row = formRow(run.main(), QStringLiteral("ATT_SD"));
+    const int row = formRow(run.main(), QStringLiteral("ATTCOE"));
     ASSERT_GE(row, 0);
     bool shown = false;
-    run.player.expect(QStringLiteral("School District Attendance"),
+    run.player.expect(QStringLiteral("County Office Attendance"),
                       [](QWidget* x) { return QApplication::activeModalWidget() == x && qobject_cast<FormWindow*>(x); },
                       [&](QWidget& x) {
                           shown = true;
@@ -109,10 +108,11 @@ protected:
 // stores nothing; typed again as numbers, the form saves. Then, with the help
 // holding the keyboard, File > Print's preview stands over the form, and with
 // the help holding it again, the preview's "Save as PDF" chooser over the
-// preview.
+// preview; and Check/Save's Edit Check Report (a preview of another road)
+// over the form.
 TEST_F(FormOnADesktop, DISABLED_ItsPreviewAndChooserStandOverTheWindowThatAskedAndItsSaveNamesEveryPage) {
     QStringList faults;
-    inDistrictAttendance(*program, [&](FormWindow& form) {
+    inCountyOfficeAttendance(*program, [&](FormWindow& form) {
         // The first editable box of the first page and of another page.
         std::vector<std::pair<int, ui::NumericBox*>> boxes;
         for (int i = 0; i < form.pages().size() && boxes.size() < 2; ++i)
@@ -169,6 +169,28 @@ TEST_F(FormOnADesktop, DISABLED_ItsPreviewAndChooserStandOverTheWindowThatAskedA
         ASSERT_TRUE(useItem(form, "mnuFile_Print"));
         EXPECT_TRUE(preview.seen) << "File > Print showed no preview; boxes: "
                                   << test::shownBoxTexts().join(" | ").toStdString();
+
+        // More 8th-hour than 7th-hour pupil hours: Check/Save's Edit Check
+        // Report, asked for with the help holding the keyboard.
+        ui::NumericBox* hours = nullptr;
+        int hoursPage = -1;
+        for (int i = 0; i < form.pages().size(); ++i)
+            if (auto* b = qobject_cast<ui::NumericBox*>(form.pages().at(i)->box(QStringLiteral("Th8hourADAHigh")))) {
+                hours = b;
+                hoursPage = i;
+            }
+        ASSERT_NE(hours, nullptr) << "no box of 8th-hour pupil hours";
+        typeInto(form, hoursPage, hours, QStringLiteral("5000"));
+        ASSERT_TRUE(keyboardTo(*help)) << "the help could not be made the active window";
+        WhenModalUp report(*program, QStringLiteral("the Edit Check Report"),
+                           [](QWidget* w) { return qobject_cast<QPrintPreviewDialog*>(w) != nullptr; },
+                           [&](QWidget& shown) {
+                               faults << ownerFault("the Edit Check Report", shown, form);
+                               static_cast<QDialog&>(shown).reject();
+                           });
+        form.cmdEditCheck->click();
+        EXPECT_TRUE(report.seen) << "Check/Save showed no Edit Check Report; boxes: "
+                                 << test::shownBoxTexts().join(" | ").toStdString();
         help->close();
     });
     faults.removeAll(QString());
