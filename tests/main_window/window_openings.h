@@ -2,7 +2,8 @@
 // Every entry window the main window opens, each for an LEA and logon group
 // that opens it with rows (the forms whose windows differ by logon group for
 // both groups), and the charter block grant window of elementary and high
-// school districts, which is built but not yet listed there.
+// school districts, which is built but not yet listed there; and the session
+// a walk of them runs in.
 
 #include "../session/StartupFixture.h"
 #include "TestSupport.h"
