@@ -208,7 +208,16 @@ void FormWindow::setNewRowKeys(db::Recordset& rs) const {
 }
 
 bool FormWindow::readRows(const QString& procedure) {
-    return guarded(m_decl.moduleName, procedure, [&] {
+    db::RecordsetPtr rs = readStoredRows(procedure);
+    if (!rs) return false;
+    m_rs = std::move(rs);
+    return true;
+}
+
+db::RecordsetPtr FormWindow::readStoredRows(const QString& procedure) {
+    db::RecordsetPtr read;
+    guarded(m_decl.moduleName, procedure, [&] {
+        read.reset();
         requirePlainTableName(m_decl.table);
         db::Params params;
         QString where = keyWhere(params);
@@ -227,8 +236,26 @@ bool FormWindow::readRows(const QString& procedure) {
                  gAdoUtil().Conn(), params);
         rs->disconnect();
         if (rs->recordCount() > 0) rs->moveFirst();
-        m_rs = std::move(rs);
+        read = std::move(rs);
     });
+    return read;
+}
+
+bool FormWindow::holdsStoredRows(db::Recordset& stored) const {
+    if (!m_rs || !m_rs->isOpen() || m_rs->hasPendingChanges()) return false;
+    if (stored.recordCount() != m_rs->recordCount() || stored.fieldCount() != m_rs->fieldCount()) return false;
+    if (stored.recordCount() <= 0) return true;
+    // The window's set is walked on a copy: its current row stays.
+    const std::unique_ptr<db::Recordset> held = m_rs->clone();
+    held->moveFirst();
+    for (stored.moveFirst(); !stored.EOF(); stored.moveNext(), held->moveNext()) {
+        if (held->EOF()) return false;
+        for (int f = 0; f < stored.fieldCount(); ++f) {
+            if (stored.fieldInfo(f).name.compare(held->fieldInfo(f).name, Qt::CaseInsensitive) != 0) return false;
+            if (!stored.field(f).value().sameAs(held->field(f).value())) return false;
+        }
+    }
+    return held->EOF();
 }
 
 void FormWindow::fillFromRows(FillReason reason) {
@@ -275,6 +302,14 @@ long FormWindow::childRowCount() {
 void FormWindow::rowsChangedElsewhere() {
     if (m_closing || (hasKinds() && !m_rs)) return;   // closing, or no kind chosen: nothing shown
     Busy busy(this);
+    if (dataChanged() || m_bNewRecord) {
+        // A window opened over this one stored rows of the form (its child
+        // rows, its status row) while the pages hold typing not saved: when
+        // the rows the pages show are still as the window holds them, there
+        // is nothing to show again and the typing stays, to be saved here.
+        const db::RecordsetPtr stored = readStoredRows(QStringLiteral("Form_Activate"));
+        if (stored && holdsStoredRows(*stored)) return;
+    }
     // What is stored shows: the typing not saved was offered for saving
     // before the change (saveBeforeRowsChange).
     const long shownAt = hasRow() ? m_rs->absolutePosition() : 0;
@@ -760,9 +795,15 @@ void FormWindow::Note() {
     Form_Activate();   // the window is active again
 }
 
+std::function<void(FormWindow&)>& FormWindow::headlessHook() {
+    static std::function<void(FormWindow&)> hook;
+    return hook;
+}
+
 void FormWindow::showModal() {
     if (ui::MsgBoxScript::headless()) {
         show();
+        if (headlessHook()) headlessHook()(*this);
         return;
     }
     ui::execWaiting(*this);

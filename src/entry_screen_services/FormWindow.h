@@ -119,8 +119,10 @@ public:
     bool hasKinds() const { return !m_decl.kindColumn.isEmpty(); }
 
     // Shows the window modal and returns once it has closed. Without a display
-    // it shows the window and returns at once.
+    // it shows the window, hands it to the headless hook (when set, a test
+    // plays the user there) and returns.
     void showModal();
+    static std::function<void(FormWindow&)>& headlessHook();
 
     // What the handlers do; each reports a failure under its own procedure name.
     // Save and Check/Save return true when everything was stored.
@@ -273,9 +275,16 @@ private:
     // The certificate number and record count (into ctx) of the stored rows
     // of every kind.
     std::int32_t storedCertificate(db::Connection& conn, clsGlobalParam& ctx);
-    // Another path changed the rows: they are read again and shown.
+    // Another path changed the form's rows: they are read again and shown.
+    // While the window holds typing not saved, a change that left the rows
+    // it shows as it holds them (a window opened over it stored the form's
+    // child rows) keeps the pages, the typing and the changed mark.
     void rowsChangedElsewhere();
     bool readRows(const QString& procedure);
+    // The window's rows as stored (null when the read failed, reported).
+    db::RecordsetPtr readStoredRows(const QString& procedure);
+    // Whether the stored rows hold what the window's set holds, row by row.
+    bool holdsStoredRows(db::Recordset& stored) const;
     void fillFromRows(FillReason reason);
     void revertRows();
     void buildMenus();

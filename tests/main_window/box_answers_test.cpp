@@ -57,18 +57,8 @@ QStringList columnsOf(const QString& table) {
     return columns;
 }
 
-class BoxAnswers : public StartupTest {
+class BoxAnswers : public EntryWindowWalk {
 protected:
-    void SetUp() override {
-        StartupTest::SetUp();
-        openProgramSession(dir.path(), true);
-        registerFormWindows();
-        unlisted = std::make_unique<UnlistedWindowRegistration>();
-    }
-    void TearDown() override {
-        unlisted.reset();
-        StartupTest::TearDown();
-    }
 
     // Reads the widgets of a window that stores the rows of the tables: each
     // bound widget's answers, joined with those of the other widgets of its
@@ -96,9 +86,6 @@ protected:
             seen[{table.toUpper(), column.toUpper()}] += asSet(widgetAnswers(child));
         }
     }
-
-    TempDir dir;
-    std::unique_ptr<UnlistedWindowRegistration> unlisted;
 };
 
 TEST_F(BoxAnswers, EveryColumnTakesTheAnswersOfTheWidgetsThatStoreIt) {

@@ -11,11 +11,9 @@
 #include "../session/StartupFixture.h"
 #include "TestSupport.h"
 #include "window_openings.h"
+#include "window_user.h"
 
-#include "entry_screen_services/frmNewRec.h"
-#include "forms/nps_lci/frmNewRecNpsNpaLci.h"
 #include "forms/small_schools/SmallSchoolForms.h"
-#include "forms/small_schools/frmAddSchool.h"
 #include "main_window/ModeDatabases.h"
 #include "main_window/RegisterFormWindows.h"
 #include "main_window/ToolWindowRegistry.h"
@@ -39,84 +37,6 @@ using namespace pd;
 using namespace pd::test;
 
 namespace {
-
-// The boxes of the window a user can type in as it shows now.
-QList<ui::NumericBox*> typableBoxes(QWidget* w) {
-    QList<ui::NumericBox*> out;
-    for (ui::NumericBox* b : w->findChildren<ui::NumericBox*>())
-        if (b->isVisible() && b->isEnabled() && !b->isReadOnly()) out << b;
-    return out;
-}
-
-void type(ui::NumericBox* b, const QString& text) {
-    b->setFocus(Qt::TabFocusReason);
-    b->selectAll();
-    QTest::keyClicks(b, text);
-}
-
-void pump() {
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
-}
-
-QString captionOf(const QAbstractButton* b) {
-    QString caption = b->text();
-    caption.remove(QLatin1Char('&'));
-    return caption;
-}
-
-// A new row's dialog answered as a user answers it: in each list it shows,
-// from the top, an entry that gives the list below it entries, and in the
-// last list one entry after another until the dialog takes one; Cancel when
-// none is taken.
-void answerNewRow(QDialog& d) {
-    const auto button = [&](const QStringList& captions) -> QAbstractButton* {
-        for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
-            if (b->isVisible() && b->isEnabled() && captions.contains(captionOf(b))) return b;
-        return nullptr;
-    };
-    const auto shownLists = [&] {
-        QList<QComboBox*> lists;
-        for (QComboBox* l : d.findChildren<QComboBox*>())
-            if (l->isVisible() && l->isEnabled()) lists << l;
-        return lists;
-    };
-    // (a choice may show or fill the lists below it)
-    for (int i = 0; i + 1 < shownLists().size(); ++i) {
-        QComboBox* list = shownLists()[i];
-        for (int entry = 0; entry < list->count(); ++entry) {
-            list->setCurrentIndex(entry);
-            pump();
-            const QList<QComboBox*> now = shownLists();
-            if (i + 1 < now.size() && now[i + 1]->count() > 0) break;
-        }
-    }
-    QComboBox* last = shownLists().isEmpty() ? nullptr : shownLists().back();
-    for (int entry = 0;; ++entry) {
-        if (last && entry < last->count()) last->setCurrentIndex(entry);
-        pump();
-        if (QAbstractButton* add = button({"Add New", "Add Record", "Add", "OK"})) add->click();
-        pump();
-        if (!d.isVisible()) return;
-        if (!last || entry + 1 >= last->count()) break;
-    }
-    if (QAbstractButton* cancel = button({"Cancel"})) cancel->click();
-    pump();
-}
-
-// Add New, its dialog answered (answerNewRow).
-void addNew(QAbstractButton* button) {
-    const auto answer = [](auto& d) { answerNewRow(d); };
-    frmNewRec::setHeadlessHook(answer);
-    frmNewRecNpsNpaLci::setHeadlessHook(answer);
-    frmBRL_SD_NSES_ADA_NewRec::setHeadlessHook(answer);
-    frmAddSchool::setHeadlessHook(answer);
-    button->click();
-    pump();
-    frmNewRec::setHeadlessHook({});
-    frmNewRecNpsNpaLci::setHeadlessHook({});
-    frmBRL_SD_NSES_ADA_NewRec::setHeadlessHook({});
-    frmAddSchool::setHeadlessHook({});
-}
 
 bool isSaveButton(const QAbstractButton* b) {
     const QString caption = captionOf(b);

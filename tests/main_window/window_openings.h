@@ -2,12 +2,17 @@
 // Every entry window the main window opens, each for an LEA and logon group
 // that opens it with rows (the forms whose windows differ by logon group for
 // both groups), and the charter block grant window of elementary and high
-// school districts, which is built but not yet listed there.
+// school districts, which is built but not yet listed there; and the session
+// a walk of them runs in.
+
+#include "../session/StartupFixture.h"
+#include "TestSupport.h"
 
 #include "foundation/clsGlobalParam.h"
 #include "foundation/clsMyAdoUtils.h"
 #include "forms/charter_block_grant_eh/frmATT_CS_BG_EHS.h"
 #include "main_window/EntryScreenRegistry.h"
+#include "main_window/RegisterFormWindows.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QAction>
@@ -64,6 +69,25 @@ inline std::vector<std::pair<QString, WindowOpening>> everyWindowOpening() {
     openings.push_back({"ATT_CS_BG_EHS", elementaryCharter});
     return openings;
 }
+
+// A walk of the entry windows: a session on the demo database in a program
+// folder of its own, every window registered, the unlisted one included.
+class EntryWindowWalk : public StartupTest {
+protected:
+    void SetUp() override {
+        StartupTest::SetUp();
+        openProgramSession(dir.path(), true);
+        registerFormWindows();
+        unlisted = std::make_unique<UnlistedWindowRegistration>();
+    }
+    void TearDown() override {
+        unlisted.reset();
+        StartupTest::TearDown();
+    }
+
+    TempDir dir;
+    std::unique_ptr<UnlistedWindowRegistration> unlisted;
+};
 
 // The session of a logon of the group on the LEA, the form chosen.
 inline void chooseForm(const QString& form, const WindowOpening& o) {

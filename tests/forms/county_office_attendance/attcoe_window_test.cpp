@@ -79,6 +79,7 @@ protected:
         allocation.reset();
         frmNewRec::setHeadlessHook({});
         frmAttCoe::allocationWindow() = nullptr;
+        FormWindow::headlessHook() = nullptr;
         // The residence last chosen is program-wide: no other test sees ours.
         gResCountyId = gResDistrictId = gNewResCountyId = gNewResDistrictId = 0;
         rptErrorLog::setPreviewHook({});
@@ -477,6 +478,40 @@ TEST_F(AttCoeWindowTest, AFailedAllocationWriteStoresNoStatus) {
     EXPECT_TRUE(w.bDirty());
     EXPECT_EQ(status(), before);
     EXPECT_DOUBLE_EQ(conn().scalar("SELECT ADA FROM AeCoe WHERE RES_SCHOOL_DISTRICT_ID = 99201").toDouble(), 12.5);
+}
+
+TEST_F(AttCoeWindowTest, ASaveInTheAllocationWindowKeepsWhatIsTypedBeneath) {
+    frmAttCoe& w = open();
+    auto typeInto = [](QWidget* b, const QString& text) {
+        ASSERT_NE(b, nullptr);
+        b->setFocus();
+        qobject_cast<ui::NumericBox*>(b)->selectAll();
+        QTest::keyClicks(b, text);
+    };
+    typeInto(box(w, "CountySchoolTuitionFundElementary"), "123");   // line A-1, stored 14.5
+    ASSERT_TRUE(w.bDirty());
+    int visits = 0;
+    FormWindow::headlessHook() = [&](FormWindow& opened) {
+        auto* allocation = qobject_cast<frmAeCoe*>(&opened);
+        ASSERT_NE(allocation, nullptr);
+        ++visits;
+        typeInto(allocation->ctlAeCoe_11->box("ADA"), "20");   // the first district's 12.5
+        ASSERT_TRUE(allocation->Save());
+        allocation->close();
+    };
+    w.cmdAdultEd->click();
+    EXPECT_EQ(visits, 1);
+    EXPECT_DOUBLE_EQ(box(w, "CountySchoolTuitionFundElementary")->value(), 123.0);
+    EXPECT_TRUE(w.bDirty());
+    EXPECT_DOUBLE_EQ(box(w, "AdultsHigh")->value(), 38.25);   // 20 + 18.25
+    EXPECT_DOUBLE_EQ(stored("AdultsHigh").toDouble(), 38.25);
+    EXPECT_DOUBLE_EQ(stored("CountySchoolTuitionFundElementary").toDouble(), 14.5);
+
+    FormWindow::headlessHook() = nullptr;
+    ASSERT_TRUE(w.Save());
+    EXPECT_DOUBLE_EQ(stored("CountySchoolTuitionFundElementary").toDouble(), 123.0);
+    EXPECT_DOUBLE_EQ(stored("AdultsHigh").toDouble(), 38.25);
+    EXPECT_FALSE(w.bDirty());
 }
 
 TEST_F(AttCoeWindowTest, TheButtonOpensTheAllocationAndStoresItsTotal) {
