@@ -46,6 +46,7 @@ const Declaration kDeclarations[] = {
                    " TotAllowERAF TotPropOtherSpEd TotCtyLocRev",
      .rounded = {{0, "TotErafRevLt TotSpEdPropTax"}},
     },
+    // B-2 rounds from the waiver amount as priced, not from B-1's cents.
     {.table = "CtyCds",
      .amounts = "AppWai TotElemHighUnif MaxAddlnFund MultTotAllOthADAByFact TotAftFull6thHourInstDay",
      .asComputed = "ManExpCDS AllOthCDS MandExp5thHr MandExp6thHr NumPup7thHr NumPup8thHr TotCDSADA"
@@ -80,6 +81,7 @@ const Declaration kDeclarations[] = {
                    " SumOfPreTwo",
      .rounded = {{0, "JuvResult TotPrevSect"}},
     },
+    // Each rounding's formula adds 0.000001 first, which carries a half up.
     {.table = "FundsTr",
      .asComputed = "TotBaseRevLt TotADA PYTotADA TrCOLA TotRedADA RevLtPerADA SpEdADA NpsLciADA BaseRevLt"
                    " CommSchlAda",
@@ -129,6 +131,8 @@ const Declaration kDeclarations[] = {
      .asComputed = "TotLocRev TotStAidPort TotalADA ElemHigh UnifNonRes TotBaAidADA BasicAidFactor"
                    " BAMinGuarantee AllowAdjust BAGuarantee IBAGuarantAdj TotBAGAdj",
     },
+    // B-8 says in its caption that it is rounded; say so too and
+    // are rounded by the calculation's own rule.
     {.table = "DistBTS",
      .amounts = "TotDistIncFund2",
      .asComputed = "FundRateADA InflIncrease IncFund ADAP21 RocpP2ADA OptionOneRate PYTotBts2 COLA ADAP22"
@@ -162,6 +166,9 @@ const Declaration kDeclarations[] = {
                    " AdultEdBlkEntit ProrationFactor ActualCalWORKSADA AllowedCalWORKSADA TotalAdEdBlkEntit",
      .rounded = {{2, "ApproveCalWORKS"}, {4, "RatioPYRevLt"}},
     },
+    // The core program's full amount is held as its total rounds it; the
+    // intensive reading lines, the retention and remedial amounts and the
+    // retention cap say in their captions that they are rounded.
     {.table = "SuppIns",
      .amounts = "TotCoreFundAdj1 TotCoreFundAdj2 TotCoreFundAdj3 TotCoreFundD TotCoreFundAdjD1"
                 " TotCoreFundAdjD2 TotCoreFundAdjD3 TotStarFund",
@@ -232,6 +239,7 @@ const Declaration kDeclarations[] = {
                    " TotalFundingonHoursTY DaysOfEnrollmentTY TotalFundingTY",
      .rounded = {{0, "GrantAwardCapFT GrantAwardCapTY"}, {2, "StudentYearsFT StudentYearsTY"}},
     },
+    // A-39 is an ADA; A-41, named an ADA, prices two amounts and is one.
     {.table = "RocpAll",
      .amounts = "BaseRevenueLimit2 FundedGrowthRevenueLimit ProRevLt ExcessGrowthRevenueLimit"
                 " RevLtCalWorkADA ProRevLtCal ExcessGrowthADA EntitlementOfExcessLocalIncome",
