@@ -78,28 +78,28 @@ bool CalculateRocpAll(db::Recordset& CurrentValues, const ParamCollection* /*Par
                 ifLess(v("ROCPGrowthADA"), v("EstimatedAnnualADA"), v("ROCPGrowthADA"), v("EstimatedAnnualADA")));
             // The amounts priced by a rate per ADA or a factor are held in cents;
             // the rates keep their decimals.
-            set(r, "BaseRevenueLimit2", cents(mul(v("BaseRevenueLimit1"), v("ROCPBaseADA"))));
+            set(r, "BaseRevenueLimit2", mul(v("BaseRevenueLimit1"), v("ROCPBaseADA")));
             set(r, "FundedGrowthRevenueLimit",
-                cents(mul(v("EstimatedStatewideAverageRevenueLimitGrowthPerADA"), v("TotGrowthADA"))));
-            set(r, "ProRevLt", cents(mul(v("FundedGrowthRevenueLimit"), v("ProFactor"))));
+                mul(v("EstimatedStatewideAverageRevenueLimitGrowthPerADA"), v("TotGrowthADA")));
+            set(r, "ProRevLt", mul(v("FundedGrowthRevenueLimit"), v("ProFactor")));
             set(r, "ExcessGrowthRevenueLimit",
-                cents(mul(v("EstimatedStatewideAverageRevenueLimitGrowthPerADA"), v("AllowedGrowthADA"))));
+                mul(v("EstimatedStatewideAverageRevenueLimitGrowthPerADA"), v("AllowedGrowthADA")));
             // The printed line reads A-26 + A-28: the proration factor itself is added.
             set(r, "TotalROCPRevenueLimit1", add({v("BaseRevenueLimit2"), v("ProFactor")}));
-            set(r, "RevLtCalWorkADA", cents(mul(v("CalWORKSAllocation"), v("BaseRevenueLimit1"))));
-            set(r, "ProRevLtCal", cents(mul(v("RevLtCalWorkADA"), v("CalWorkProFactor"))));
-            set(r, "EligExcessADA", cents(mul(v("CalWORKSAllocation"), v("AllowedGrowthADA"))));
+            set(r, "RevLtCalWorkADA", mul(v("CalWORKSAllocation"), v("BaseRevenueLimit1")));
+            set(r, "ProRevLtCal", mul(v("RevLtCalWorkADA"), v("CalWorkProFactor")));
+            set(r, "EligExcessADA", mul(v("CalWORKSAllocation"), v("AllowedGrowthADA")));
             // A-41 is named ADA but is the product of two amounts that the
             // revenue limit A-35 adds: an amount, in cents.
-            set(r, "ExcessGrowthADA", cents(mul(v("EligExcessADA"), v("ProRevLtCal"))));
+            set(r, "ExcessGrowthADA", mul(v("EligExcessADA"), v("ProRevLtCal")));
             set(r, "TotalROCPRevenueLimit2",
                 add({v("TotalROCPRevenueLimit1"), v("ProRevLtCal"), v("ExcessGrowthADA")}));
             set(r, "Amount", zero);
             set(r, "GreaterOfSmallROCPOrTotalROCPRevenueLimit",
                 ifGreater(v("TotalROCPRevenueLimit2"), v("Amount"), v("TotalROCPRevenueLimit2"), v("Amount")));
             set(r, "EntitlementOfExcessLocalIncome",
-                cents(mul(add({v("EstimatedAnnualADA"), v("CalWORKSAllocation")}),
-                          v("EstimatedAmountOfExcessLocalIncomePerADA"))));
+                mul(add({v("EstimatedAnnualADA"), v("CalWORKSAllocation")}),
+                          v("EstimatedAmountOfExcessLocalIncomePerADA")));
             set(r, "ROCPRevenueLimit",
                 add({v("GreaterOfSmallROCPOrTotalROCPRevenueLimit"), v("PyAmountRocp"), v("ExcessLocalIncome"),
                      v("EntitlementOfExcessLocalIncome")}));
@@ -134,10 +134,10 @@ bool CalculateRocpAllSmall(db::Recordset& CurrentValues, const ParamCollection* 
                 ifLess(v("ROCPBRL1"), v("ROCPBRL2"), add({v("ROCPBRL1"), v("COLA")}), add({v("ROCPBRL2"), v("COLA")})));
             set(r, "RLperBaseADA", ifGreater(v("StateAvgRLADA"), v("ROCPRLperADA"), v("StateAvgRLADA"), v("ROCPRLperADA")));
             set(r, "RLforBaseADA",
-                cents(ifLess(v("CYBaseADA"), v("BaseADAPrev"), mul(v("CYBaseADA"), v("RLperBaseADA")),
-                             mul(v("BaseADAPrev"), v("RLperBaseADA")))));
+                ifLess(v("CYBaseADA"), v("BaseADAPrev"), mul(v("CYBaseADA"), v("RLperBaseADA")),
+                             mul(v("BaseADAPrev"), v("RLperBaseADA"))));
             set(r, "RLforExcessADA",
-                greater(v("RLperExcessADA"), zero) ? cents(mul(v("RLperExcessADA"), v("ExcessADA"))) : zero);
+                greater(v("RLperExcessADA"), zero) ? mul(v("RLperExcessADA"), v("ExcessADA")) : zero);
             set(r, "ROCPRL", add({v("RLforExcessADA"), v("RLforBaseADA")}));
             set(r, "TotSmallHighSchlAll", zero);
             set(r, "SmallROCPRL", add({v("ROCPRL"), v("TotSmallHighSchlAll")}));
@@ -176,7 +176,7 @@ bool CalculateRocpAllSmallSchl(db::Recordset& CurrentValues, const ParamCollecti
             // The allocation bands have edges of their own (0, 50, 100, ...).
             set(r, "SmallSchoolROPServiceAllocation", Variant(double(bands::rocpServiceAllocation(ada).value_or(0))));
             set(r, "ProratedSmallROPServiceAllocation",
-                cents(mul(v("EmployeeProration"), v("SmallSchoolROPServiceAllocation"))));
+                mul(v("EmployeeProration"), v("SmallSchoolROPServiceAllocation")));
         });
 }
 

@@ -99,11 +99,11 @@ bool CalculateBrlSdNschs(db::Recordset& CurrentValues, const ParamCollection*) {
             set(r, "ContFoundPgmAmt",
                 lookUpBand(bands::continuation(), col(r, "FTECertified"), col(r, "ADAContHighSchl")));
             set(r, "FoundFactor", f.param().get("FoundFactor"));
-            // are amounts, each held in cents as it prints.
-            set(r, "ContFound", cents(mul(nz(col(r, "ADAContHighSchl")), col(r, "FoundFactor"))));
-            set(r, "NewContFound", cents(mul(col(r, "ContFound"), col(r, "ContFoundPgmAmt"))));
+            // A-6 is an ADA priced by a factor, kept as computed; are amounts.
+            set(r, "ContFound", mul(nz(col(r, "ADAContHighSchl")), col(r, "FoundFactor")));
+            set(r, "NewContFound", mul(col(r, "ContFound"), col(r, "ContFoundPgmAmt")));
             set(r, "CumCOLA", f.param().get("CumCOLA"));
-            set(r, "TotNSCHSRev", cents(mul(col(r, "NewContFound"), col(r, "CumCOLA"))));
+            set(r, "TotNSCHSRev", mul(col(r, "NewContFound"), col(r, "CumCOLA")));
         });
 }
 

@@ -31,7 +31,7 @@ const GradeSpans kCategoricalSpans = {
 // TotCatADAFund.
 void gradeSpanFunding(WorksheetFrame& f, db::Recordset& r, const GradeSpans& spans) {
     for (const auto& [ada, rate, funding] : spans) set(r, rate, f.param().get(rate));
-    for (const auto& [ada, rate, funding] : spans) set(r, funding, cents(mul(col(r, ada), col(r, rate))));
+    for (const auto& [ada, rate, funding] : spans) set(r, funding, mul(col(r, ada), col(r, rate)));
     set(r, "TotCatADAFund", add({col(r, "TotGKto3Fund"), col(r, "TotG4to6"), col(r, "TotG7to8"), col(r, "TotG9to12")}));
 }
 
@@ -47,7 +47,7 @@ bool CalculateBlkFund(db::Recordset& CurrentValues, const ParamCollection*) {
             gradeSpanFunding(f, r, kBlockGrantSpans);
             set(r, "PerADATax", Variant(kPropertyTaxPerAda));
             set(r, "TotCSBGADA", add({col(r, "GKto3"), col(r, "G4to6ADA"), col(r, "G7to8"), col(r, "G9to12")}));
-            set(r, "PrilmPropTax", cents(mul(col(r, "PerADATax"), col(r, "TotCSBGADA"))));
+            set(r, "PrilmPropTax", mul(col(r, "PerADATax"), col(r, "TotCSBGADA")));
             set(r, "ActinLieuPropTax", less(col(r, "TotCatADAFund"), col(r, "PrilmPropTax")) ? col(r, "TotCatADAFund")
                                                                                            : col(r, "PrilmPropTax"));
             set(r, "TotStAidBG", sub(col(r, "TotCatADAFund"), col(r, "ActinLieuPropTax")));
@@ -65,7 +65,7 @@ bool CalculateCatBlkFund(db::Recordset& CurrentValues, const ParamCollection*) {
             set(r, "EnglangLearn", eds.getOrZero("English_Learners"));
             gradeSpanFunding(f, r, kCategoricalSpans);
             set(r, "TotDisAdvSty", add({col(r, "FreeMeal"), col(r, "EnglangLearn")}));
-            set(r, "FundPerDis", cents(mul(col(r, "TotDisAdvSty"), col(r, "AmtPerDisAdvStu"))));
+            set(r, "FundPerDis", mul(col(r, "TotDisAdvSty"), col(r, "AmtPerDisAdvStu")));
             set(r, "TotEduDisBlkGrant",
                 less(col(r, "FundPerDis"), col(r, "MinBlkGrant")) ? col(r, "FundPerDis") : col(r, "MinBlkGrant"));
             set(r, "TotCatBlkFund", add({col(r, "TotCatADAFund"), col(r, "TotEduDisBlkGrant")}));
@@ -96,7 +96,7 @@ void residentBlockGrant(WorksheetFrame& f, db::Recordset& r) {
     for (const auto& s : kGeneralPurposeSpans) set(r, s.rate, f.param().get(s.param));
     Variant total;   // Empty counts as 0
     for (const auto& s : kGeneralPurposeSpans) {
-        set(r, s.residentGrant, cents(mul(col(r, s.rate), col(r, s.residentAda))));
+        set(r, s.residentGrant, mul(col(r, s.rate), col(r, s.residentAda)));
         total = add({total, col(r, s.residentGrant)});
     }
     set(r, "TotBGR", total);
@@ -111,7 +111,7 @@ bool CalculateWsCsBg(db::Recordset& CurrentValues, const ParamCollection*) {
             residentBlockGrant(f, r);
             Variant nonResident;   // Empty counts as 0
             for (const auto& s : kGeneralPurposeSpans) {
-                set(r, s.nonResidentGrant, cents(mul(col(r, s.rate), col(r, s.nonResidentAda))));
+                set(r, s.nonResidentGrant, mul(col(r, s.rate), col(r, s.nonResidentAda)));
                 nonResident = add({nonResident, col(r, s.nonResidentGrant)});
             }
             set(r, "TotBGNR", nonResident);
@@ -121,7 +121,7 @@ bool CalculateWsCsBg(db::Recordset& CurrentValues, const ParamCollection*) {
             Variant ada;
             for (const auto& s : kGeneralPurposeSpans) ada = add({ada, col(r, s.residentAda)});
             for (const auto& s : kGeneralPurposeSpans) ada = add({ada, col(r, s.nonResidentAda)});
-            set(r, "TotTax", cents(mul(col(r, "TaxPerADA"), ada)));
+            set(r, "TotTax", mul(col(r, "TaxPerADA"), ada));
             set(r, "StAdiPortionBG", sub(col(r, "TotBG"), col(r, "TotTax")));
             set(r, "SummSchlDFund", f.param().get("SummSchlDFund"));
             set(r, "TotStAid", add({col(r, "StAdiPortionBG"), col(r, "SummSchlDFund")}));

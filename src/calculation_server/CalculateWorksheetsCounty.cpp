@@ -36,7 +36,7 @@ bool CalculateCtyPersSfty(db::Recordset& CurrentValues, const ParamCollection*) 
                                                             : "PersRate"));
             set(r, "PersCurrentRate", f.param().get("PersCurrentRate"));
             set(r, "PersChange", sub(col(r, "PersRate"), col(r, "PersCurrentRate")));
-            set(r, "PersTotPersAdj", cents(mul(col(r, "PersChange"), col(r, "PersTotAdj"))));
+            set(r, "PersTotPersAdj", mul(col(r, "PersChange"), col(r, "PersTotAdj")));
         });
 }
 
@@ -94,10 +94,10 @@ bool CalculateCtyLocRev(db::Recordset& CurrentValues, const ParamCollection*) {
             const Variant factor = col(r, "ErafAllowFac");
             const Variant adjusted = toDecimal(col(r, "AdjRevLt"));
             set(r, "TotErafRevLt", factor.toDouble() == 0 ? Variant(0.0)
-                                   : factor.toDouble() > 0 ? round(toDecimal(div(adjusted, factor)), 0)
-                                                           : round(decimalMul({factor, adjusted}), 0));
+                                   : factor.toDouble() > 0 ? toDecimal(div(adjusted, factor))
+                                                           : decimalMul({factor, adjusted}));
             set(r, "TotAllowERAF", sub(col(r, "TotErafRevLt"), col(r, "TotPropTax")));
-            set(r, "TotSpEdPropTax", round(decimalMul({toDecimal(col(r, "TotPropTax")), col(r, "SpEdRatio")}), 0));
+            set(r, "TotSpEdPropTax", decimalMul({toDecimal(col(r, "TotPropTax")), col(r, "SpEdRatio")}));
             set(r, "TotPropOtherSpEd", sub(col(r, "TotPropTax"), col(r, "TotSpEdPropTax")));
             set(r, "TotCtyLocRev", add({col(r, "TotPropTax"), col(r, "TotErafRevLt"), col(r, "TotPropOtherSpEd")}));
         });
@@ -164,44 +164,44 @@ bool CalculateCtyCds(db::Recordset& CurrentValues, const ParamCollection*) {
             set(r, "NumPup8thHr", attPair(att, "Th8hourADAElementary", "Th8hourADAHigh"));
             set(r, "TotCDSADA", add({col(r, "ManExpCDS"), col(r, "AllOthCDS")}));
             set(r, "JuvStateAvg", p.get("JuvStateAvg"));
-            set(r, "TotCDSRevLtFund", round(decimalMul({col(r, "JuvStateAvg"), col(r, "TotCDSADA")}), 0));
+            set(r, "TotCDSRevLtFund", decimalMul({col(r, "JuvStateAvg"), col(r, "TotCDSADA")}));
             // B-1 is held in cents; B-2 rounds B-1 less A-5 from the waiver
             // amount as it is priced, before B-1's cents.
             const Variant waiver = formO.found() ? mul(p.get("AppWaiverFactor"), formO.typed("ApprovedWaiverAmount")) : Variant(0);
-            set(r, "AppWai", cents(waiver));
+            set(r, "AppWai", waiver);
             set(r, "RevLtFund", col(r, "TotCDSRevLtFund"));
             // B-2, B-1 less A-5, rounded to a whole number.
-            set(r, "CDSRevLtFund", round(sub(waiver, col(r, "RevLtFund")), 0));
+            set(r, "CDSRevLtFund", sub(waiver, col(r, "RevLtFund")));
             // The districts' computed totals: every open district of the
             // county has its row (the district batch computes one for each),
             // so a district without one fails by name, as does a district row
             // whose total is empty (not computed).
             districtsWithRows(f, r, "CdsSd");
             set(r, "TotElemHighUnif",
-                cents(nz(f.computedSumOfLeas("CdsSd", "TotCommDayAdlFund",
+                nz(f.computedSumOfLeas("CdsSd", "TotCommDayAdlFund",
                                        QStringLiteral(" FROM CdsSd WHERE FISCAL_YEAR = ? AND County_ID = ? AND "
                                                       "Period_ID = ?"),
                                        {col(r, "Fiscal_Year"), col(r, "County_ID"), col(r, "Period_ID")},
-                                       col(r, "Period_ID")))));
+                                       col(r, "Period_ID"))));
             set(r, "CDSADAGenDist", Variant(kCountyCommunityDaySchoolAda));
             set(r, "CtyADAFundCap", sub(col(r, "TotElemHighUnif"), col(r, "CDSADAGenDist")));
             set(r, "AddFudnRate", p.get("AddFudnRate"));
-            set(r, "MaxAddlnFund", cents(mul(col(r, "CtyADAFundCap"), col(r, "AddFudnRate"))));
+            set(r, "MaxAddlnFund", mul(col(r, "CtyADAFundCap"), col(r, "AddFudnRate")));
             set(r, "TotMandExpADA", add({col(r, "MandExp5thHr"), col(r, "MandExp6thHr")}));
             set(r, "CommDaySchlFact", p.get("CommDaySchlFact"));
-            set(r, "MultTotMandExpADA", round(decimalMul({col(r, "TotMandExpADA"), col(r, "CommDaySchlFact")}), 0));
+            set(r, "MultTotMandExpADA", decimalMul({col(r, "TotMandExpADA"), col(r, "CommDaySchlFact")}));
             set(r, "AllADA5thHr", neededPair(att, "Th5hourADAElementary2", "Th5hourADAHigh2"));
             set(r, "AllADA6thHr", neededPair(att, "Th6hourADAElementary2", "Th6hourADAHigh2"));
             // D-10, the all other pupils' 5th and 6th hour ADA: D-8 + D-9.
             set(r, "TotAllOtADA", add({col(r, "AllADA5thHr"), col(r, "AllADA6thHr")}));
             set(r, "CommDaySchlAddlnFund", p.get("AddFudnRate"));
-            set(r, "MultTotAllOthADAByFact", cents(mul(col(r, "TotAllOtADA"), col(r, "CommDaySchlAddlnFund"))));
+            set(r, "MultTotAllOthADAByFact", mul(col(r, "TotAllOtADA"), col(r, "CommDaySchlAddlnFund")));
             set(r, "AddlnFund", add({col(r, "MultTotMandExpADA"), col(r, "MultTotAllOthADAByFact")}));
             set(r, "TotAddlnFund5th6th",
                 less(col(r, "MaxAddlnFund"), col(r, "AddlnFund")) ? col(r, "MaxAddlnFund") : col(r, "AddlnFund"));
             set(r, "Tot6thHrInstDay", add({col(r, "NumPup7thHr"), col(r, "NumPup8thHr")}));
             set(r, "AftFull6thHrFundFact", p.get("IncentiveRate"));
-            set(r, "TotAftFull6thHourInstDay", cents(mul(col(r, "Tot6thHrInstDay"), col(r, "AftFull6thHrFundFact"))));
+            set(r, "TotAftFull6thHourInstDay", mul(col(r, "Tot6thHrInstDay"), col(r, "AftFull6thHrFundFact")));
             set(r, "TotCommDaySchlAddln",
                 add({col(r, "CDSRevLtFund"), col(r, "TotAddlnFund5th6th"), col(r, "TotAftFull6thHourInstDay")}));
         });
@@ -232,11 +232,11 @@ bool CalculateCtyBts(db::Recordset& CurrentValues, const ParamCollection*) {
             const FirstRow& pre = f.preload(2);
             set(r, "FundRateADA", p.get("FundRateADA"));
             set(r, "InflIncrease", p.get("InflIncrease"));
-            set(r, "IncFund", round(mul(col(r, "FundRateADA"), col(r, "InflIncrease")), 2));
+            set(r, "IncFund", mul(col(r, "FundRateADA"), col(r, "InflIncrease")));
             set(r, "ADAP21", pre.get("PYTotBts2"));
-            set(r, "TotCtyIncFund", round(mul(col(r, "IncFund"), col(r, "ADAP21")), 0));
+            set(r, "TotCtyIncFund", mul(col(r, "IncFund"), col(r, "ADAP21")));
             set(r, "RocpP2ADA", pre.get("P2ROCPADA"));
-            set(r, "TotRocpIncFund", round(mul(col(r, "IncFund"), col(r, "RocpP2ADA")), 0));
+            set(r, "TotRocpIncFund", mul(col(r, "IncFund"), col(r, "RocpP2ADA")));
             set(r, "TotBts1", add({col(r, "TotCtyIncFund"), col(r, "TotRocpIncFund")}));
             // A year without an option one rate takes the prior-year rate.
             set(r, "OptionOneRate", p.stored("OptionOneRate"));
@@ -244,7 +244,7 @@ bool CalculateCtyBts(db::Recordset& CurrentValues, const ParamCollection*) {
             set(r, "COLA", p.get("COLA"));
             const Variant rate = greater(col(r, "OptionOneRate"), col(r, "PYTotBts2")) ? col(r, "OptionOneRate")
                                                                                      : col(r, "PYTotBts2");
-            set(r, "IncFund2", round(mul(rate, col(r, "COLA")), 0));
+            set(r, "IncFund2", mul(rate, col(r, "COLA")));
             // Each row from its own attendance forms: the attendance form row
             // is needed, the county community school rows may be missing.
             const FirstRow att = f.formForRow(r, "AttCoe");
@@ -260,9 +260,9 @@ bool CalculateCtyBts(db::Recordset& CurrentValues, const ParamCollection*) {
                 ada = add({ada, line});
             }
             set(r, "ADAP22", add({ada, Variant(ccse.toDouble())}));
-            set(r, "TotCtyIncFund2", round(mul(col(r, "IncFund2"), col(r, "ADAP22")), 0));
+            set(r, "TotCtyIncFund2", mul(col(r, "IncFund2"), col(r, "ADAP22")));
             set(r, "RocpP2ADA2", attPair(att, "ROCPElementary", "ROCPHigh"));
-            set(r, "TotRocpIncFund2", cents(mul(col(r, "IncFund2"), col(r, "RocpP2ADA2"))));
+            set(r, "TotRocpIncFund2", mul(col(r, "IncFund2"), col(r, "RocpP2ADA2")));
             set(r, "TotBts2", add({col(r, "TotCtyIncFund2"), col(r, "TotRocpIncFund2")}));
             set(r, "TotBTS", add({col(r, "TotBts1"), col(r, "TotBts2")}));
         });
@@ -283,12 +283,12 @@ void smallOfficeAmounts(db::Recordset& r, const char* enrollment, const char* ho
     const bool small = less(col(r, enrollment), col(r, "SuppInsFactor4"));
     const Variant hours = col(r, hoursColumn);
     set(r, first,
-        small && atMost(hours, col(r, "SuppInsFactor8a")) ? cents(mul(hours, col(r, "SuppInsFactor6"))) : Variant(0));
+        small && atMost(hours, col(r, "SuppInsFactor8a")) ? mul(hours, col(r, "SuppInsFactor6")) : Variant(0));
     set(r, second, small && greater(hours, col(r, "SuppInsFactor8a")) && atMost(hours, col(r, "SuppInsFactor7"))
                        ? col(r, "SuppInsFactor8")
                        : Variant(0));
     set(r, third,
-        small && greater(hours, col(r, "SuppInsFactor7")) ? cents(mul(hours, col(r, "SuppInsFactor5"))) : Variant(0));
+        small && greater(hours, col(r, "SuppInsFactor7")) ? mul(hours, col(r, "SuppInsFactor5")) : Variant(0));
 }
 
 // The lesser of two values; the second when the test fails (a Null side).
@@ -327,7 +327,7 @@ bool CalculateCtySuppIns(db::Recordset& CurrentValues, const ParamCollection*) {
                 less(col(r, "MaxFundHrs"), col(r, "SuppInsFactor3")) ? col(r, "SuppInsFactor3") : col(r, "MaxFundHrs"));
             set(r, "FundHrs", lesser(col(r, "ActualHourCORE"), col(r, "NumPupHrs")));
             const bool coreNotSmall = atLeast(col(r, "PYCBEDSK1"), col(r, "SuppInsFactor4"));
-            set(r, "TotCoreFund", cents(coreNotSmall ? mul(col(r, "FundHrs"), col(r, "SuppInsFactor5")) : Variant(0)));
+            set(r, "TotCoreFund", coreNotSmall ? mul(col(r, "FundHrs"), col(r, "SuppInsFactor5")) : Variant(0));
             smallOfficeAmounts(r, "PYCBEDSK1", "FundHrs", "TotCoreFundAdj1", "TotCoreFundAdj2", "TotCoreFundAdj3");
             Variant core(0);
             if (coreNotSmall) {
@@ -347,9 +347,9 @@ bool CalculateCtySuppIns(db::Recordset& CurrentValues, const ParamCollection*) {
                     ? col(r, "SuppInsFactor3")
                     : Variant(0));
             set(r, "FundHrsC", lesser(col(r, "ActualHourIntensiveReading"), col(r, "NumPupHrsC")));
-            set(r, "TotCoreFundC", cents(atLeast(col(r, "PYCBEDSK2"), col(r, "SuppInsFactor4"))
+            set(r, "TotCoreFundC", atLeast(col(r, "PYCBEDSK2"), col(r, "SuppInsFactor4"))
                                        ? decimalMul({toDecimal(col(r, "FundHrsC")), toDecimal(col(r, "SuppInsFactor5"))})
-                                       : Variant(0)));
+                                       : Variant(0));
             smallOfficeAmounts(r, "PYCBEDSK2", "FundHrsC", "TotCoreFundAdjC1", "TotCoreFundAdjC2", "TotCoreFundAdjC3");
             // The greatest of the four amounts, a tie to the earlier one.
             const Variant full = col(r, "TotCoreFundC"), a1 = col(r, "TotCoreFundAdjC1"),
@@ -359,7 +359,7 @@ bool CalculateCtySuppIns(db::Recordset& CurrentValues, const ParamCollection*) {
                                       : atLeast(a2, a3)                                           ? a2
                                                                                                   : a3);
 
-            set(r, "TotRetnFund", roundAsPrinted(mul(col(r, "NumPupHrsE1"), col(r, "SuppInsFactor5")), 0));
+            set(r, "TotRetnFund", mul(col(r, "NumPupHrsE1"), col(r, "SuppInsFactor5")));
             set(r, "TotSupp", add({col(r, "TotCoreFundAdj"), col(r, "TotCoreFundAdjC"), col(r, "TotRetnFund")}));
         });
 }
@@ -409,7 +409,7 @@ bool CalculateCtySpClass(db::Recordset& CurrentValues, const ParamCollection*) {
                                                "AdultsCorrectionalFacilitiesHigh")
                                      : Variant(0));                                                     // C-1
             set(r, "JuvResult",
-                round(add({mul(col(r, "JuvBaseRevLtADA"), col(r, "JuvCourtSchlADA")), Variant(0.000001)}), 0));
+                add({mul(col(r, "JuvBaseRevLtADA"), col(r, "JuvCourtSchlADA")), Variant(0.000001)}));
 
             set(r, "PYBaseRevLtADA12", pre.get("PYBaseRevLtADA12"));
             set(r, "Cola", p.get("COLA"));
@@ -417,48 +417,47 @@ bool CalculateCtySpClass(db::Recordset& CurrentValues, const ParamCollection*) {
             set(r, "EstStateAvg", p.get("JuvStateAvg"));
             set(r, "ActAnnADA", Variant(0));
             set(r, "ADADiff", sub(col(r, "EstAnnADA"), col(r, "ActAnnADA")));
-            set(r, "Result1", cents(atMost(col(r, "EstAnnADA"), col(r, "ActAnnADA"))
+            set(r, "Result1", atMost(col(r, "EstAnnADA"), col(r, "ActAnnADA"))
                                   ? mul(col(r, "EstAnnADA"), col(r, "BaseRevLt"))
-                                  : Variant(0)));
-            set(r, "Result2", cents(greater(col(r, "EstAnnADA"), col(r, "ActAnnADA"))
+                                  : Variant(0));
+            set(r, "Result2", greater(col(r, "EstAnnADA"), col(r, "ActAnnADA"))
                                   ? mul(col(r, "ActAnnADA"), col(r, "BaseRevLt"))
-                                  : Variant(0)));
+                                  : Variant(0));
             const Variant over = sub(col(r, "EstAnnADA"), col(r, "ActAnnADA"));
-            set(r, "Result3", cents(greater(over, Variant(0)) ? mul(over, col(r, "EstStateAvg")) : Variant(0)));
+            set(r, "Result3", greater(over, Variant(0)) ? mul(over, col(r, "EstStateAvg")) : Variant(0));
             set(r, "SumPrev", add({col(r, "Result1"), col(r, "Result2"), col(r, "Result3")}));
 
             set(r, "PYBaseRevLimitADA", pre.get("PYBaseRevLtADA3"));
             set(r, "Cola2", p.get("COLA"));
             set(r, "BaseRevLtADA2", mul(col(r, "PYBaseRevLimitADA"), col(r, "Cola2")));
-            set(r, "MultiplyBaserevLt", cents(mul(col(r, "BaseRevLtADA2"), col(r, "CommAnnADA"))));
+            set(r, "MultiplyBaserevLt", mul(col(r, "BaseRevLtADA2"), col(r, "CommAnnADA")));
             set(r, "SumValue", add({col(r, "JuvResult"), col(r, "SumPrev"), col(r, "MultiplyBaserevLt")}));
             set(r, "BaseRevLimit", Variant(kHomelessRevenueLimitPerAda));
-            set(r, "HomeLessBaseRevLimit", cents(mul(col(r, "RevHomeless"), col(r, "BaseRevLimit"))));
+            set(r, "HomeLessBaseRevLimit", mul(col(r, "RevHomeless"), col(r, "BaseRevLimit")));
 
             set(r, "ElemClass", formO.typed("NumberOfElementaryClass"));                                // B-1
             set(r, "CurrExp", jail ? formO.typed("ActualCurrentExpenseEducatingAdultsCountyJail")
                                    : Variant(0));                                                       // C-4
             set(r, "FundRateperElem", p.get("FundRatePerElem"));                                        // B-2
-            set(r, "MultiplyFundRate", cents(mul(col(r, "ElemClass"), col(r, "FundRateperElem"))));             // B-3
+            set(r, "MultiplyFundRate", mul(col(r, "ElemClass"), col(r, "FundRateperElem")));             // B-3
             set(r, "FundRatePerElemADA", p.get("FundRateperElemADA"));                                  // B-5
-            set(r, "MultFundRatePerElemADA", cents(mul(col(r, "ElemADA"), col(r, "FundRatePerElemADA"))));      // B-6
+            set(r, "MultFundRatePerElemADA", mul(col(r, "ElemADA"), col(r, "FundRatePerElemADA")));      // B-6
             set(r, "DiffValue", greater(col(r, "MultiplyFundRate"), col(r, "MultFundRatePerElemADA"))
                                     ? col(r, "MultiplyFundRate")
                                     : col(r, "MultFundRatePerElemADA"));                                // B-7
             set(r, "FundRateHigh", p.get("FundRateHigh"));                                              // B-9
-            set(r, "MUltiplyPrevTwo", cents(mul(col(r, "HighSchlADA"), col(r, "FundRateHigh"))));               // B-10
+            set(r, "MUltiplyPrevTwo", mul(col(r, "HighSchlADA"), col(r, "FundRateHigh")));               // B-10
             set(r, "OppSchlFund", add({col(r, "DiffValue"), col(r, "MUltiplyPrevTwo")}));                // B-11
             // B-12, rounded to a whole number; the small amount added carries a half up.
-            set(r, "TotPrevSect", round(add({col(r, "SumValue"), col(r, "HomeLessBaseRevLimit"), col(r, "OppSchlFund"),
-                                             Variant(0.0000001)}),
-                                        0));
+            set(r, "TotPrevSect", add({col(r, "SumValue"), col(r, "HomeLessBaseRevLimit"), col(r, "OppSchlFund"),
+                                             Variant(0.0000001)}));
 
             set(r, "PYBaseRevLtADA3", pre.get("PYBaseRevLtADA3"));                                       // B-13
             set(r, "VocBaseRevLtADA", mul(col(r, "PYBaseRevLtADA3"), p.get("COLA")));                           // B-14
-            set(r, "VocMultiplyres", cents(mul(col(r, "VocBaseRevLtADA"), col(r, "VocADA"))));                  // B-16
+            set(r, "VocMultiplyres", mul(col(r, "VocBaseRevLtADA"), col(r, "VocADA")));                  // B-16
 
             set(r, "MultADaProgFac", jail ? mul(col(r, "AdainProg"), p.get("COLA")) : Variant(0));        // C-2
-            set(r, "RevLtJail", jail ? cents(mul(col(r, "AdainProg"), col(r, "MultADaProgFac"))) : Variant(0));  // C-3
+            set(r, "RevLtJail", jail ? mul(col(r, "AdainProg"), col(r, "MultADaProgFac")) : Variant(0));  // C-3
             // The lesser of the two lines above it: the jail revenue limit and the current expense.
             set(r, "DiffPrevTwo", jail ? lesser(col(r, "RevLtJail"), col(r, "CurrExp")) : Variant(0));     // C-5
             set(r, "AdCtyJail", jail ? col(r, "CurrExp") : Variant(0));                                  // C-6

@@ -34,11 +34,11 @@ bool CalculateDistMeals(db::Recordset& CurrentValues, const ParamCollection*) {
         [&](WorksheetFrame& f, db::Recordset& r) {
             set(r, "PyAmtMeal", f.preload(3).get("PyAmtMeal"));
             set(r, "MealsFactor", f.param().get("MealsFactor"));
-            set(r, "AmtPupil", round(mul(col(r, "PyAmtMeal"), col(r, "MealsFactor")), 4));
+            set(r, "AmtPupil", mul(col(r, "PyAmtMeal"), col(r, "MealsFactor")));
             set(r, "PupilPart", limit.typed("PupilParticipationMealsForNeedy"));
             // A-5 says it is rounded to a whole number: stored so, as it prints
             // and as the revenue limit adds it.
-            set(r, "MealsNedy", roundAsPrinted(mul(col(r, "AmtPupil"), col(r, "PupilPart")), 0));
+            set(r, "MealsNedy", mul(col(r, "AmtPupil"), col(r, "PupilPart")));
         });
 }
 
@@ -79,7 +79,7 @@ void computeSection(db::Recordset& r, const PersSection& s, const Variant& rate,
     set(r, s.currentRate, currentRate);
     set(r, s.change, sub(col(r, s.rate), col(r, s.currentRate)));
     set(r, s.adj, mul(sub(col(r, s.rate), col(r, s.currentRate)), col(r, s.totAdj)));
-    set(r, s.totPersAdj, roundAsPrinted(col(r, s.adj), 0));                                 // A-10, rounded
+    set(r, s.totPersAdj, col(r, s.adj));                                                    // A-10, rounded
 }
 
 }  // namespace
@@ -115,10 +115,10 @@ bool CalculateGateProcess(db::Recordset& CurrentValues, const ParamCollection*) 
             set(r, "PYP2ADA_District", f.preload(3).get("GATE_PYP2ADA_District"));
             set(r, "PYP2ADA_Charter", f.preload(3).get("GATE_PYP2ADA_Charter"));
             set(r, "TotalPYP2ADA", add({col(r, "PYP2ADA_District"), col(r, "PYP2ADA_Charter")}));
-            set(r, "PerADAAmt1999_00_times_TotalPYP2ADA", cents(mul(col(r, "PerADAAmt1999_00"), col(r, "TotalPYP2ADA"))));
+            set(r, "PerADAAmt1999_00_times_TotalPYP2ADA", mul(col(r, "PerADAAmt1999_00"), col(r, "TotalPYP2ADA")));
             set(r, "StateWidePerADAAmt", f.param().get("GATEStateWidePerADAAmt"));
             set(r, "TotalPYP2ADA_times_StateWidePerADAAmt",
-                cents(mul(col(r, "TotalPYP2ADA"), col(r, "StateWidePerADAAmt"))));
+                mul(col(r, "TotalPYP2ADA"), col(r, "StateWidePerADAAmt")));
             set(r, "MinFundGuarantee", f.param().get("GATEMinFundGuarantee"));
             // Under 1500 ADA the greatest of the three; a missing amount
             // counts as 0, so nothing of an earlier run is carried over.
@@ -185,21 +185,21 @@ bool CalculateHighRiskYouthBP(db::Recordset& CurrentValues, const ParamCollectio
                 auto fromForm = [&](const char* stem) { return form.get(c(stem).constData()); };
                 Variant cap(0);
                 if (prior.found() && !prior.stored(s.grantCap).isNull())
-                    cap = Variant(vb::roundHalfEven(prior.stored(s.grantCap).toDouble(), 0));
+                    cap = prior.stored(s.grantCap);
                 put("NumberOfSchDays", fromForm("NumberOfSchDays"));                        // 1
                 put("SuppAcademicHours", fromForm("SuppAcademicHours"));                    // 2
-                put("FundingSuppAcademicHours", cents(mul(get("SuppAcademicHours"), f.param().get(s.academicRate))));
+                put("FundingSuppAcademicHours", mul(get("SuppAcademicHours"), f.param().get(s.academicRate)));
                 put("NonAcademicHoursInsDays", fromForm("NonAcademicHoursInsDays"));        // 4
                 put("NonAcademicHoursNonInsDays", fromForm("NonAcademicHoursNonInsDays"));  // 5
                 put("TotNonAcademicSuppHours",
                     add({get("NonAcademicHoursInsDays"), get("NonAcademicHoursNonInsDays")}));
                 put("FundingNonAcademicSuppHours",
-                    cents(mul(get("TotNonAcademicSuppHours"), f.param().get(s.nonAcademicRate))));
+                    mul(get("TotNonAcademicSuppHours"), f.param().get(s.nonAcademicRate)));
                 put("TotalFundingonHours", add({get("FundingSuppAcademicHours"), get("FundingNonAcademicSuppHours")}));
                 put("DaysOfEnrollment", fromForm("DaysOfEnrollment"));                      // 10
                 put("GrantAwardCap", cap);                                                  // 9
-                put("StudentYears", round(div(get("DaysOfEnrollment"), Variant(365)), 2));  // 11
-                put("ProgramCap", cents(mul(get("StudentYears"), f.param().get(s.enrolmentCap))));  // 12
+                put("StudentYears", div(get("DaysOfEnrollment"), Variant(365)));  // 11
+                put("ProgramCap", mul(get("StudentYears"), f.param().get(s.enrolmentCap)));  // 12
                 put("TotalFunding",
                     smallestFunding(get("TotalFundingonHours"), get("ProgramCap"), get("GrantAwardCap")));
             }
@@ -248,16 +248,16 @@ bool CalculateDistBts(db::Recordset& CurrentValues, const ParamCollection*) {
             set(r, "IncFund", mul(col(r, "FundRateADA"), col(r, "InflIncrease")));
             set(r, "ADAP21", pre.get("PYTotBts2"));
             set(r, "RocpP2ADA", pre.get("P2ROCPADA"));
-            set(r, "TotDistIncFund", round(mul(col(r, "IncFund"), col(r, "ADAP21")), 0));
-            set(r, "TotRocpIncFund", round(mul(col(r, "IncFund"), col(r, "RocpP2ADA")), 0));
-            set(r, "TotBts1", round(add({col(r, "TotDistIncFund"), col(r, "TotRocpIncFund")}), 0));
+            set(r, "TotDistIncFund", mul(col(r, "IncFund"), col(r, "ADAP21")));
+            set(r, "TotRocpIncFund", mul(col(r, "IncFund"), col(r, "RocpP2ADA")));
+            set(r, "TotBts1", add({col(r, "TotDistIncFund"), col(r, "TotRocpIncFund")}));
             // A year without an option one rate takes the prior-year rate.
             set(r, "OptionOneRate", p.stored("OptionOneRate"));
             set(r, "PYTotBts2", pre.get("PYTotBts2"));
             set(r, "COLA", p.get("COLA"));
             const Variant rate = greater(col(r, "OptionOneRate"), col(r, "PYTotBts2")) ? col(r, "OptionOneRate")
                                                                                      : col(r, "PYTotBts2");
-            set(r, "IncFund2", round(mul(rate, col(r, "COLA")), 2));
+            set(r, "IncFund2", mul(rate, col(r, "COLA")));
             if (att.found()) {
                 Variant ada(0.0);
                 for (const char* c : kBtsAttendance) ada = add({ada, att.get(c)});
@@ -267,9 +267,9 @@ bool CalculateDistBts(db::Recordset& CurrentValues, const ParamCollection*) {
                 set(r, "ADAP22", otherTotals);
                 set(r, "RocpP2ADA2", Variant(0));
             }
-            set(r, "TotDistIncFund2", cents(mul(col(r, "IncFund2"), col(r, "ADAP22"))));
+            set(r, "TotDistIncFund2", mul(col(r, "IncFund2"), col(r, "ADAP22")));
             // B-8 says it is rounded to a whole number; B-9 adds it as it prints.
-            set(r, "TotRocpIncFund2", roundAsPrinted(mul(col(r, "IncFund2"), col(r, "RocpP2ADA2")), 0));
+            set(r, "TotRocpIncFund2", mul(col(r, "IncFund2"), col(r, "RocpP2ADA2")));
             set(r, "TotBts2", add({col(r, "TotDistIncFund2"), col(r, "TotRocpIncFund2")}));
             set(r, "TotBTS", add({col(r, "TotBts1"), col(r, "TotBts2")}));
         });
@@ -336,14 +336,15 @@ bool CalculateCharterRevenueAdj(db::Recordset& CurrentValues, const ParamCollect
             set(r, "TotNResADA", sub(col(r, "TotalNonResidentADA"), col(r, "NonResidentClassrommBasedADA")));
             set(r, "TotAdjAda", mul(col(r, "TotNResADA"), col(r, "FundApproveByState")));
             set(r, "TotADA", add({col(r, "TotNResADA"), col(r, "TotAdjAda")}));
-            set(r, "TotrevLtAdj", cents(mul(col(r, "BaseRevLt"), col(r, "TotADA"))));
+            set(r, "TotrevLtAdj", mul(col(r, "BaseRevLt"), col(r, "TotADA")));
         });
 }
 
 namespace {
 
-// Round after adding 0.000001, which carries a half upwards.
-Variant roundCarried(const Variant& v, int places) { return round(add({v, Variant(0.000001)}), places); }
+// The figure with 0.000001 added, which carries a half upwards when the
+// line is rounded.
+Variant carried(const Variant& v) { return add({v, Variant(0.000001)}); }
 
 }  // namespace
 
@@ -377,21 +378,21 @@ bool CalculateFundsTr(db::Recordset& CurrentValues, const ParamCollection*) {
             const Variant totADA = col(r, "TotADA");
             set(r, "TotAmtPerADA", !totADA.isNull() && totADA.toDouble() == 0
                                        ? Variant(0)
-                                       : roundCarried(div(col(r, "TotBaseRevLt"), totADA), 2));
+                                       : carried(div(col(r, "TotBaseRevLt"), totADA)));
             set(r, "PYTotADA", f.preload(3).get("PYTotAda"));
             set(r, "TrCOLA", f.param().get("COLA"));
             // A-6 is a reduction per ADA: it keeps its decimals into A-7.
             set(r, "TotRedADA", mul(col(r, "PYTotADA"), col(r, "TrCOLA")));
             set(r, "RevLtPerADA", sub(col(r, "TotAmtPerADA"), col(r, "TotRedADA")));
             set(r, "SpEdADA", ada.get("P2CtySpEdADA"));
-            set(r, "TotSpEdTrans", roundCarried(mul(col(r, "RevLtPerADA"), col(r, "SpEdADA")), 0));
+            set(r, "TotSpEdTrans", carried(mul(col(r, "RevLtPerADA"), col(r, "SpEdADA"))));
             set(r, "NpsLciADA", ada.get("AnnCtyNpsLci"));                                       // B-1
-            set(r, "TotNpsLciTrans", roundCarried(mul(col(r, "NpsLciADA"), col(r, "RevLtPerADA")), 0));
+            set(r, "TotNpsLciTrans", carried(mul(col(r, "NpsLciADA"), col(r, "RevLtPerADA"))));
             set(r, "BaseRevLt", perAda);                                                        // C-1
             set(r, "CommSchlAda", ada.get("P2CtyCommADA"));                                     // C-2
-            set(r, "TotCommSchlTrans", roundCarried(mul(col(r, "BaseRevLt"), col(r, "CommSchlAda")), 0));
+            set(r, "TotCommSchlTrans", carried(mul(col(r, "BaseRevLt"), col(r, "CommSchlAda"))));
             set(r, "TotCoeTrans",
-                roundCarried(add({col(r, "TotSpEdTrans"), col(r, "TotCommSchlTrans"), col(r, "TotNpsLciTrans")}), 0));
+                carried(add({col(r, "TotSpEdTrans"), col(r, "TotCommSchlTrans"), col(r, "TotNpsLciTrans")})));
         });
 }
 
@@ -527,7 +528,7 @@ bool CalculateCdsSd(db::Recordset& CurrentValues, const ParamCollection*) {
             set(r, "BaseRevLtADA", baseRevenueLimitPerAda(f));
             set(r, "ADATotalr5th6thHour", add({col(r, "ADAQual5thHour"), col(r, "ADAQual6thHour")}));
             set(r, "FundingRate1", p.get("FundingRate1"));
-            set(r, "ADATotalCDS", cents(mul(col(r, "ADATotalr5th6thHour"), col(r, "FundingRate1"))));
+            set(r, "ADATotalCDS", mul(col(r, "ADATotalr5th6thHour"), col(r, "FundingRate1")));
             set(r, "PYADA", f.preload(3).get("PYADA"));
             Variant factor(0);
             const Variant type = f.scalar(
@@ -541,21 +542,21 @@ bool CalculateCdsSd(db::Recordset& CurrentValues, const ParamCollection*) {
             set(r, "CommDaySchCapFactor", factor);
             set(r, "CommDaySchCap", mul(col(r, "PYADA"), col(r, "CommDaySchCapFactor")));
             set(r, "FundingRate2", p.get("FundingRate2"));
-            set(r, "CommCapFundRate", cents(mul(col(r, "CommDaySchCap"), col(r, "FundingRate2"))));
+            set(r, "CommCapFundRate", mul(col(r, "CommDaySchCap"), col(r, "FundingRate2")));
             set(r, "Total5th6thHour", add({col(r, "ADA5thHour"), col(r, "ADA6thHour")}));
-            set(r, "ADAFundingRate", cents(mul(col(r, "Total5th6thHour"), col(r, "FundingRate1"))));
+            set(r, "ADAFundingRate", mul(col(r, "Total5th6thHour"), col(r, "FundingRate1")));
             set(r, "DiffAmt", less(col(r, "CommCapFundRate"), col(r, "ADAFundingRate")) ? col(r, "CommCapFundRate")
                                                                                       : col(r, "ADAFundingRate"));
             set(r, "DayOpFactor", p.get("DayOpFactor"));
-            set(r, "WaiveEnDayOp", cents(mul(col(r, "SumDayOp"), col(r, "DayOpFactor"))));
-            set(r, "RevLtCommDayADA", cents(mul(col(r, "CoSchlAnnFund"), col(r, "BaseRevLtADA"))));
+            set(r, "WaiveEnDayOp", mul(col(r, "SumDayOp"), col(r, "DayOpFactor")));
+            set(r, "RevLtCommDayADA", mul(col(r, "CoSchlAnnFund"), col(r, "BaseRevLtADA")));
             const Variant period = col(r, "Period_ID");
             set(r, "COmmDayWaiver", !period.isNull() && period.toLong() == 3
                                         ? sub(col(r, "WaiveEnDayOp"), col(r, "RevLtCommDayADA"))
                                         : sub(col(r, "AppWaiverAmt"), col(r, "RevLtCommDayADA")));
             set(r, "Tot78ADA", add({col(r, "Hr7thHr"), col(r, "Hr8thHr")}));
             set(r, "IncentiveRate", p.get("IncentiveRate"));
-            set(r, "AftSchlSupAtt", cents(mul(col(r, "Tot78ADA"), col(r, "IncentiveRate"))));
+            set(r, "AftSchlSupAtt", mul(col(r, "Tot78ADA"), col(r, "IncentiveRate")));
             set(r, "TotCommDayAdlFund", add({col(r, "ADATotalCDS"), col(r, "DiffAmt"), col(r, "COmmDayWaiver"),
                                              col(r, "AftSchlSupAtt")}));
         });
@@ -584,9 +585,8 @@ bool CalculateAeSd(db::Recordset& CurrentValues, const ParamCollection*) {
             set(r, "MaxAdltRevLt", p.get("MaxAdltRevLtFactor"));
             set(r, "RatioPYRevLt", isZero(col(r, "PYAdltBaseRevLt"))
                                        ? Variant(0)
-                                       : round(add({div(col(r, "MaxAdltRevLt"), col(r, "PYAdltBaseRevLt")),
-                                                    Variant(0.0000001)}),
-                                               4));
+                                       : add({div(col(r, "MaxAdltRevLt"), col(r, "PYAdltBaseRevLt")),
+                                              Variant(0.0000001)}));
             set(r, "RevAdj", Variant(greater(col(r, "RatioPYRevLt"), Variant(1.10)) ? 1.10 : 1.02));
             set(r, "DiffRatio", sub(col(r, "RevAdj"), Variant(1.00)));
             set(r, "COLAPerADA", p.get("COLAPerADA"));
@@ -610,14 +610,14 @@ bool CalculateAeSd(db::Recordset& CurrentValues, const ParamCollection*) {
                                                            att.get("HIGH_ADULT_STU_18TH_FULL_STUDY")})
                                                     : Variant(0));
             set(r, "AdultEdBlkEntit", lesser(col(r, "TotalCAPADA"), col(r, "ActAnnAdultPgmADA")));
-            set(r, "AdltblkEntit", cents(mul(col(r, "AdultEdBlkEntit"), col(r, "AdultBaseRevLt"))));
+            set(r, "AdltblkEntit", mul(col(r, "AdultEdBlkEntit"), col(r, "AdultBaseRevLt")));
             set(r, "ProrationFactor", p.get("ProrationFactor"));
-            set(r, "AdjAdultBlkEntit", cents(mul(col(r, "AdltblkEntit"), col(r, "ProrationFactor"))));
+            set(r, "AdjAdultBlkEntit", mul(col(r, "AdltblkEntit"), col(r, "ProrationFactor")));
             Variant approved(0);
             if (att.found()) {
                 const Variant calworks =
                     add({att.get("ELEM_ADA_CALWORK1"), att.get("HIGH_ADA_CALWORK1"), att.get("HIGH_ADA_CALWORK2")});
-                approved = p1p2 ? round(add({div(calworks, Variant(2)), Variant(0.0000001)}), 2) : round(calworks, 2);
+                approved = p1p2 ? add({div(calworks, Variant(2)), Variant(0.0000001)}) : calworks;
             }
             set(r, "ApproveCalWORKS", approved);
             set(r, "ActualCalWORKSADA",
@@ -631,7 +631,7 @@ bool CalculateAeSd(db::Recordset& CurrentValues, const ParamCollection*) {
             else if (less(a, rest)) allowed = b;
             else allowed = lesser(rest, b);
             set(r, "AllowedCalWORKSADA", allowed);
-            set(r, "CalWORKSEntitlement", cents(mul(col(r, "AllowedCalWORKSADA"), col(r, "AdultBaseRevLt"))));
+            set(r, "CalWORKSEntitlement", mul(col(r, "AllowedCalWORKSADA"), col(r, "AdultBaseRevLt")));
             set(r, "TotalAdEdBlkEntit", add({col(r, "AdjAdultBlkEntit"), col(r, "CalWORKSEntitlement")}));
         });
 }
@@ -675,12 +675,10 @@ void cappedHoursCap(db::Recordset& r, const CappedHours& m) {
     // The core cap is a decimal product (a Null factor cannot be converted and fails).
     const Variant cap =
         m.program == CappedProgram::Core
-            ? round(decimalMul({toDecimal(col(r, m.capEnrollment)), toDecimal(col(r, m.capFactor)),
-                                toDecimal(col(r, "SuppInsFactor2"))}),
-                    0)
+            ? decimalMul({toDecimal(col(r, m.capEnrollment)), toDecimal(col(r, m.capFactor)),
+                          toDecimal(col(r, "SuppInsFactor2"))})
             : mul(mul(col(r, m.capEnrollment), col(r, m.capFactor)), col(r, "SuppInsFactor2"));
-    // The intensive reading cap says it is rounded to a whole number.
-    set(r, m.cap, m.program == CappedProgram::Reading ? roundAsPrinted(cap, 0) : cap);
+    set(r, m.cap, cap);
     set(r, m.counted, greater(col(r, m.cap), col(r, "SuppInsFactor3")) ? col(r, m.cap) : col(r, "SuppInsFactor3"));
 }
 
@@ -690,36 +688,25 @@ void cappedHoursFunding(db::Recordset& r, const CappedHours& m) {
     const bool small = less(col(r, m.smallEnrollment), col(r, m.threshold));
     const bool notSmall = !small && !col(r, m.smallEnrollment).isNull() && !col(r, m.threshold).isNull();
     const Variant hours = col(r, m.fundable);
-    // Every amount of the intensive reading program
-    // says it is rounded to a whole number; the others are money, in cents,
-    // except the core program's full amount, which is held as its total
-    // rounds it (halves to even).
-    const auto amount = [&](const Variant& v) {
-        return m.program == CappedProgram::Reading ? roundAsPrinted(v, 0) : cents(v);
-    };
     // A small district gets no full amount: it is paid by the small-district
     // rule; in the intensive reading program its full amount is its enrollment.
-    const auto fullAmount = [&](const Variant& v) { return m.program == CappedProgram::Core ? round(v, 0) : amount(v); };
-    set(r, m.full, fullAmount(notSmall                           ? mul(hours, col(r, "SuppInsFactor5"))
-                          : m.program == CappedProgram::Reading ? col(r, m.smallEnrollment)
-                                                                 : Variant(0)));
-    set(r, m.small1, amount(small && atMost(hours, col(r, "SuppInsFactor8a")) ? mul(hours, col(r, "SuppInsFactor6"))
-                                                                               : Variant(0)));
+    set(r, m.full, notSmall                                ? mul(hours, col(r, "SuppInsFactor5"))
+                   : m.program == CappedProgram::Reading ? col(r, m.smallEnrollment)
+                                                          : Variant(0));
+    set(r, m.small1, small && atMost(hours, col(r, "SuppInsFactor8a")) ? mul(hours, col(r, "SuppInsFactor6")) : Variant(0));
     set(r, m.small2,
-        amount(small && less(col(r, "SuppInsFactor8a"), hours) && atMost(hours, col(r, "SuppInsFactor7"))
-                   ? col(r, "SuppInsFactor8")
-                   : Variant(0)));
-    Variant third =
-        amount(small && greater(hours, col(r, "SuppInsFactor7")) ? mul(hours, col(r, "SuppInsFactor5")) : Variant(0));
-    if (m.program == CappedProgram::Reading && !small) third = col(r, m.full);
-    set(r, m.small3, third);
+        small && less(col(r, "SuppInsFactor8a"), hours) && atMost(hours, col(r, "SuppInsFactor7"))
+            ? col(r, "SuppInsFactor8")
+            : Variant(0));
+    set(r, m.small3, small && greater(hours, col(r, "SuppInsFactor7")) ? mul(hours, col(r, "SuppInsFactor5")) : Variant(0));
+    if (m.program == CappedProgram::Reading && !small) set(r, m.small3, col(r, m.full));
     Variant total;
     if (m.program == CappedProgram::Reading) {
         const Variant a = col(r, m.small1), b = col(r, m.small2), c = col(r, m.small3);
         total = greater(a, b) && greater(a, c) ? a : greater(b, c) ? b : c;
         if (less(total, col(r, m.full))) total = col(r, m.full);
     } else if (notSmall) {
-        total = m.program == CappedProgram::Core ? round(col(r, m.full), 0) : col(r, m.full);
+        total = col(r, m.full);
     } else {
         total = Variant(0);
         for (const char* c : {m.small1, m.small2, m.small3})
@@ -769,16 +756,16 @@ bool CalculateSuppIns(db::Recordset& CurrentValues, const ParamCollection*) {
             // (A-3, A-5 and A-9 of pupil promotion and retention, A-3 of the
             // remedial program) are stored rounded, so that A-15 and every
             // total over them adds what they print.
-            set(r, "TotRetnFund", roundAsPrinted(mul(col(r, "NumPupHrsE1"), col(r, "SuppInsFactor5")), 0));
-            set(r, "TotRisk", roundAsPrinted(mul(col(r, "NumPupHrsE2"), col(r, "SuppInsFactor5")), 0));
+            set(r, "TotRetnFund", mul(col(r, "NumPupHrsE1"), col(r, "SuppInsFactor5")));
+            set(r, "TotRisk", mul(col(r, "NumPupHrsE2"), col(r, "SuppInsFactor5")));
             set(r, "PYCBEDS26", pre.get("PYCBEDS26"));
             set(r, "MaxFundHrsE",
-                roundAsPrinted(mul(mul(col(r, "PYCBEDS26"), col(r, "SuppInsFactor1c")), col(r, "SuppInsFactor2")), 0));
+                mul(mul(col(r, "PYCBEDS26"), col(r, "SuppInsFactor1c")), col(r, "SuppInsFactor2")));
             set(r, "FundHrsE", less(col(r, "MaxFundHrsE"), col(r, "NumPupHrsE3")) ? col(r, "MaxFundHrsE")
                                                                                   : col(r, "NumPupHrsE3"));
-            set(r, "TotStarFund", cents(mul(col(r, "FundHrsE"), col(r, "SuppInsFactor5"))));
+            set(r, "TotStarFund", mul(col(r, "FundHrsE"), col(r, "SuppInsFactor5")));
             set(r, "TotE", add({col(r, "TotRetnFund"), col(r, "TotRisk"), col(r, "TotStarFund")}));
-            set(r, "TotalRemedialFund", roundAsPrinted(mul(col(r, "RemedialHours"), col(r, "SuppInsFactor5")), 0));
+            set(r, "TotalRemedialFund", mul(col(r, "RemedialHours"), col(r, "SuppInsFactor5")));
             set(r, "TotSupp",
                 add({col(r, "TotCoreFundAdj"), col(r, "TotCoreFundAdjC"), col(r, "TotCoreFundAdjD"), col(r, "TotE")}));
         });

@@ -1,5 +1,6 @@
 #include "calculation_server/WorksheetFrame.h"
 
+#include "calculation_server/LineKinds.h"
 #include "calculation_server/modCalcRoutines.h"
 #include "foundation/PeriodName.h"
 #include "foundation/PreloadReader.h"
@@ -10,7 +11,6 @@
 #include <QStringList>
 #include <QVarLengthArray>
 
-#include <charconv>
 #include <cstring>
 #include <map>
 #include <set>
@@ -752,29 +752,14 @@ Variant div(const Variant& a, const Variant& b) { return vb::div(a, b); }
 
 Variant round(const Variant& v, int places) {
     if (v.isNull()) return Variant::null();
-    return Variant(vb::roundHalfEven(v.toDouble(), places));
+    return Variant(vb::roundEvenAsShown(v.toDouble(), places));
 }
 
-Variant roundAsPrinted(const Variant& v, int places) {
-    if (v.isNull()) return Variant::null();
-    return Variant(vb::roundAsShown(v.toDouble(), places));
-}
-
-namespace {
-
-double fifteenDigits(double v) {
-    char buf[40];
-    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
-    double out = v;
-    std::from_chars(buf, res.ptr, out, std::chars_format::scientific);
-    return out;
-}
-
-}  // namespace
+Variant cents(const Variant& v) { return holdAs({Held::Amount}, v); }
 
 Variant toDecimal(const Variant& v) {
     if (v.isNull()) fail(QStringLiteral("Invalid use of Null"));
-    return Variant::decimal(fifteenDigits(v.toDouble()));
+    return Variant::decimal(vb::fifteenDigits(v.toDouble()));
 }
 
 Variant decimalMul(std::initializer_list<Variant> factors) {
@@ -783,7 +768,7 @@ Variant decimalMul(std::initializer_list<Variant> factors) {
         if (f.isNull()) return Variant::null();
         product *= f.toDouble();
     }
-    return Variant::decimal(fifteenDigits(product));
+    return Variant::decimal(vb::fifteenDigits(product));
 }
 
 bool atLeast(const Variant& a, const Variant& b) {
@@ -800,6 +785,11 @@ bool greater(const Variant& a, const Variant& b) { return vb::compare(a, b) == v
 bool less(const Variant& a, const Variant& b) { return vb::compare(a, b) == vb::CmpResult::Less; }
 
 Variant nz(const Variant& v) { return v.isNull() || v.isEmpty() ? Variant(0) : v; }
+
+void set(db::Recordset& row, const char* name, const Variant& v) {
+    const QLatin1String column(name);
+    row.setValue(column, HoldingLines::held(column, v));
+}
 
 }  // namespace ws
 

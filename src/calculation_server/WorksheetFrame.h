@@ -223,19 +223,13 @@ Variant add(std::initializer_list<Variant> terms);
 Variant sub(const Variant& a, const Variant& b);
 Variant mul(const Variant& a, const Variant& b);
 Variant div(const Variant& a, const Variant& b);   // Double; 0 divisor raises
-// Round half to even to the given places; Null stays Null.
+// A calculation's own rounding: half to even to the given places on the
+// figure's decimal form (vb::roundEvenAsShown), so 514.18 x 775 is the half
+// 398,489.5 however the product is held in binary. Null stays Null.
 Variant round(const Variant& v, int places);
-// An amount the program rounds of its own accord (a line whose caption says
-// it is rounded, money held in cents), as its mask prints it: half away from
-// zero on the amount's 15-digit decimal form (vb::roundAsShown), so what is
-// held is what the paper shows. A rounding a calculation's own rule gives
-// (round above) keeps that rule. Null stays Null.
-Variant roundAsPrinted(const Variant& v, int places);
-// An amount of money as it prints, in cents: rounded where it is computed, so
-// a total adds the lines the paper shows. A rate per unit (per ADA, per hour,
-// per unit) is no amount: it keeps its decimals, and only what it prices is
-// held in cents.
-inline Variant cents(const Variant& v) { return roundAsPrinted(v, 2); }
+// A figure of money that is no line of its own (a part of a sum), in cents as
+// a line of money is held (LineKinds.h). Null stays Null.
+Variant cents(const Variant& v);
 // The value as a decimal number (15 significant digits, as a Double converts);
 // a Null raises.
 Variant toDecimal(const Variant& v);
@@ -253,7 +247,10 @@ bool less(const Variant& a, const Variant& b);
 Variant nz(const Variant& v);
 // Column of the current row.
 inline Variant col(db::Recordset& row, const char* name) { return row.value(QLatin1String(name)); }
-inline void set(db::Recordset& row, const char* name, const Variant& v) { row.setValue(QLatin1String(name), v); }
+// Sets a computed line of the current row, held as the table's declaration
+// says its kind holds it (LineKinds.h): a formula gives the figure, never its
+// rounding.
+void set(db::Recordset& row, const char* name, const Variant& v);
 }  // namespace ws
 
 }  // namespace pd::srv::calculation

@@ -15,6 +15,7 @@
 #include "calculation_server/CalculateWorksheetsCounty.h"
 #include "calculation_server/CalculateWorksheetsDistrict.h"
 #include "calculation_server/CalculateWorksheetsRevenueLimit.h"
+#include "calculation_server/LineKinds.h"
 
 #include "platform/runtime/VbError.h"
 
@@ -199,6 +200,8 @@ bool CalculateTable(const QString& TableName, db::Recordset& CurrentValues, cons
         if (key != QLatin1String(entry.tableName)) continue;
         const QString procedureName = QString::fromLatin1(entry.procedureName);
         m.lastDispatched = procedureName;
+        // Each line the procedure sets is held as the table declares its kind.
+        const HoldingLines lines(TableName);
         const auto replaced = m.testProcedures.constFind(procedureName);
         if (replaced != m.testProcedures.constEnd()) return replaced.value()(CurrentValues, Params);
         if (entry.procedure) return entry.procedure(CurrentValues, Params);

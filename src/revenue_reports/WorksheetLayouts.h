@@ -25,6 +25,13 @@ inline constexpr LineAmount kMoney = [] {
     a.money = true;
     return a;
 }();
+// A number that is no amount of money on a line that prints a "$" (an ADA a
+// caption prices): it prints the decimals it holds.
+inline constexpr LineAmount kDollarNumber = [] {
+    LineAmount a(true);
+    a.money = false;
+    return a;
+}();
 
 // One printed line of a worksheet.
 struct WorksheetLineDecl {

@@ -370,8 +370,8 @@ TEST_F(CtySuppInsTest, ThreeProgramsOfAnOfficeThatIsNotSmall) {
     EXPECT_DOUBLE_EQ(number("FundHrsC"), 1700.0);
     EXPECT_DOUBLE_EQ(number("TotCoreFundC"), 17000.0);
     EXPECT_DOUBLE_EQ(number("TotCoreFundAdjC"), 17000.0);
-    EXPECT_DOUBLE_EQ(number("TotRetnFund"), 3.0);          // 2.5 rounded as its mask prints it, the half away from zero
-    EXPECT_DOUBLE_EQ(number("TotSupp"), 35003.0);
+    EXPECT_DOUBLE_EQ(number("TotRetnFund"), 2.0);          // 2.5 to the even neighbour
+    EXPECT_DOUBLE_EQ(number("TotSupp"), 35002.0);
     for (const char* c : {"TotCoreFundAdj1", "TotCoreFundAdj2", "TotCoreFundAdj3", "TotCoreFundAdjC1"})
         EXPECT_DOUBLE_EQ(number(c), 0.0) << c;
 }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 using namespace pd;
@@ -603,6 +604,166 @@ TEST_F(CountyRevenueLimitWorksheetTest, TheRatesPerAdaKeepTheirDecimals) {
     EXPECT_NEAR(number("OtBaseRevLTADA"), 49.22465, 1e-9);
     EXPECT_DOUBLE_EQ(number("OtMultresult"), 196.9);   // 4 x 49.22465 = 196.8986
     EXPECT_DOUBLE_EQ(number("AmtRep"), 204.04);        // 200 x 1.0202, an amount
+}
+
+// The lines of each kind over the worksheets, each case with the rows it
+// needs: the figure as its kind holds it, on a half or a sub-cent figure that
+// another kind would hold otherwise.
+class LineKindTest : public CountyRevenueLimitWorksheetTest {
+protected:
+    std::vector<const char*> cleared() const override {
+        std::vector<const char*> tables = CountyRevenueLimitWorksheetTest::cleared();
+        for (const char* t : {"ATTCOECCSE", "ATT_SD", "RocpAll", "BRL_SD_NSCHS_ADA", "BRL_SD_NSES_ADA"}) tables.push_back(t);
+        return tables;
+    }
+    struct Case {
+        const char* line;
+        std::function<void()> rows;   // writes the sources and opens the worksheet's rows
+        const char* table;
+        const char* column;
+        double held;
+    };
+    void check(std::initializer_list<Case> cases) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.line);
+            clearTables();
+            c.rows();
+            const bool computed = calculate(c.table);
+            conn.execute("DELETE FROM OVM_LEAS WHERE School_ID = 7");
+            ASSERT_TRUE(computed) << server.LastFailure().toStdString();
+            EXPECT_DOUBLE_EQ(number(c.column), c.held);
+        }
+    }
+    // One row of a worksheet for the county, opened as the batch opens it.
+    void open(const char* table, int county = kCounty) {
+        insert(table, {{"County_ID", Variant(county)}});
+        rows = std::make_unique<db::Recordset>();
+        rows->open(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(table)), conn);
+        rows->moveFirst();
+    }
+    // The county office special classes of a jail county (7) whose adults in
+    // correctional facilities are jailAda.
+    void jailCounty(double jailAda) {
+        const std::pair<const char*, Variant> c{"County_ID", Variant(7)};
+        param({{"COLA", Variant(1.5)}, {"JuvStateAvg", Variant(4000.0)}, {"FundRatePerElem", Variant(100.0)},
+               {"FundRateperElemADA", Variant(10.0)}, {"FundRateHigh", Variant(20.0)}});
+        insert("Preload", {c, {"JuvPYBaseRevLtADA", Variant(1000.0)}, {"PYBaseRevLtADA12", Variant(2000.0)},
+                           {"PYBaseRevLtADA3", Variant(3000.0)}, {"PYrevLt", Variant(777.0)}});
+        insert("AttCoe", {c, {"AdultsCorrectionalFacilitiesElementary", Variant(jailAda)}});
+        insert("CountyRevenueLimitFormO", {c, {"ActualCurrentExpenseEducatingAdultsCountyJail", Variant(5.0)}});
+        open("CtySpClass", 7);
+    }
+    // The county office's remedial hours at the hourly rate.
+    void countyRemedialHours(double hours, double rate) {
+        param({{"SuppInsFactor1", Variant(0.1)}, {"SuppInsFactor1a", Variant(0.05)}, {"SuppInsFactor2", Variant(10.0)},
+               {"SuppInsFactor3", Variant(2000.0)}, {"SuppInsFactor4", Variant(500.0)},
+               {"SuppInsFactor5", Variant(rate)}, {"SuppInsFactor6", Variant(5.0)}, {"SuppInsFactor7", Variant(1000.0)},
+               {"SuppInsFactor8", Variant(9000.0)}, {"SuppInsFactor8a", Variant(400.0)}});
+        insert("Preload", {{"PYCBEDSK121", Variant(600.0)}, {"PYCBEDSK122", Variant(600.0)}, {"PYCBEDSK4", Variant(100.0)}});
+        insert("AttCoe", {{"Grades712RemedialInstructionElementary", Variant(hours)}});
+        open("CtySuppIns");
+    }
+    // The beginning teacher salary worksheets: a rate per ADA of fundRate x
+    // the inflation increase, the prior year's ADA, a second rate of 5,000.
+    void teacherSalary(const char* table, double fundRate, double priorAda) {
+        param({{"FundRateADA", Variant(fundRate)}, {"InflIncrease", Variant(1.0)}, {"OptionOneRate", Variant(5000.0)},
+               {"COLA", Variant(1.0)}});
+        insert("Preload", {{"PYTotBts2", Variant(priorAda)}, {"P2ROCPADA", Variant(0.0)}});
+        open(table);
+    }
+    // The county office revenue limit's sources with a parameter changed.
+    void countyRevenueLimit(const char* paramUpdate) {
+        sources(Variant(1500.0));
+        rows->setValue("UnEmpIns7576", Variant(1000.0));
+        conn.execute(QString::fromLatin1(paramUpdate));
+    }
+    void meals(double perMeal, double pupils) {
+        param({{"MealsFactor", Variant(1.0)}});
+        insert("Preload", {{"PyAmtMeal", Variant(perMeal)}});
+        insert("DistrictLimitK12", {{"PupilParticipationMealsForNeedy", Variant(pupils)}});
+        open("DistMeals");
+    }
+};
+
+// Money: in cents, a half away from zero on the figure's decimal form.
+TEST_F(LineKindTest, AnAmountIsHeldInCents) {
+    check({
+        {"county jail C-3: 0.15 x 0.225 = 0.03375", [&] { jailCounty(0.15); }, "CtySpClass", "RevLtJail", 0.03},
+        {"county D-4: 5 clock hours x 3.001 = 15.005, the half up",
+         [&] { countyRevenueLimit("UPDATE Param SET AppPgmFactor = 3.001"); }, "CtyRevLmt", "AppPgmAid", 15.01},
+        {"county D-10: 2 ADA x 5,000.0025",
+         [&] { countyRevenueLimit("UPDATE Param SET StatewideAverageRevenueLimitGrowth = 5000.0025"); }, "CtyRevLmt",
+         "StateWideBaserevLt", 10000.01},
+    });
+}
+
+// An ADA, a rate per ADA or a factor keeps its decimals.
+TEST_F(LineKindTest, AnAdaOrARateIsKeptAsComputed) {
+    check({
+        {"small school A-9: an add-on of 5,130.955 per ADA prices A-10 at 25.5 ADA as 130,839.35",
+         [&] {
+             smallSchoolDistrict(1000.5, 100.005, 12.345, 20, 5130.955, 25.5);
+             insert("BrlSdNses", {{"School_ID", Variant(7)}, {"SsADA", Variant(25.5)}, {"ADAforFunding", Variant(25.5)},
+                                  {"SsElemAllow", Variant(1.0)}, {"CurrentYearData", Variant(QStringLiteral("Yes"))}});
+             worksheet("DistRevLt");
+             rows->setValue("TotChartBGFund", Variant(0.0));
+             rows->setValue("BasicAidChoRev", Variant(0.0));
+         },
+         "DistRevLt", "AllNSES",
+         smallschool::bandAmount(bands::elementary(), Variant(2), Variant(25.5)).toDouble() + 130839.35},
+        {"ROC/P A-39: 12.35 CalWORKS ADA x 5.5 growth ADA",
+         [&] {
+             param({{"StatewideAverageRevenueLimitGrowth", Variant(2000.0)}, {"EstStateRocp", Variant(2100.0)},
+                    {"ROCPRevLtFactor", Variant(50.0)}, {"GMinGrthADARocp", Variant(10.0)},
+                    {"FundedGrowthROCPFactor", Variant(0.5)}, {"ProFactor", Variant(0.9)},
+                    {"CalWorkProFactor", Variant(0.8)}});
+             insert("Preload", {{"PriorYearBaseADA", Variant(100.0)}, {"PriorYearGrowthFunding", Variant(30000.0)},
+                                {"PriorYearExcessGrowthFunding", Variant(10000.0)},
+                                {"TotalROCPRevenueReceivedCalWORKSRevenue", Variant(240000.0)},
+                                {"PriorYearP2Grades9to12ServedByROCP", Variant(400.0)}, {"PyAmountRocp", Variant(0.0)}});
+             insert("RocpAll", {{"ROP", Variant(1)}, {"EstimatedAnnualADA", Variant(125.5)},
+                                {"CalWORKSAllocation", Variant(12.35)}, {"ExcessLocalIncome", Variant(0.0)},
+                                {"EstimatedAmountOfExcessLocalIncomePerADA", Variant(0.0)}});
+             rows = std::make_unique<db::Recordset>();
+             rows->open("SELECT * FROM RocpAll", conn);
+             rows->moveFirst();
+         },
+         "RocpAll", "EligExcessADA", 67.925},
+        {"continuation school A-6: 41.55 ADA x a factor of 4.25",
+         [&] {
+             param({{"FoundFactor", Variant(4.25)}, {"CumCOLA", Variant(1.0)}});
+             insert("BRL_SD_NSCHS_ADA", {{"HIGH_ADA", Variant(41.55)}, {"NumberOfTeacher", Variant(2)}});
+             open("BrlSdNschs");
+         },
+         "BrlSdNschs", "ContFound", 176.5875},
+    });
+}
+
+// A rounding the calculation states of its own: to its places, a decimal half
+// to the even neighbour.
+TEST_F(LineKindTest, ARoundingOfItsOwnTakesTheEvenNeighbourOfTheDecimalHalf) {
+    check({
+        {"county remedial A-3: 1,450 hours x 3.57 = 5,176.5", [&] { countyRemedialHours(1450, 3.57); }, "CtySuppIns",
+         "TotRetnFund", 5176},
+        {"county B-8: 5,000 x 4.322025 = 21,610.125",
+         [&] {
+             teacherSalary("CtyBts", 100, 10);
+             insert("AttCoe", {{"ROCPElementary", Variant(4.322025)}});
+         },
+         "CtyBts", "TotRocpIncFund2", 21610.12},
+        {"district A-5: 514.18 x 775 = 398,489.5 in decimals", [&] { teacherSalary("DistBTS", 514.18, 775); }, "DistBts",
+         "TotDistIncFund", 398490},
+    });
+}
+
+// A line whose caption says it is rounded to a whole number: a half away
+// from zero, as its mask prints it.
+TEST_F(LineKindTest, ALineRoundedByItsCaptionTakesTheHalfAwayFromZero) {
+    check({
+        {"meals A-5: 0.5 x 5", [&] { meals(0.5, 5); }, "DistMeals", "MealsNedy", 3},
+        {"meals A-5: 0.5 x 9", [&] { meals(0.5, 9); }, "DistMeals", "MealsNedy", 5},
+        {"meals A-5: 0.2196 x 12,345 = 2,710.962", [&] { meals(0.2196, 12345); }, "DistMeals", "MealsNedy", 2711},
+    });
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace pd::vb {
@@ -83,6 +84,28 @@ double roundAsShown(double v, int decimals)
     const QString text = decimals > 0 ? digits.left(digits.size() - decimals) + u'.' + digits.right(decimals) : digits;
     const double r = text.toDouble();
     return r == 0.0 ? 0.0 : (v < 0 ? -r : r);
+}
+
+double fifteenDigits(double v)
+{
+    char buf[40];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
+    double out = v;
+    std::from_chars(buf, res.ptr, out, std::chars_format::scientific);
+    return out;
+}
+
+double roundEvenAsShown(double v, int decimals)
+{
+    if (!std::isfinite(v) || v == 0.0) return v;
+    if (decimals < 0 || decimals > 15) return v;
+    // The scaled decimal form: a decimal half is then a double's exact half,
+    // which nearbyint takes to the even neighbour.
+    const double scale = std::pow(10.0, decimals);
+    const double scaled = fifteenDigits(fifteenDigits(v) * scale);
+    if (std::fabs(scaled) >= 4503599627370496.0) return v;
+    const double r = std::nearbyint(scaled) / scale;
+    return r == 0.0 ? 0.0 : r;
 }
 
 QString plainHeld(double v, int maxDecimals)

@@ -57,6 +57,17 @@ QString formatHeld(const Variant& v, const QString& mask, const HeldDisplay& how
 // and what its mask prints are the same figure. Infinity and NaN stay.
 double roundAsShown(double v, int decimals);
 
+// The double nearest to the number's decimal form of 15 significant digits,
+// as a Double converts to a decimal number: 41 x 0.05 is 2.05 exactly.
+double fifteenDigits(double v);
+
+// The number rounded to decimals places on the same decimal form of 15
+// significant digits, an exact decimal half going to the even neighbour (the
+// rounding a calculation's own rule states): 2.5 gives 2, 21,610.125 gives
+// 21,610.12, and 514.18 x 775, held as 398,489.49999..., is the decimal
+// 398,489.5 and gives 398,490. Infinity and NaN stay.
+double roundEvenAsShown(double v, int decimals);
+
 // The same number as plain digits for editing: no grouping, a leading "-"
 // for a negative, the decimals it holds up to maxDecimals and no trailing
 // zeros ("1234.5", "820.56" for a stored 820.555 with two).
