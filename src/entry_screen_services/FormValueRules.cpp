@@ -256,8 +256,54 @@ QSet<QString> entryFieldsOf(db::Connection& working, const QString& table) {
     return names;
 }
 
+namespace {
+
+// A whole number held by a key value (a number or its digits), as text; ""
+// for anything else.
+QString wholeText(const Variant& v) {
+    if (v.isNumeric() && v.type() != VarType::Boolean) {
+        const double d = v.rawNumber();
+        return std::isfinite(d) && std::trunc(d) == d ? QString::number(static_cast<qint64>(d)) : QString();
+    }
+    if (!v.isString()) return QString();
+    bool ok = false;
+    const qint64 n = v.rawString().trimmed().toLongLong(&ok);
+    return ok ? QString::number(n) : QString();
+}
+
+}  // namespace
+
 FormValueRules::FormValueRules(db::Connection& working, const QString& tableName)
-    : m_table(tableName), m_entries(entryFieldsOf(working, tableName)) {}
+    : m_table(tableName), m_entries(entryFieldsOf(working, tableName)) {
+    // The directory is read here, on the working connection, where a box of
+    // the table answers by the kind of the row's district: the checks of the
+    // rows may run on another thread.
+    bool byKind = false;
+    for (const db::ColumnInfo& c : db::Catalog(&working).columns(tableName)) {
+        const std::optional<EntryBox>& b = box(c.name);
+        if (b && b->answersOfDistrictKind) byKind = true;
+    }
+    if (!byKind) return;
+    db::Recordset rs;
+    rs.open(QStringLiteral("SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, FISCAL_YEAR, DISTRICT_TYPE FROM OVM_LEAS WHERE "
+                           "SCHOOL_ID = 0 ORDER BY FISCAL_YEAR"),
+            working);
+    for (; !rs.EOF(); rs.moveNext()) {
+        const QString district = wholeText(rs.field(0).value()) + QLatin1Char('/') + wholeText(rs.field(1).value());
+        const Variant type = rs.field(3).value();
+        const QString kind = type.isNull() ? QString() : type.toString().trimmed().toUpper();
+        m_districtKinds.insert(district + QLatin1Char('/') + wholeText(rs.field(2).value()), kind);
+        m_districtKinds.insert(district, kind);
+    }
+}
+
+QString FormValueRules::districtKindOf(const RowValues& row) const {
+    const QString district = wholeText(row(QStringLiteral("COUNTY_ID"))) + QLatin1Char('/') +
+                             wholeText(row(QStringLiteral("SCHOOL_DISTRICT_ID")));
+    const auto ofYear = m_districtKinds.constFind(district + QLatin1Char('/') + wholeText(row(QStringLiteral("FISCAL_YEAR"))));
+    if (ofYear != m_districtKinds.constEnd()) return *ofYear;
+    return m_districtKinds.value(district);
+}
 
 bool FormValueRules::isEntry(const QString& column) const { return m_entries.contains(column); }
 
@@ -375,15 +421,25 @@ QString FormValueRules::fault(const db::FieldInfo& field, const Variant& value, 
     }
     // A value of a box of answers is one of them: a number by its value, a
     // text as it is written.
+    // Where the answers are those of the kind of the row's district, the
+    // row's district gives them.
     const auto answersFault = [&]() -> QString {
-        if (!b || b->answers.isEmpty() || typed.isNull()) return QString();
-        const bool given = std::any_of(b->answers.begin(), b->answers.end(), [&](const QString& answer) {
+        if (!b || typed.isNull()) return QString();
+        const bool byKind = b->answersOfDistrictKind && row;
+        const QString kind = byKind ? districtKindOf(row) : QString();
+        const QStringList answers = byKind ? b->answersOfDistrictKind(kind) : b->answers;
+        if (!byKind && answers.isEmpty()) return QString();
+        const bool given = std::any_of(answers.begin(), answers.end(), [&](const QString& answer) {
             if (!typed.isString()) return typed.rawNumber() == answer.toDouble();
             return typed.rawString() == answer;
         });
         if (given) return QString();
+        // The answers said are the row's: those its district's kind takes.
         return theValue() + QStringLiteral(" is none of the answers its window gives (") +
-               b->answers.join(QStringLiteral(", ")) + QStringLiteral(").");
+               (!answers.isEmpty() ? answers.join(QStringLiteral(", "))
+                : kind.isEmpty()   ? QStringLiteral("none: the directory holds no such district")
+                                   : QStringLiteral("none for a district of the kind ") + kind) +
+               QStringLiteral(").");
     };
     if (!isNumberColumn(field.type) || typed.isNull()) return answersFault();
     const double d = typed.rawNumber();

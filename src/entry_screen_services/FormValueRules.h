@@ -115,6 +115,12 @@ struct EntryBox {
     // one of them, a number by its value, a text as it is written. Empty: the
     // box gives any value its digits allow.
     QStringList answers = {};
+    // Where a row's answers are those of the kind of the row's district (the
+    // directory's DISTRICT_TYPE of its county and district, in upper case:
+    // "UNIFIED", "ELEMENTARY", ...; "" for a district the directory does not
+    // hold): the answers of a row of a district of that kind. answers are
+    // then those of every kind, for a value checked without its row.
+    std::function<QStringList(const QString& districtKind)> answersOfDistrictKind = nullptr;
 };
 using EntryBoxSource = std::function<std::optional<EntryBox>(const QString& table, const QString& column)>;
 // Adds the boxes of a library's tables; a box is asked of the sources in the
@@ -225,6 +231,12 @@ private:
     QHash<QString, QString> m_fileKeys;   // upper-case column: the file's key
     bool m_windowWords = false;
     QSet<QString> m_entries;
+    // The kind of each district of the directory (as its answers of a row's
+    // district kind take it), read with the rules where a box of the table
+    // has such answers: by "county/district/year", and by "county/district"
+    // that of its latest year.
+    QHash<QString, QString> m_districtKinds;
+    QString districtKindOf(const RowValues& row) const;
 };
 
 // What the user does about a value its column does not take, as a refusal

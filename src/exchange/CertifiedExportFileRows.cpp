@@ -292,15 +292,6 @@ SqlResult Export::ownFileInfoOfStatus() {
     return info;
 }
 
-rules::ListedContacts Export::listedContactsOfStatus() const {
-    // The certifier's contact, and each year and period of the status rows
-    // that give a row.
-    return {QStringLiteral("SELECT ?, y.FISCAL_YEAR, y.PERIOD_ID FROM (SELECT DISTINCT FISCAL_YEAR, PERIOD_ID FROM "
-                           "LEA_FORMS_STATUS) y WHERE EXISTS (SELECT 1 FROM ") +
-                kStatusRows + QStringLiteral(" WHERE s.FISCAL_YEAR = y.FISCAL_YEAR AND s.PERIOD_ID = y.PERIOD_ID)"),
-            {certifierContact().front()}};
-}
-
 std::shared_ptr<db::Connection> Export::readerOfFile(PruneThreads& threads) {
     step(QStringLiteral("Writing the export file information"), [&] { threads.fileOwnInfo.get(); });
     return readerOfCopy([&](db::Connection& c) {

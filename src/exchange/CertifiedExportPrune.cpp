@@ -559,10 +559,7 @@ void Export::pruneOutsideFileScope(PruneThreads& threads) {
     // notes and contacts pruned since are no part of them.
     auto scope = threads.listedScope.get();
     if (!scope) throw std::runtime_error("an LEA id of the file's status rows is not a whole number");
-    if (rekeysCharters())
-        rules::completeFileScope(*scope, *readerOfFile(threads), copy);
-    else
-        rules::completeFileScope(*scope, copy, copy, listedContactsOfStatus());
+    rules::completeFileScope(*scope, copy, ownLea());
     db::Transaction t(copy);
     for (const QString& table : rules::scopedNoteTables()) {
         if (!hasTable(copy, table)) continue;
@@ -588,6 +585,11 @@ void Export::pruneOutsideFileScope(PruneThreads& threads) {
     t.commit();
 }
 
+std::optional<rules::Lea> Export::ownLea() const {
+    if (group() == 7 || group() == 0) return std::nullopt;
+    return rules::Lea{r.logon.countyId, r.logon.districtId, group() == 4 ? r.logon.schoolId : 0};
+}
+
 db::Params Export::ownInfoParams() const {
     return {Variant(r.session.Username), Variant(r.logon.countyId), Variant(r.logon.districtId),
             Variant(group() == 4 ? r.logon.schoolId : 0)};
@@ -596,7 +598,10 @@ db::Params Export::ownInfoParams() const {
 void Export::writeContactRow(PruneThreads& threads) {
     db::Transaction t(copy);
     const auto done = [&] { t.commit(); };
-    if (group() == 7 || group() == 0) return done();
+    const std::optional<rules::Lea> own = ownLea();
+    if (!own) return done();
+    // The file names the logon's LEA as its own: the certifier of its forms.
+    rules::writeOwnLea(copy, *own);
     const Variant c(r.logon.countyId), d(r.logon.districtId), y(year()), p(period());
     const Variant s(group() == 4 ? r.logon.schoolId : 0);
     // The user's own export file information row for the logon's LEA, latest

@@ -470,10 +470,8 @@ private:
     void startFileRows(PruneThreads& threads);
     // Where nothing moves the file's rows once written (no re-keying), the
     // copy's status rows give them, as they give the rows written: the user's
-    // own row and the certifier of the file's scope are read from those on
-    // the copy, without waiting for the rows.
+    // own row is read from those on the copy, without waiting for the rows.
     SqlResult ownFileInfoOfStatus();
-    rules::ListedContacts listedContactsOfStatus() const;
     // A reader of the copy, as readerOfCopy, that reads the file's export
     // file information rows under the table's name, once they are written.
     std::shared_ptr<db::Connection> readerOfFile(PruneThreads& threads);
@@ -520,6 +518,9 @@ private:
     void pruneOutsideFileScope(PruneThreads& threads);
     void writeContactRow(PruneThreads& threads);
     db::Params ownInfoParams() const;
+    // The logon's LEA, which the file names as its own (the certifier of its
+    // forms); none for a logon that writes no contact row.
+    std::optional<rules::Lea> ownLea() const;
     // The certifier's contact as this export writes it: CONTACT, PHONE, FAX
     // and EMAIL.
     db::Params certifierContact() const;

@@ -148,7 +148,7 @@ long FormRows::ofTable(const QString& group, const QString& table, const Variant
 
 std::optional<std::set<Lea>> fileScopeLeas(db::Connection& file, db::Connection& directory) {
     auto scope = listedScopeLeas(file);
-    if (scope) completeFileScope(*scope, file, directory);
+    if (scope) completeFileScope(*scope, directory, fileOwnLea(file).lea);
     return scope;
 }
 
@@ -259,8 +259,7 @@ std::optional<std::set<Lea>> listedScopeLeas(db::Connection& file, const QString
     return scope;
 }
 
-void completeFileScope(std::set<Lea>& scope, db::Connection& file, db::Connection& directory,
-                       const ListedContacts& certified) {
+void completeFileScope(std::set<Lea>& scope, db::Connection& directory, const std::optional<Lea>& own) {
     std::set<qint64> counties;
     std::set<std::pair<qint64, qint64>> schools;
     for (const auto& [c, d, s] : std::set<Lea>(scope)) {
@@ -282,18 +281,10 @@ void completeFileScope(std::set<Lea>& scope, db::Connection& file, db::Connectio
         eachIdRow(directory, QStringLiteral("SELECT DISTINCT COUNTY_ID, SCHOOL_DISTRICT_ID, 0 FROM main.OVM_LEAS WHERE "
                                           "COUNTY_ID = ? AND SCHOOL_ID = ?"),
                   {Variant(static_cast<std::int64_t>(c)), Variant(static_cast<std::int64_t>(s))}, take);
-    // The certifier: the LEA whose contact row names the contact the listed
-    // pairs carry, of their year and period (an office may certify forms of
-    // LEAs outside its county, or a file may list only pairs whose rows an
-    // earlier export left out).
-    if (hasTable(file, QStringLiteral("EXPORT_FILE_INFO")) && hasTable(file, QStringLiteral("ImportContactInfo")))
-        eachIdRow(file,
-                  QStringLiteral("SELECT DISTINCT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID FROM ImportContactInfo") +
-                      certifierRowsWhere(certified),
-                  certified.params, [&](const IdRow& id) {
-                      if (id[0] && id[1] && id[2]) scope.insert({*id[0], *id[1], *id[2]});
-                      return true;
-                  });
+    // The certifier, the file's own LEA (an office may certify forms of LEAs
+    // outside its county, or a file may list only pairs whose rows an earlier
+    // export left out).
+    if (own) scope.insert(*own);
 }
 
 namespace {
@@ -305,35 +296,46 @@ QString rowWords(const QString& table, const IdRow& id) {
 }
 }  // namespace
 
-QString certifierRowsWhere(const ListedContacts& certified) {
-    return QStringLiteral(" WHERE typeof(CONTACT) = 'text' AND trim(CONTACT) <> '' AND (CONTACT, FISCAL_YEAR, "
-                          "PERIOD_ID) IN (") +
-           (certified.sql.isEmpty() ? QStringLiteral("SELECT DISTINCT CONTACT, FISCAL_YEAR, PERIOD_ID FROM EXPORT_FILE_INFO")
-                                    : certified.sql) +
-           QLatin1Char(')');
+const QString& ownLeaTable() {
+    static const QString table = QStringLiteral("EXPORT_FILE_LEA");
+    return table;
 }
 
-QString certifierNamedTwice(db::Connection& file) {
-    if (!hasTable(file, QStringLiteral("EXPORT_FILE_INFO")) || !hasTable(file, QStringLiteral("ImportContactInfo")))
-        return QString();
-    const QString where = certifierRowsWhere({});
-    db::Statement twice(file, QStringLiteral("SELECT CONTACT, FISCAL_YEAR, PERIOD_ID FROM ImportContactInfo") + where +
-                                  QStringLiteral(" GROUP BY 1, 2, 3 HAVING COUNT(*) > 1 LIMIT 1"));
-    if (!twice.next()) return QString();
-    const db::Params named{twice.value(0), twice.value(1), twice.value(2)};
-    twice.finish();
+void writeOwnLea(db::Connection& file, const Lea& own) {
+    const auto& [c, d, s] = own;
+    file.execute(QStringLiteral("CREATE TABLE ") + ownLeaTable() +
+                 QStringLiteral(" (COUNTY_ID INTEGER NOT NULL, SCHOOL_DISTRICT_ID INTEGER NOT NULL, SCHOOL_ID INTEGER NOT "
+                                "NULL)"));
+    file.execute(QStringLiteral("INSERT INTO ") + ownLeaTable() + QStringLiteral(" VALUES (?, ?, ?)"),
+                 {Variant(static_cast<std::int64_t>(c)), Variant(static_cast<std::int64_t>(d)),
+                  Variant(static_cast<std::int64_t>(s))});
+}
+
+OwnLea fileOwnLea(db::Connection& file) {
+    OwnLea own;
+    const QString inFile = tableNamed(file, ownLeaTable());
+    if (inFile.isEmpty()) return own;
     QStringList rows;
+    bool whole = true;
     eachIdRow(file,
-              QStringLiteral("SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID FROM ImportContactInfo WHERE CONTACT = ? "
-                             "AND FISCAL_YEAR = ? AND PERIOD_ID = ? ORDER BY rowid"),
-              named, [&](const IdRow& id) {
-                  rows << rowWords(QStringLiteral("ImportContactInfo"), id);
+              QStringLiteral("SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID FROM ") + db::detail::quoteIdent(inFile) +
+                  QStringLiteral(" ORDER BY rowid"),
+              {}, [&](const IdRow& id) {
+                  rows << rowWords(inFile, id);
+                  if (id[0] && id[1] && id[2])
+                      own.lea = Lea{*id[0], *id[1], *id[2]};
+                  else
+                      whole = false;
                   return true;
               });
-    return QStringLiteral("The file holds %1 contact rows naming its certifier's contact \"%2\" (%3): it cannot say "
-                          "which LEA certified its forms.")
-        .arg(rows.size())
-        .arg(named[0].toString(), rows.join(QStringLiteral("; ")));
+    if (rows.size() > 1 || !whole) {
+        own.lea.reset();
+        own.fault = (rows.size() > 1 ? QStringLiteral("The file names %1 LEAs as its own (%2)").arg(rows.size())
+                                     : QStringLiteral("The file names its own LEA by an id that is no whole number (%1)"))
+                        .arg(rows.join(QStringLiteral("; "))) +
+                    QStringLiteral(": it cannot say which LEA certified its forms.");
+    }
+    return own;
 }
 
 const QStringList& scopedNoteTables() {

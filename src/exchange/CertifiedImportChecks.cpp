@@ -730,11 +730,11 @@ bool acceptCheckedFile(db::Connection& file, db::Connection& working, const Impo
         else
             readFileScope(file, working);
         // Notes, answers and contacts of an LEA outside the file's scope are
-        // left by the merge, each by name; two contact rows naming the
-        // certifier refuse the file by name (either could be its certifier).
+        // left by the merge, each by name; a file that names more than one
+        // LEA as its own (either could be its certifier) is refused by name.
         if (fileScope.passed)
             runStep(outside, [&](Outcome& o) {
-                o.reason = rules::certifierNamedTwice(file);
+                o.reason = rules::fileOwnLea(file).fault;
                 o.passed = o.reason.isEmpty();
             });
         // Rows with no working table to go into refuse the file, by the table's name.

@@ -187,6 +187,22 @@ private:
     bool m_declared = false;
 };
 
+// The file's own LEA: the LEA of the logon that exported it, which certifies
+// the forms the file holds. The export names it in the file's table of that
+// name (ownLeaTable), one row of COUNTY_ID, SCHOOL_DISTRICT_ID and SCHOOL_ID;
+// the file's contact rows and listed pairs never make an LEA its certifier.
+// A file that names none (a county auditor's, or an earlier export's) has no
+// certifier beyond its forms' LEAs.
+const QString& ownLeaTable();
+void writeOwnLea(db::Connection& file, const Lea& own);
+struct OwnLea {
+    std::optional<Lea> lea;
+    // Why the file is refused: its table names more than one LEA, or an id
+    // that is no whole number ("" when it names one or none).
+    QString fault;
+};
+OwnLea fileOwnLea(db::Connection& file);
+
 // The LEAs the file's form notes, certification answers and contacts may
 // belong to (the file's scope), the one rule of the export, which carries
 // only these, and of the import, which takes only these: the LEAs whose
@@ -194,38 +210,21 @@ private:
 // holds rows of the LEA; a status row alone declares no LEA) and those that
 // certify their forms: each such LEA's district, the county offices and
 // SELPAs of their counties (as directory's OVM_LEAS holds them), and the
-// district of each such school; and the certifier, the LEA whose contact row
-// (ImportContactInfo) names the certifier the listed pairs name (their
-// CONTACT, of their year and period). Nothing when an id of the file's status
-// rows is not a whole number.
+// district of each such school; and the file's own LEA (fileOwnLea). Nothing
+// when an id of the file's status rows is not a whole number.
 std::optional<std::set<Lea>> fileScopeLeas(db::Connection& file, db::Connection& directory);
 // The scope in its two parts, for a reader that takes them apart: the LEAs
 // of the listed pairs whose form tables hold their rows (reads EXPORT_FILE_INFO
 // and the form tables alone; nothing when an id of the file's status rows is
 // not a whole number), and the rest of the scope added to them (reads the
-// directory and the file's contact rows). A writer of the file that has the
-// listed pairs before they are written names them in listed: a statement
+// directory; own: the file's own LEA, if any). A writer of the file that has
+// the listed pairs before they are written names them in listed: a statement
 // whose rows are those EXPORT_FILE_INFO is to hold, as it will store them
-// (group, year, period, county, district, school, in its order). So it names
-// in certified the contacts, years and periods of those rows (a statement and
-// its parameters, whose rows are CONTACT, FISCAL_YEAR and PERIOD_ID as
-// EXPORT_FILE_INFO is to store them; each one once or more).
+// (group, year, period, county, district, school, in its order).
 // Readers of parts of the listed pairs share their counts in shared.
 std::optional<std::set<Lea>> listedScopeLeas(db::Connection& file, const QString& listed = QString(),
                                              SharedEveryLea* shared = nullptr);
-struct ListedContacts {
-    QString sql;
-    db::Params params;
-};
-void completeFileScope(std::set<Lea>& scope, db::Connection& file, db::Connection& directory,
-                       const ListedContacts& certified = {});
-// The WHERE part that selects the certifier's contact rows of ImportContactInfo
-// (those naming a contact of the listed pairs, of its year and period).
-QString certifierRowsWhere(const ListedContacts& certified);
-// Why the file is refused when more than one contact row names the contact
-// of its listed pairs (of their year and period), naming the contact and the
-// rows: a second row would make its LEA a certifier too. "" when none does.
-QString certifierNamedTwice(db::Connection& file);
+void completeFileScope(std::set<Lea>& scope, db::Connection& directory, const std::optional<Lea>& own);
 // The tables whose rows the file's scope bounds.
 const QStringList& scopedNoteTables();
 // Each row of those tables whose LEA is outside the file's scope, naming the

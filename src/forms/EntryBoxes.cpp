@@ -146,6 +146,8 @@ struct Chooser {
     QString table;
     QString column;
     QStringList answers;
+    // Where a row's answers are those of its district's kind (EntryBox::answersOfDistrictKind).
+    std::function<QStringList(const QString& districtKind)> ofDistrictKind = nullptr;
 };
 std::vector<Chooser> choosers() {
     std::vector<Chooser> out;
@@ -156,11 +158,13 @@ std::vector<Chooser> choosers() {
     }
     out.push_back({QStringLiteral("InfantFundingTransfer"), QStringLiteral("TrType"),
                    choiceValues(ctlInfantFunding_3::transferTypes())});
+    // A row's record type is one the dialog offers its district's kind.
     QStringList types;
     for (const char* district : {"UNIFIED", "ELEMENTARY", "HIGH"})
         for (const QString& type : choiceValues(frmNewRec::charterRecordTypes(QString::fromLatin1(district))))
             if (!types.contains(type)) types << type;
-    out.push_back({QStringLiteral("ATT_CS_BG_U"), QStringLiteral("TYPE"), types});
+    out.push_back({QStringLiteral("ATT_CS_BG_U"), QStringLiteral("TYPE"), types,
+                   [](const QString& kind) { return choiceValues(frmNewRec::charterRecordTypes(kind)); }});
     return out;
 }
 
@@ -212,6 +216,7 @@ const Boxes& boxes() {
             EntryBox& b = out[c.table.toUpper()][c.column.toUpper()];
             b.takesMinusSign = false;
             b.answers = c.answers;
+            b.answersOfDistrictKind = c.ofDistrictKind;
         }
         return out;
     }();

@@ -76,8 +76,10 @@ TEST_F(CertifiedExportTest, ExportsAPassingDistrictIntoASealedFileWithOnlyItsRow
     EXPECT_THROW(db::sealed::unsealFile(r.filePath, root.file("x.db"), "wrong"), db::sealed::SealError);
     openFile(r);
     const QStringList tables = fileTables();
-    EXPECT_EQ(tables, (QStringList{"ATT_SD", "EXPORT_FILE_INFO", "ImportContactInfo", "LEA_FORMS_STATUS",
-                                   "TRUV_FORM_NOTES", "TruvLeaNotes"}));
+    EXPECT_EQ(tables, (QStringList{"ATT_SD", "EXPORT_FILE_INFO", "EXPORT_FILE_LEA", "ImportContactInfo",
+                                   "LEA_FORMS_STATUS", "TRUV_FORM_NOTES", "TruvLeaNotes"}));
+    // The file names the district as its own LEA, the certifier of its forms.
+    EXPECT_EQ(test::dumpRows(file, "SELECT * FROM EXPORT_FILE_LEA"), QStringList{"99|99201|0"});
     EXPECT_EQ(fileCount("SELECT COUNT(*) FROM ATT_SD"), 1);
     EXPECT_EQ(fileCount("SELECT COUNT(*) FROM ATT_SD WHERE SCHOOL_DISTRICT_ID = 99201 AND FISCAL_YEAR = 2002"), 1);
     EXPECT_EQ(fileCount("SELECT COUNT(*) FROM LEA_FORMS_STATUS"), 1);
@@ -922,10 +924,11 @@ TEST_F(ExportScopeTest, ALargeCountysFileKeepsTheNoteOfEveryDistrictItHolds) {
               kDistricts);
 }
 
-// An LEA whose contact row of the year and period names the contact this
-// export certifies with certifies forms of the file: its rows stay with the
-// file, as the import's rule of the file's scope takes them; another LEA's go.
-TEST_F(ExportScopeTest, TheRowsOfAnLeaWhoseContactIsTheCertifiersStayWithTheFile) {
+// The file names the logon's LEA as its own: the certifier of its forms. An
+// LEA whose contact row of the year and period names the contact this export
+// certifies with (a namesake) certifies nothing: its rows go with another
+// LEA's, as the import's rule of the file's scope leaves them.
+TEST_F(ExportScopeTest, TheFileNamesTheLogonsLeaAsItsOwnAndANamesakesRowsGo) {
     working.execute("DELETE FROM LEA_FORMS_STATUS");
     status(99201, 0, 12, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
     auto r = districtRequest();
@@ -941,7 +944,10 @@ TEST_F(ExportScopeTest, TheRowsOfAnLeaWhoseContactIsTheCertifiersStayWithTheFile
     const CertifiedExportResult res = runCertifiedExport(r, working);
     ASSERT_EQ(res.outcome, Outcome::Exported) << res.message.toStdString();
     openFile(res);
-    EXPECT_EQ(keys("ImportContactInfo"), (QStringList{"99/10991/0/2002", "99/99201/0/2002", "99/99204/0/2002"}));
+    EXPECT_EQ(keys("ImportContactInfo"), (QStringList{"99/10991/0/2002", "99/99201/0/2002"}));
+    const rules::OwnLea own = rules::fileOwnLea(file);
+    EXPECT_EQ(own.lea, std::make_optional(rules::Lea{99, 10991, 0}));
+    EXPECT_EQ(own.fault, QString());
     const auto scope = rules::fileScopeLeas(file, working);
     ASSERT_TRUE(scope);
     EXPECT_EQ(rules::rowOutsideFileScope(file, *scope), QString());
@@ -966,6 +972,7 @@ TEST_F(ExportScopeTest, ACharterSchoolFileKeepsOnlyItsOwnRows) {
     EXPECT_EQ(keys("ATT_CS_RL"), QStringList{"99/99203/9900011/2002"});
     EXPECT_EQ(keys("TruvLeaNotes"), QStringList{"99/99203/9900011/2002"});
     EXPECT_EQ(keys("ImportContactInfo"), QStringList{"99/99203/9900011/2002"});
+    EXPECT_EQ(rules::fileOwnLea(file).lea, std::make_optional(rules::Lea{99, 99203, 9900011}));
     EXPECT_FALSE(fileTables().contains("ATT_SD"));
 }
 

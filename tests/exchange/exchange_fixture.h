@@ -6,6 +6,7 @@
 
 #include "exchange/CertifiedExport.h"
 #include "exchange/ImportedValues.h"
+#include "exchange/SqlRows.h"
 #include "platform/db/Connection.h"
 
 #include <QDir>
@@ -25,6 +26,18 @@ struct ScopedEntryBoxes {
     ScopedEntryBoxes(const ScopedEntryBoxes&) = delete;
     ScopedEntryBoxes& operator=(const ScopedEntryBoxes&) = delete;
 };
+
+// Every row of a statement as text, its cells joined by "|" (Null as
+// "<null>"), for comparing databases.
+inline QStringList dumpRows(db::Connection& c, const QString& sql) {
+    QStringList out;
+    for (const auto& row : exchange::queryRows(c, sql).rows) {
+        QStringList cells;
+        for (const Variant& v : row) cells << (v.isNull() ? QStringLiteral("<null>") : vb::strOrEmpty(v));
+        out << cells.join('|');
+    }
+    return out;
+}
 
 class ExchangeTest : public ::testing::Test {
 protected:

@@ -77,15 +77,7 @@ protected:
                                   });
     }
     // Every row of a statement as text, for comparing databases.
-    static QStringList dump(db::Connection& c, const QString& sql) {
-        QStringList out;
-        for (const auto& row : queryRows(c, sql).rows) {
-            QStringList cells;
-            for (const Variant& v : row) cells << (v.isNull() ? QStringLiteral("<null>") : vb::strOrEmpty(v));
-            out << cells.join('|');
-        }
-        return out;
-    }
+    static QStringList dump(db::Connection& c, const QString& sql) { return test::dumpRows(c, sql); }
     QString targetState() {
         return (dump(target, "SELECT * FROM ATT_SD ORDER BY 1, 2, 3, 4, 5") +
                 dump(target, "SELECT * FROM LEA_FORMS_STATUS ORDER BY 1, 2, 3, 4, 5, 6") +
@@ -313,9 +305,11 @@ TEST_F(CertifiedImportTest, RowsOutsideTheDeclaredLeasYearOrPeriodRefuseTheFile)
 // form notes and contact with them, and the receiver keeps them (its
 // Certification Exception report then shows the county's answers); a row of
 // an LEA that is neither one whose forms the file holds nor one that
-// certifies them is not imported, by name, and the rest of the file is. A
-// second contact row naming the certifier's contact would make its LEA a
-// certifier too: the file is refused by name.
+// certifies them is not imported, by name, and the rest of the file is. The
+// certifier is the LEA the file names as its own: a contact row naming the
+// certifier's contact, or a pair listed under another contact with that
+// contact's row, makes no LEA a certifier; a file that names two LEAs as its
+// own is refused by name.
 TEST_F(CertifiedImportTest, TheCertifiersAnswersNotesAndContactTravelAndRowsOfOtherLeasAreLeftByName) {
     // The county office's answers and those of its SELPA, which certifies its
     // region's forms.
@@ -370,6 +364,22 @@ TEST_F(CertifiedImportTest, TheCertifiersAnswersNotesAndContactTravelAndRowsOfOt
          "INSERT INTO TruvLeaNotes (County_id, School_District_id, SCHOOL_ID, Fiscal_Year, period_id, Qn1) "
          "VALUES (99, 99202, 0, 2002, 1, 1)",
          "TruvLeaNotes, row with COUNTY_ID = 99, SCHOOL_DISTRICT_ID = 99202, SCHOOL_ID = 0"},
+        // Another county's SELPA whose contact row names the certifier's
+        // contact (a namesake), with its answers.
+        {"INSERT INTO ImportContactInfo (COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID, CONTACT) "
+         "VALUES (98, 98301, 0, 2002, 1, 'Marla Quenby'); "
+         "INSERT INTO TruvLeaNotes (County_id, School_District_id, SCHOOL_ID, Fiscal_Year, period_id, Qn1, Qn1Comments) "
+         "VALUES (98, 98301, 0, 2002, 1, 0, 'not the certifier')",
+         "TruvLeaNotes, row with COUNTY_ID = 98, SCHOOL_DISTRICT_ID = 98301, SCHOOL_ID = 0"},
+        // The district's pair listed a second time under a second contact,
+        // whom that SELPA's contact row names.
+        {"CREATE TEMP TABLE e AS SELECT * FROM EXPORT_FILE_INFO; UPDATE e SET CONTACT = 'Eli Vantongeren'; "
+         "INSERT INTO EXPORT_FILE_INFO SELECT * FROM e; "
+         "INSERT INTO ImportContactInfo (COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID, CONTACT) "
+         "VALUES (98, 98301, 0, 2002, 1, 'Eli Vantongeren'); "
+         "INSERT INTO TruvLeaNotes (County_id, School_District_id, SCHOOL_ID, Fiscal_Year, period_id, Qn1, Qn1Comments) "
+         "VALUES (98, 98301, 0, 2002, 1, 0, 'not the certifier')",
+         "ImportContactInfo, row with COUNTY_ID = 98, SCHOOL_DISTRICT_ID = 98301, SCHOOL_ID = 0"},
     };
     const auto state = [&] {
         return targetState() + '\n' + dump(target, "SELECT * FROM ImportContactInfo ORDER BY 1, 2, 3, 4, 5").join('\n');
@@ -392,20 +402,31 @@ TEST_F(CertifiedImportTest, TheCertifiersAnswersNotesAndContactTravelAndRowsOfOt
         EXPECT_EQ(state(), before);
     }
 
-    // Another county's SELPA named as the certifier by a second contact row.
-    sealed = original;
-    tamper("INSERT INTO ImportContactInfo (COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID, CONTACT) "
-           "VALUES (98, 98301, 0, 2002, 1, 'Marla Quenby'); "
-           "INSERT INTO TruvLeaNotes (County_id, School_District_id, SCHOOL_ID, Fiscal_Year, period_id, Qn1, Qn1Comments) "
-           "VALUES (98, 98301, 0, 2002, 1, 0, 'not the certifier')");
-    reason.clear();
-    EXPECT_FALSE(accept(countyOffice(), QStringLiteral("test password"), &reason));
-    source.close();
-    EXPECT_EQ(reason, "The file holds 2 contact rows naming its certifier's contact \"Marla Quenby\" (ImportContactInfo, "
-                      "row with COUNTY_ID = 99, SCHOOL_DISTRICT_ID = 10991, SCHOOL_ID = 0; ImportContactInfo, row with "
-                      "COUNTY_ID = 98, SCHOOL_DISTRICT_ID = 98301, SCHOOL_ID = 0): it cannot say which LEA certified "
-                      "its forms.");
-    EXPECT_EQ(state(), before);
+    // A file that names another LEA as its own beside the county office, or
+    // its own by an id that is no whole number.
+    const struct {
+        const char* change;
+        const char* refusal;
+    } owners[] = {
+        {"INSERT INTO TruvLeaNotes (County_id, School_District_id, SCHOOL_ID, Fiscal_Year, period_id, Qn1) "
+         "VALUES (98, 98301, 0, 2002, 1, 0); INSERT INTO EXPORT_FILE_LEA VALUES (98, 98301, 0)",
+         "The file names 2 LEAs as its own (EXPORT_FILE_LEA, row with COUNTY_ID = 99, SCHOOL_DISTRICT_ID = 10991, "
+         "SCHOOL_ID = 0; EXPORT_FILE_LEA, row with COUNTY_ID = 98, SCHOOL_DISTRICT_ID = 98301, SCHOOL_ID = 0): it "
+         "cannot say which LEA certified its forms."},
+        {"UPDATE EXPORT_FILE_LEA SET SCHOOL_DISTRICT_ID = '10991a'",
+         "The file names its own LEA by an id that is no whole number (EXPORT_FILE_LEA, row with COUNTY_ID = 99, "
+         "SCHOOL_DISTRICT_ID = (none), SCHOOL_ID = 0): it cannot say which LEA certified its forms."},
+    };
+    for (const auto& c : owners) {
+        SCOPED_TRACE(c.change);
+        sealed = original;
+        tamper(QString::fromLatin1(c.change));
+        reason.clear();
+        EXPECT_FALSE(accept(countyOffice(), QStringLiteral("test password"), &reason));
+        source.close();
+        EXPECT_EQ(reason, QString::fromLatin1(c.refusal));
+        EXPECT_EQ(state(), before);
+    }
 }
 
 // A county office's file made by an earlier export's rules: form 93's rows
@@ -455,7 +476,9 @@ TEST_F(CertifiedImportTest, AnEarlierCountyFilesAnswersOfADistrictWithoutRowsAre
 // A county office certifies the forms of a SELPA of another county that it
 // administers (98301 of county 98, its AU county 99): the file carries the
 // office's own answers and contact, and another installation of the county
-// takes all of it.
+// takes all of it, the office being the file's own LEA whatever name its
+// listed pairs or its contact row carry; a file that names no LEA as its own
+// (an earlier export's) has no certifier beyond its forms' LEAs.
 TEST_F(CertifiedImportTest, ACountyOfficesFileOfAnOutOfCountySelpaItAdministersRoundTrips) {
     for (db::Connection* c : {&working, &target})
         c->execute("UPDATE OVM_LEAS SET AU_COUNTY = 99 WHERE COUNTY_ID = 98 AND SCHOOL_DISTRICT_ID = 98301");
@@ -479,19 +502,40 @@ TEST_F(CertifiedImportTest, ACountyOfficesFileOfAnOutOfCountySelpaItAdministersR
     const CertifiedExportResult exported = runCertifiedExport(r, working);
     ASSERT_EQ(exported.outcome, CertifiedExportResult::Outcome::Exported) << exported.message.toStdString();
     EXPECT_TRUE(exported.log.contains("LEA: 98301-9801\t-- Number of Records Exported = 3")) << exported.log.toStdString();
-    sealed = exported.filePath;
+    const QString original = exported.filePath;
 
-    QString reason;
-    ASSERT_TRUE(accept(countyOffice(), QStringLiteral("test password"), &reason)) << reason.toStdString();
-    const MergeResult m = merge(countyOffice());
-    ASSERT_TRUE(m.ok) << m.error.toStdString();
-    source.close();
-    EXPECT_EQ(target.scalar("SELECT COUNT(*) FROM SeNpsLci WHERE COUNTY_ID = 98 AND SCHOOL_DISTRICT_ID = 98301").toLong(), 3);
-    EXPECT_EQ(dump(target, "SELECT Qn1, Qn1Comments FROM TruvLeaNotes WHERE School_District_id = 10991"),
-              QStringList{"1|The office certifies the Lakeside SELPA."});
-    EXPECT_EQ(dump(target, "SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, CONTACT FROM ImportContactInfo WHERE FISCAL_YEAR = 2002 "
-                           "AND PERIOD_ID = 1"),
-              QStringList{"99|10991|Marla Quenby"});
+    const struct {
+        const char* change;
+        const char* contact;   // the office's contact row imported; none where it is left
+    } files[] = {
+        {"", "99|10991|Marla Quenby"},
+        {"UPDATE EXPORT_FILE_INFO SET CONTACT = 'Someone Else'", "99|10991|Marla Quenby"},
+        {"UPDATE ImportContactInfo SET CONTACT = 'Someone Else'", "99|10991|Someone Else"},
+        {"DROP TABLE EXPORT_FILE_LEA", nullptr},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.change);
+        sealed = original;
+        if (*f.change) tamper(QString::fromLatin1(f.change));
+        target.execute("DELETE FROM TruvLeaNotes WHERE School_District_id = 10991");
+        target.execute("DELETE FROM ImportContactInfo");
+        QString reason;
+        ASSERT_TRUE(accept(countyOffice(), QStringLiteral("test password"), &reason)) << reason.toStdString();
+        const MergeResult m = merge(countyOffice());
+        ASSERT_TRUE(m.ok) << m.error.toStdString();
+        source.close();
+        EXPECT_EQ(target.scalar("SELECT COUNT(*) FROM SeNpsLci WHERE COUNTY_ID = 98 AND SCHOOL_DISTRICT_ID = 98301").toLong(),
+                  3);
+        EXPECT_EQ(dump(target, "SELECT Qn1, Qn1Comments FROM TruvLeaNotes WHERE School_District_id = 10991"),
+                  f.contact ? QStringList{"1|The office certifies the Lakeside SELPA."} : QStringList{});
+        EXPECT_EQ(dump(target, "SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, CONTACT FROM ImportContactInfo WHERE FISCAL_YEAR = "
+                               "2002 AND PERIOD_ID = 1"),
+                  f.contact ? QStringList{QString::fromLatin1(f.contact)} : QStringList{});
+        if (!f.contact)
+            EXPECT_TRUE(m.log.contains("Not Imported: ImportContactInfo, row with COUNTY_ID = 99, SCHOOL_DISTRICT_ID = "
+                                       "10991, SCHOOL_ID = 0: its LEA is outside the file's scope"))
+                << m.log.toStdString();
+    }
 }
 
 // A district's file of form 93 alone as an earlier export wrote it: the pair
@@ -1402,9 +1446,7 @@ TEST_F(CertifiedImportTest, AFileWithManyFaultsIsRefusedForTheFirstInTheChecksOr
          "TRUV_FORM_NOTES, row with COUNTY_ID = 99,"},
         {"UPDATE ATT_SD SET CERT_KEY = 0.5 WHERE rowid = (SELECT MAX(rowid) FROM ATT_SD);" + badAnswer,
          "TruvLeaNotes, row with County_id = 99,"},
-        {badStatus + "INSERT INTO ImportContactInfo (COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID, "
-                     "CONTACT) SELECT 99, 99204, 0, 2002, 1, CONTACT FROM EXPORT_FILE_INFO LIMIT 1;",
-         "The file holds 2 contact rows naming its certifier's contact"},
+        {badStatus + "INSERT INTO EXPORT_FILE_LEA VALUES (99, 99204, 0);", "The file names 2 LEAs as its own"},
         {badStatus + badAnswer + "UPDATE ATT_SD SET FISCAL_YEAR = 2001 WHERE rowid = (SELECT MAX(rowid) FROM ATT_SD);",
          QString()},
     };
