@@ -652,7 +652,7 @@ TEST_F(ShutdownProgramTest, EveryWindowThatWaitsForAPersonIsLetGoByASignal) {
     std::set<QString> ways = {QStringLiteral("page-setup"), QStringLiteral("file-replace"), QStringLiteral("file-not-found")};
     for (const OpeningSite& s : kOpeningSites)
         for (const QString& w : QString::fromLatin1(s.ways).split(QLatin1Char(' ')))
-            if (w != QLatin1String("*") && w != kDrivenByItsOwnTest && w != QLatin1String("idle")) ways.insert(w);
+            if (w != QLatin1String("*") && w != kDrivenByItsOwnTest) ways.insert(w);
     // The registered tool windows, as the running program has them.
     standingFile();
     dialog = QStringLiteral("about");
@@ -663,7 +663,6 @@ TEST_F(ShutdownProgramTest, EveryWindowThatWaitsForAPersonIsLetGoByASignal) {
     const QStringList tools = toolLine.front().mid(6).split(QLatin1Char(','), Qt::SkipEmptyParts);
     EXPECT_GT(tools.size(), 8) << toolLine.front().toStdString();
     for (const QString& t : tools) ways.insert(QStringLiteral("tool:") + t);
-    ways.erase(QStringLiteral("about"));   // just run
 
     for (const QString& way : ways) {
         SCOPED_TRACE(way.toStdString());
