@@ -7,15 +7,33 @@
 // operation it writes "BUSY" each time the operation lets events run, and
 // "BOX <text>" for every message box that shows, "LOGON" when the logon
 // window shows: the test sees that the operation went on after its signal,
-// that nothing asked and what opened.
+// that nothing asked and what opened. At the state "dialog" it opens the
+// window PD_SHUTDOWN_DIALOG names (wayTo below), by the code that opens
+// it in the program, and says "UP <name> <class>" for each modal window up.
 
+#include "entry_screen_services/DialogParts.h"
 #include "entry_screen_services/EntryScreen.h"
+#include "entry_screen_services/PeriodCopyDialog.h"
+#include "entry_screen_services/frmFormNote.h"
+#include "entry_screen_services/frmNewRec.h"
+#include "forms/class_size_penalty/frmBRL_SD_CSP_NEW.h"
+#include "forms/gate/frmGateCharter.h"
+#include "forms/infant_funding/frmInfantFundingPrintChoice.h"
+#include "forms/nps_lci/frmNewRecNpsNpaLci.h"
+#include "forms/small_schools/PrintChoiceDialogs.h"
+#include "forms/small_schools/SmallSchoolForms.h"
+#include "forms/small_schools/frmAddSchool.h"
+#include "foundation/frmStatus.h"
+#include "main_window/EntryScreenRegistry.h"
+#include "main_window/ToolWindowRegistry.h"
+#include "session/ContactPassword.h"
 #include "exchange/frmQuestions.h"
 #include "foundation/frmMessageBox.h"
 #include "foundation/Utilities.h"
 #include "main_window/RecordsetModel.h"
 #include "main_window/frmMain.h"
 #include "platform/ui/FileDialog.h"
+#include "platform/ui/InputBlock.h"
 #include "platform/report/Report.h"
 #include "platform/ui/MsgBox.h"
 #include "session/frmLogon.h"
@@ -24,6 +42,8 @@
 #include "session/ShutdownSignals.h"
 
 #include <QAction>
+#include <QFileDialog>
+#include <QToolBar>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -106,6 +126,209 @@ bool mainReady() {
     return hasMainWindow() && mainWindow().isVisible() && mainWindow().isEnabled() && !QApplication::activeModalWidget();
 }
 
+QWidget* modalUp() {
+    QWidget* up = QApplication::activeModalWidget();
+    return up && up->isVisible() ? up : nullptr;
+}
+bool modalNamed(const char* name) { return modalUp() && modalUp()->objectName() == QLatin1String(name); }
+bool modalInherits(const char* className) { return modalUp() && modalUp()->inherits(className); }
+bool boxSays(const char* text) {
+    auto* box = qobject_cast<QMessageBox*>(modalUp());
+    return box && box->text().contains(QLatin1String(text));
+}
+void later(std::function<void()> fn) { QTimer::singleShot(0, qApp, std::move(fn)); }
+void triggerItem(const char* name) { triggerLater(mainWindow().menuItem(QString::fromLatin1(name))); }
+// The action of the modal window up whose text starts so (a tool bar's).
+void triggerInModal(const char* text) {
+    if (QWidget* up = modalUp())
+        for (QAction* a : up->findChildren<QAction*>())
+            if (a->text().remove(QLatin1Char('&')).startsWith(QLatin1String(text), Qt::CaseInsensitive)) return triggerLater(a);
+    say(QStringLiteral("NO ACTION ") + QLatin1String(text));
+}
+void pressInModal(const char* objectName) {
+    if (QWidget* up = modalUp())
+        if (auto* b = up->findChild<QAbstractButton*>(QLatin1String(objectName))) return pressLater(b);
+    say(QStringLiteral("NO BUTTON ") + QLatin1String(objectName));
+}
+// The file dialog up takes the name and its Open or Save is pressed.
+void acceptFileName(const QString& name) {
+    if (auto* d = qobject_cast<QFileDialog*>(modalUp())) {
+        d->selectFile(name);
+        QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
+    }
+}
+
+// The window the program opens as its own code opens it, over the main
+// window, with the main window's context where it takes one: shown modal
+// from the event loop, as a click's handler shows it.
+QPointer<QWidget> gOpened;
+// The window a dialog opens over: the form up, else the main window.
+QWidget* over() {
+    QWidget* up = modalUp();
+    return up ? up : &mainWindow();
+}
+
+template <class Dialog, class... Args>
+void openDialog(Args... args) {
+    later([args...] {
+        Dialog dialog(args..., over());
+        if constexpr (requires(Dialog& d) { d.GParam = mainWindow().GParam; }) dialog.GParam = mainWindow().GParam;
+        if constexpr (requires(Dialog& d) { d.setGlobeParam(mainWindow().GParam); }) dialog.setGlobeParam(mainWindow().GParam);
+        gOpened = &dialog;
+        dialog.showModal();
+    });
+}
+bool openedUp() { return gOpened && modalUp() == gOpened; }
+
+// The same for a dialog whose own opening first reads rows this database
+// does not have (and says so instead): its modal run alone.
+template <class Dialog>
+void runDialog() {
+    later([] {
+        Dialog dialog(over());
+        if constexpr (requires(Dialog& d) { d.GParam = mainWindow().GParam; }) dialog.GParam = mainWindow().GParam;
+        gOpened = &dialog;
+        dlg::runModal(dialog, std::function<void(Dialog&)>());
+    });
+}
+
+void openToolWindow(const QString& name) {
+    later([name] {
+        std::unique_ptr<ToolWindow> w = createToolWindow(name);
+        if (!w) return say(QStringLiteral("NO TOOL ") + name);
+        w->setGlobeParam(mainWindow().GParam);
+        w->setReportMode(1);
+        w->showModal();
+    });
+}
+
+// The windows a form opens: their ways start at the district attendance
+// form's window, open over the main window as a person opens it.
+bool opensOverTheForm(const QString& name) {
+    static const QStringList names = {
+        QStringLiteral("new-record"),        QStringLiteral("note"),        QStringLiteral("period-copy"),
+        QStringLiteral("gate-charter"),      QStringLiteral("infant-funding-print-choice"),
+        QStringLiteral("tax-summary"),       QStringLiteral("block-grant-print"),
+        QStringLiteral("add-school"),        QStringLiteral("small-school-new-record"),
+        QStringLiteral("class-size-penalty"), QStringLiteral("nps-npa-new-record"), QStringLiteral("correction-reason")};
+    return names.contains(name);
+}
+
+// A step of the way to a window: what is done, and when it has come up.
+struct Step {
+    std::function<void()> act;
+    std::function<bool()> done;
+    const char* box = nullptr;   // the text of the box that is its end, when one is
+};
+
+// The ways to every window the program can open from the main window at
+// rest, by name. (The logon's, the form's and the boxes' have states of
+// their own.)
+std::vector<Step> wayTo(const QString& name, const QString& file) {
+    const auto named = [](const char* n) { return [n] { return modalNamed(n); }; };
+    // A report's preview during a command's work (the main window's input
+    // blocked), as the report commands show theirs.
+    const Step preview{[] {
+                           later([] {
+                               const ui::InputBlock busy(&mainWindow());
+                               report::Report layout;
+                               layout.preview(report::programPrinter(), &mainWindow());
+                           });
+                       },
+                       [] { return modalInherits("QPrintPreviewDialog"); }};
+    // The ASCII import's file chooser, during the import's work.
+    const std::vector<Step> importChooser{{[] { triggerItem("mnuNew_ImportASCII"); }, named("frmImportAscii")},
+                                          {[] { pressInModal("cmdAction"); }, [] { return modalInherits("QFileDialog"); }}};
+    const Step status{[] { later([] { TransferStatus(QStringLiteral("Nothing was done.")); }); }, named("frmStatus")};
+    // At the logon window, before anyone has logged on.
+    if (name == QLatin1String("reference-update"))
+        return {{[] {
+                     if (QWidget* logon = shown(QStringLiteral("frmLogon")))
+                         if (auto* b = logon->findChild<QAbstractButton*>(QStringLiteral("cmdGetLatest"))) pressLater(b);
+                 },
+                 named("frmUpdateCDS")}};
+    if (name == QLatin1String("about")) return {{[] { triggerItem("mnuHelp_About"); }, named("frmAbout")}};
+    if (name == QLatin1String("system-information"))
+        return {{[] { triggerItem("mnuHelp_About"); }, named("frmAbout")}, {[] { pressInModal("cmdSysInfo"); }, named("frmSysInfo")}};
+    if (name == QLatin1String("printer-setup")) return {{[] { triggerItem("mnuNew_PrinterSetup"); }, [] { return modalInherits("QPrintDialog"); }}};
+    if (name == QLatin1String("preview")) return {preview};
+    if (name == QLatin1String("page-setup"))
+        return {preview, {[] { triggerInModal("Page setup"); }, [] { return modalInherits("QPageSetupDialog"); }}};
+    if (name == QLatin1String("preview-print"))
+        // With no printer installed its box, else the print dialog.
+        return {preview,
+                {[] { triggerInModal("Print"); }, [] { return modalUp() && !modalInherits("QPrintPreviewDialog"); },
+                 "No printer is installed."}};
+    if (name == QLatin1String("file-chooser")) return importChooser;
+    if (name == QLatin1String("file-not-found")) {
+        std::vector<Step> way = importChooser;
+        way.push_back({[] { acceptFileName(QStringLiteral("no such file.txt")); }, [] { return boxSays("File not found"); }, "File not found"});
+        return way;
+    }
+    if (name == QLatin1String("file-replace"))
+        return {preview,
+                {[] { triggerInModal("Save as PDF"); }, [] { return modalInherits("QFileDialog"); }},
+                {[file] { acceptFileName(file); }, [] { return boxSays("already exists"); }, "already exists"}};
+    if (name == QLatin1String("status")) return {status};
+    if (name == QLatin1String("status-save"))
+        return {status, {[] { pressInModal("cmdSave"); }, [] { return modalInherits("QFileDialog"); }}};
+    if (name == QLatin1String("user-information")) return {{[] { triggerItem("mnuTools_UserInfo"); }, named("frmNewUser")}};
+    if (name == QLatin1String("export-questions")) return {{[] { triggerItem("mnu_ALL_Export"); }, named("frmQuestions")}};
+    if (name == QLatin1String("contact-password"))
+        return {{[] {
+                     later([] {
+                         QString typed;
+                         askContactPassword(QStringLiteral("Marla Quenby"), typed, &mainWindow());
+                     });
+                 },
+                 named("frmPassword")}};
+    if (name == QLatin1String("new-record"))
+        return {{[] { later([] { AskNewRecord(QStringLiteral("ATT_CS_BG_U"), mainWindow().GParam, over()); }); },
+                 named("frmNewRec")}};
+    if (name == QLatin1String("note")) return {{[] { later([] { ShowFormNote(mainWindow().GParam); }); }, named("frmFormNote")}};
+    if (name == QLatin1String("correction-reason"))
+        return {{[] {
+                     later([] {
+                         if (std::unique_ptr<EntryWindow> w = createCorrectionReasonWindow()) w->showModal();
+                     });
+                 },
+                 named("frmCORRECTION_REASON")}};
+    if (name == QLatin1String("period-copy"))
+        return {{[] {
+                     PeriodCopyTexts texts;
+                     texts.caption = QStringLiteral("Copy P-1 to P-2");
+                     openDialog<PeriodCopyDialog>(
+                         texts, PeriodCopyDialog::PlanMaker([](const clsGlobalParam&) { return PeriodCopyPlan{}; }),
+                         PeriodCopyDialog::Loader([](const clsGlobalParam&) {
+                             return QList<ChooserItem>{{QStringLiteral("Zz District"), {QVariant(1)}}};
+                         }));
+                 },
+                 openedUp}};
+    if (name == QLatin1String("gate-charter")) return {{[] { openDialog<frmGateCharter>(); }, openedUp}};
+    if (name == QLatin1String("infant-funding-print-choice")) return {{[] { openDialog<frmInfantFundingPrintChoice>(); }, openedUp}};
+    if (name == QLatin1String("tax-summary")) return {{[] { openDialog<frmTaxSummary>(); }, openedUp}};
+    if (name == QLatin1String("block-grant-print")) return {{[] { openDialog<frmCharterBlockGrantPrint>(); }, openedUp}};
+    if (name == QLatin1String("add-school")) return {{[] { runDialog<frmAddSchool>(); }, openedUp}};
+    if (name == QLatin1String("small-school-new-record")) return {{[] { runDialog<frmBRL_SD_NSES_ADA_NewRec>(); }, openedUp}};
+    // The window, and over it the box it shows when it has no rows.
+    if (name == QLatin1String("class-size-penalty"))
+        return {{[] { openDialog<frmBRL_SD_CSP_NEW>(); }, [] { return boxSays("Click Add New"); }, "Click Add New"}};
+    if (name == QLatin1String("nps-npa-new-record"))
+        return {{[] {
+                     later([] {
+                         frmNewRecNpsNpaLci dialog(mainWindow().GParam, 1, over());
+                         gOpened = &dialog;
+                         dialog.showModal();
+                     });
+                 },
+                 openedUp}};
+    if (name.startsWith(QLatin1String("tool:"))) {
+        const QString tool = name.mid(5);
+        return {{[tool] { openToolWindow(tool); }, [tool] { return modalUp() && modalUp()->objectName() == tool; }}};
+    }
+    return {};
+}
+
 class Driver : public QObject {
     static constexpr int kStarted = 100;   // the long operation has been started
 
@@ -113,6 +336,7 @@ public:
     Driver()
         : m_state(qEnvironmentVariable("PD_SHUTDOWN_STATE")), m_road(qEnvironmentVariable("PD_SHUTDOWN_ROAD")),
           m_file(qEnvironmentVariable("PD_SHUTDOWN_FILE")),
+          m_way(wayTo(qEnvironmentVariable("PD_SHUTDOWN_DIALOG"), qEnvironmentVariable("PD_SHUTDOWN_FILE"))),
           m_loops([](int level) { say(QStringLiteral("UNCOUNTED loop level %1").arg(level)); }) {
         qApp->installEventFilter(this);
         m_timer.setInterval(20);
@@ -136,13 +360,17 @@ protected:
             QTimer::singleShot(0, this, [this] { ready(); });   // the import's overwrite question is up
         if (e->type() == QEvent::Show)
             if (auto* box = qobject_cast<QMessageBox*>(o))
-                say((expected(*box) ? QStringLiteral("ASKED ") : QStringLiteral("BOX ")) + box->text().simplified());
+                say((expected(*box) || theState(*box) ? QStringLiteral("ASKED ") : QStringLiteral("BOX ")) + box->text().simplified());
         return false;
     }
 
 private:
     // A box the way to the state shows: it is answered, not counted.
     static bool expected(const QMessageBox& box) { return box.text().startsWith(QLatin1String("I hereby certify")); }
+    // A box that is the end of the way to the dialog state.
+    bool theState(const QMessageBox& box) const {
+        return std::any_of(m_way.begin(), m_way.end(), [&](const Step& s) { return s.box && box.text().contains(QLatin1String(s.box)); });
+    }
 
     void ready() {
         m_phase = -1;
@@ -165,6 +393,19 @@ private:
         else say(QStringLiteral("BUSY"));
     }
 
+    // The way to the dialog, a step a turn; every modal window that comes up
+    // is said.
+    void dialogWay() {
+        if (QWidget* up = modalUp(); up != m_saidUp) {
+            m_saidUp = up;
+            if (up) say(QStringLiteral("UP %1 %2").arg(up->objectName(), QString::fromLatin1(up->metaObject()->className())));
+        }
+        if (m_step < static_cast<int>(m_way.size()) && (m_step < 0 || m_way[static_cast<size_t>(m_step)].done())) {
+            if (++m_step == static_cast<int>(m_way.size())) return ready();
+            m_way[static_cast<size_t>(m_step)].act();
+        }
+    }
+
     void tick() {
         sayWhetherTheEndWaits();
         if (m_phase != m_saidPhase) {
@@ -184,7 +425,8 @@ private:
         // After the person's road out, the person answers what the end of
         // the work shows (its last box, its status window) as it comes.
         if (m_phase == -1 && !m_road.isEmpty()) {
-            if (QWidget* up = QApplication::activeModalWidget(); up && up->isVisible() && up != m_answered) {
+            // (Not the window the work runs in: the import's, while it imports.)
+            if (QWidget* up = QApplication::activeModalWidget(); ui::waitsForAPerson(up) && up != m_answered) {
                 m_answered = up;
                 if (auto* box = qobject_cast<QMessageBox*>(up)) {
                     say(QStringLiteral("ANSWERS ") + box->text().simplified());
@@ -194,6 +436,15 @@ private:
                     QMetaObject::invokeMethod(up, "close", Qt::QueuedConnection);
                 }
             }
+        }
+        // The import's window over the main window refused its close: once
+        // the import has ended and its windows are closed, the person ends
+        // the program by File > Exit.
+        if (m_phase == -1 && m_road == QLatin1String("close") && m_state == QLatin1String("ascii-import") && !m_exited &&
+            mainReady()) {
+            m_exited = true;
+            say(QStringLiteral("EXITS"));
+            triggerLater(mainWindow().menuItem(QStringLiteral("mnuNew_Exit")));
         }
         // Started (or under way): the operation's turns.
         if (m_phase == -1 || m_phase == kStarted) {
@@ -209,10 +460,15 @@ private:
             }
             return;
         }
+        if (m_phase == 60) return dialogWay();
         if (m_phase == 0) {
             auto* logon = qobject_cast<frmLogon*>(shown(QStringLiteral("frmLogon")));
             if (!logon || !logon->isEnabled() || !logon->cmdLogon->isEnabled()) return;
             if (m_state == QLatin1String("logon")) return ready();
+            if (m_state == QLatin1String("dialog") && qEnvironmentVariable("PD_SHUTDOWN_DIALOG") == QLatin1String("reference-update")) {
+                m_phase = 60;
+                return;
+            }
             if (!logon->chooseContact(QStringLiteral("Marla Quenby"))) return;
             pressLater(logon->cmdLogon);
             m_phase = 1;
@@ -223,6 +479,14 @@ private:
         switch (m_phase) {
         case 1:
             if (m_state == QLatin1String("idle")) return ready();
+            if (m_state == QLatin1String("dialog")) {
+                say(QStringLiteral("TOOLS ") + registeredToolWindows().join(QLatin1Char(',')));
+                if (m_way.empty()) return say(QStringLiteral("NO WAY ") + qEnvironmentVariable("PD_SHUTDOWN_DIALOG"));
+                if (!opensOverTheForm(qEnvironmentVariable("PD_SHUTDOWN_DIALOG"))) {
+                    m_phase = 60;
+                    return;
+                }
+            }
             triggerLater(w.menuItem(QStringLiteral("mnuLEA_SD_Attendance")));
             m_phase = 2;
             return;
@@ -242,7 +506,7 @@ private:
                 if (++m_waits % 25 == 0) clickRecordSelector(w.dgLEA, 0);
                 return;
             }
-            if (m_state.startsWith(QLatin1String("form")) || m_state == QLatin1String("question")) {
+            if (m_state.startsWith(QLatin1String("form")) || m_state == QLatin1String("question") || m_state == QLatin1String("dialog")) {
                 clickRecordSelector(w.dgForms, formRow(w.formsModel(), QStringLiteral("ATT_SD")));
                 m_phase = 10;
             } else if (m_state == QLatin1String("ascii-import") || m_state == QLatin1String("overwrite")) {
@@ -324,6 +588,10 @@ private:
         auto* entry = dynamic_cast<EntryScreen*>(QApplication::activeModalWidget());
         if (!entry) return;
         if (m_state == QLatin1String("form")) return ready();
+        if (m_state == QLatin1String("dialog")) {
+            m_phase = 60;
+            return;
+        }
         if (m_phase == 10) {
             for (QLineEdit* box : entry->findChildren<QLineEdit*>()) {
                 if (!box->isVisible() || !box->isEnabled() || box->isReadOnly()) continue;
@@ -349,8 +617,12 @@ private:
     QString m_state;
     QString m_road;
     QString m_file;
+    std::vector<Step> m_way;
+    int m_step = -1;
+    QPointer<QWidget> m_saidUp;
     test::EventLoopWatch m_loops;
     bool m_saidWaits = false;
+    bool m_exited = false;
     QPointer<QWidget> m_answered;
     int m_phase = 0;
     int m_saidPhase = -2;

@@ -1,8 +1,10 @@
 #pragma once
 // An X server (Xvfb) of a test's own, on a display number it takes itself,
-// ended with the object.
+// ended with the object; and a desktop: such a server with a window manager
+// (openbox) on it.
 
 #include <QDeadlineTimer>
+#include <QProcessEnvironment>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
@@ -41,6 +43,51 @@ public:
 private:
     QProcess m_x;
     QString m_name;
+};
+
+// An X server and a window manager of this test's own, ended with the object.
+class Desktop {
+public:
+    ~Desktop() {
+        if (m_wm.state() == QProcess::NotRunning) return;
+        m_wm.terminate();
+        if (!m_wm.waitForFinished(5000)) m_wm.kill();
+        m_wm.waitForFinished(2000);
+    }
+    // Starts both, the screen of the size ("1024x768"); the reason when it
+    // could not.
+    QString start(const QString& screen) {
+        if (const QString why = m_x.start(screen + QStringLiteral("x24")); !why.isEmpty()) return why;
+        m_display = m_x.name();
+        QDeadlineTimer deadline(20000);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), m_display);
+        env.remove(QStringLiteral("XAUTHORITY"));
+        m_wm.setProcessEnvironment(env);
+        m_wm.setProgram(QStringLiteral("openbox"));
+        m_wm.setArguments({QStringLiteral("--sm-disable")});
+        m_wm.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_wm.start();
+        // The window manager is up once it names its check window on the root.
+        QProcess probe;
+        probe.setProcessEnvironment(env);
+        while (!deadline.hasExpired()) {
+            probe.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+            probe.waitForFinished(5000);
+            if (QString::fromLatin1(probe.readAllStandardOutput()).contains(QLatin1String("window id"))) return QString();
+            if (m_wm.state() == QProcess::NotRunning) return QStringLiteral("openbox ended");
+            m_wm.waitForFinished(100);   // a turn for the window manager to come up
+        }
+        return QStringLiteral("openbox did not come up on ") + m_display;
+    }
+    QString display() const { return m_display; }
+    qint64 windowManager() const { return m_wm.processId(); }
+
+private:
+    // The window manager goes first, the display after it.
+    XvfbDisplay m_x;
+    QProcess m_wm;
+    QString m_display;
 };
 
 }  // namespace pd::test

@@ -3,6 +3,7 @@
 // the command buttons of the dialogs, and the modal run that a headless test
 // answers through a hook.
 
+#include "platform/ui/EventLoops.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QPushButton>
@@ -33,8 +34,9 @@ inline QPushButton* commandButton(QWidget* parent, const QString& caption, const
     return b;
 }
 
-// Runs the dialog modally, with the normal pointer while it waits for the
-// user. Headless, it is only shown and the hook, when set, plays the user.
+// Runs the dialog modally as a counted loop that waits on it (a shutdown lets
+// it go), with the normal pointer while it waits for the user. Headless, it
+// is only shown and the hook, when set, plays the user.
 template <class Dialog>
 void runModal(Dialog& w, const std::function<void(Dialog&)>& hook) {
     if (ui::MsgBoxScript::headless()) {
@@ -43,7 +45,7 @@ void runModal(Dialog& w, const std::function<void(Dialog&)>& hook) {
         return;
     }
     ui::NormalCursorGuard arrow;
-    w.exec();
+    ui::execWaiting(w);
 }
 
 }  // namespace pd::dlg

@@ -51,6 +51,16 @@ CertifiedExportResult Export::run() {
         result.message = QStringLiteral("The certified data file password is not set. Nothing was exported.");
         return result;
     }
+    // A folder the run may not use fails every run the same way until it is
+    // changed: said as a refusal, with what to change (the run checks it
+    // again where it makes each thing there).
+    if (const QString refusal = runs::folderRefusal(QDir(exportFolder)); !refusal.isEmpty()) {
+        result.outcome = Outcome::Failed;
+        result.message = QStringLiteral("The certified export cannot use the Export folder ") +
+                         QDir::toNativeSeparators(exportFolder) + QStringLiteral(": ") + refusal +
+                         QStringLiteral(". Nothing was exported; export again once the folder is changed.");
+        return result;
+    }
     // The record's preparation, on a thread of its own that holds the working
     // connection, beside the prune and the seal: begun here and ended by the
     // record step, or by the failure that gives the export up.

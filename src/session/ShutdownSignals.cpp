@@ -88,22 +88,40 @@ void sayItWaits() {
 // a box's, a menu's.
 bool aboveBaseLoop() { return QThread::currentThread()->loopLevel() > 1; }
 
+// Lets go, innermost first, one window that waits for a person: a menu or
+// list that is open, the modal window on top (a box, a dialog of the
+// program's, one of Qt's own nested boxes such as Page Setup or the file
+// dialog's questions), else the window the innermost counted loop waits on.
+// Found from what is on screen; a window the work under way runs in stays.
+// False when nothing was let go.
+bool releaseOneWaiting() {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        release(popup);
+        return true;
+    }
+    for (QWidget* w : {QApplication::activeModalWidget(), ui::innermostWaitingWindow()})
+        if (ui::waitsForAPerson(w)) {
+            release(w);
+            return true;
+        }
+    return false;
+}
+
 // One turn of the door: carries the waiting end out, or lets go of what
 // waits for nobody and comes back.
 void tryToEnd() {
-    if (gClosing || !gPending) return;
     const bool nobodyThere = ui::unattended();
-    retryTimer().start();
-    if (nobodyThere) {
-        // A menu or list that is open, then the box or question that a
-        // counted loop waits on (inside work too): let go, one per turn.
-        if (QWidget* popup = QApplication::activePopupWidget()) return release(popup);
-        if (QWidget* waiting = ui::innermostWaitingWindow(); waiting && waiting->isVisible()) return release(waiting);
+    if (gClosing) {
+        // The end is being carried out (the timer runs only after a signal
+        // meanwhile): what it shows waits for nobody.
+        if (nobodyThere) releaseOneWaiting();
+        return;
     }
+    if (!gPending) return retryTimer().stop();
+    retryTimer().start();
+    if (nobodyThere && releaseOneWaiting()) return;
     // Work under way goes on to its end; the timer comes back meanwhile.
     if (ui::workUnderWay()) return sayItWaits();
-    if (nobodyThere)
-        if (QWidget* modal = QApplication::activeModalWidget()) return release(modal);
     if (aboveBaseLoop()) return;
 
     retryTimer().stop();
@@ -124,10 +142,18 @@ void tryToEnd() {
 }  // namespace
 
 void endSession(SessionEnd road) {
-    if (gClosing) return;   // a second road while the first one is carried out
     if (road == SessionEnd::Signal) {
         gRequested.store(true);
         ui::setUnattended(true);
+    }
+    if (gClosing) {
+        // A second road while the first one is carried out: a signal lets go
+        // what the end shows meanwhile (a busy database's question).
+        if (road == SessionEnd::Signal) {
+            retryTimer().start();
+            tryToEnd();
+        }
+        return;
     }
     if (!gPending || static_cast<int>(road) > static_cast<int>(*gPending)) gPending = road;
     tryToEnd();
@@ -158,6 +184,7 @@ void clearShutdown() {
 
 void installShutdownSignals() {
     if (gSignalPipe[0] >= 0) return;
+    ui::watchShownWindows();
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, gSignalPipe) != 0) {
         gSignalPipe[0] = gSignalPipe[1] = -1;
         return;

@@ -13,9 +13,14 @@
 // pair); the event loop reads it and asks the door. Nobody is there to
 // answer then: from the signal on every box answers at once with the answer
 // it declares abandons its work (or abandons the work that asked; see
-// platform/ui/MsgBox.h), the box that a counted loop waits on is answered
-// so, and a window that waits for a person outside work (a modal window, a
-// menu) is closed so that the code that opened it goes on to its end.
+// platform/ui/MsgBox.h), and every window that waits for a person is let
+// go, innermost first, found from what is on screen rather than from the
+// code that opened it: a menu, a box (answered so), a modal dialog of the
+// program's or one of Qt's own nested ones (Page Setup, the file dialog's
+// questions; rejected), so that the code that opened it goes on to its end.
+// Only the window that work under way runs in stays until the work ends. A
+// signal that comes while the end is being carried out lets go what the end
+// itself shows.
 
 #include <QObject>
 #include <QString>

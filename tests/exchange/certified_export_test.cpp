@@ -1593,7 +1593,12 @@ TEST_F(CertifiedExportTest, AnExportFolderOthersMayWriteWithoutTheStickyBitIsRef
         status(99201, 0, 12, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
         const CertifiedExportResult r = runCertifiedExport(districtRequest(), working);
         EXPECT_EQ(r.outcome, Outcome::Failed);
+        // Said as the folder's refusal, with what to change: not as a step
+        // that failed and might pass when tried again.
+        EXPECT_TRUE(r.message.startsWith("The certified export cannot use the Export folder ")) << r.message.toStdString();
         EXPECT_TRUE(r.message.contains(refusal)) << r.message.toStdString();
+        EXPECT_TRUE(r.message.contains("(chmod go-w) or set the sticky bit (chmod +t)")) << r.message.toStdString();
+        EXPECT_FALSE(r.message.contains("failed while")) << r.message.toStdString();
         EXPECT_EQ(exportFolderEntries(), QStringList{leftCopy});
         const ExportLeftovers next = finishInterruptedExports(root.path(), working);
         EXPECT_TRUE(next.removed.isEmpty());

@@ -105,3 +105,28 @@ TEST(EventLoopsInWork, EveryLoopThatRunsEventsInWorkIsCountedOrSeen) {
     }
     EXPECT_FALSE(ui::workUnderWay());
 }
+
+// A window waits for a person unless work began after it was shown: the
+// window an import runs in stays while it imports; a box or dialog shown
+// in the work, and the window once its work has ended, are let go.
+TEST(EventLoopsInWork, AWindowWaitsForAPersonUnlessWorkBeganInIt) {
+    ui::watchShownWindows();
+    QWidget window;
+    EXPECT_FALSE(ui::waitsForAPerson(&window)) << "not shown";
+    EXPECT_FALSE(ui::waitsForAPerson(nullptr));
+    window.show();
+    EXPECT_TRUE(ui::waitsForAPerson(&window));
+    {
+        const ui::WorkUnderWay work;   // begun in the window
+        EXPECT_FALSE(ui::waitsForAPerson(&window));
+        QDialog asked(&window);
+        asked.show();
+        EXPECT_TRUE(ui::waitsForAPerson(&asked));
+        {
+            const ui::WorkUnderWay inner;   // begun in the dialog
+            EXPECT_FALSE(ui::waitsForAPerson(&asked));
+        }
+        EXPECT_TRUE(ui::waitsForAPerson(&asked));
+    }
+    EXPECT_TRUE(ui::waitsForAPerson(&window));
+}

@@ -22,6 +22,7 @@
 #include <QStatusBar>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QElapsedTimer>
 
 #include <csignal>
 #include <functional>
@@ -199,6 +200,36 @@ TEST_F(ShutdownSignalTest, BoxesTakeTheAnswerTheirQuestionSaysAbandonsItsWork) {
         }
         clearShutdown();
     }
+}
+
+// A signal that comes while an end is being carried out is not dropped: a
+// question the end asks meanwhile with the person gone (File > Exit's unload
+// meeting a busy database) takes its declared answer at once, and the end
+// goes on to its close.
+TEST_F(ShutdownSignalTest, ASignalWhileTheEndIsCarriedOutLetsGoTheQuestionItAsks) {
+    QWidget owner;
+    owner.show();
+    ui::Answer asked = ui::Answer::OK;
+    bool ended = false;
+    setSessionEnder(&owner, [&](SessionEnd) {
+        ui::MsgBoxScript::setOnScreen(true);
+        QTimer::singleShot(0, [] { ASSERT_EQ(::raise(SIGTERM), 0); });
+        // Nobody comes: the person's answer only after three seconds.
+        QTimer::singleShot(3000, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->button(QMessageBox::Retry)->click();
+        });
+        asked = ui::msgBox(QStringLiteral("The database is busy. Try again?"), ui::mb::RetryCancel | ui::mb::AbandonCancel);
+        ui::MsgBoxScript::setOnScreen(false);
+        ended = true;
+    });
+    QElapsedTimer took;
+    took.start();
+    endSession(SessionEnd::Exit);
+    setSessionEnder(nullptr, {});
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(asked, ui::Answer::Cancel) << "the question waited for a person";
+    EXPECT_LT(took.elapsed(), 2500);
+    EXPECT_TRUE(shutdownRequested());
 }
 
 // Every road out of the session goes through one door, at each state:

@@ -6,7 +6,9 @@
 // an operation under way finishes first, typing not yet saved is not saved.
 //
 // The program is driven by a library loaded into it (ShutdownDriver.cpp),
-// which says on its output when the state is reached.
+// which says on its output when the state is reached. The display has a
+// window manager (openbox), as a person's has: modal windows wait as they
+// wait there.
 
 #include "TestSupport.h"
 #include "XvfbDisplay.h"
@@ -17,16 +19,21 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 
 using namespace pd;
 
@@ -42,7 +49,10 @@ QStringList rowsOf(db::Connection& c, const QString& table, const QString& where
     rs.open(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ") + where, c);
     for (; !rs.EOF(); rs.moveNext()) {
         QStringList cells;
-        for (int i = 0; i < rs.fieldCount(); ++i) cells << rs.field(i).value().toString();
+        for (int i = 0; i < rs.fieldCount(); ++i) {
+            const Variant v = rs.field(i).value();
+            cells << (v.isNull() ? QStringLiteral("<Null>") : v.toString());
+        }
         out << cells.join(QLatin1Char(';'));
     }
     out.sort();
@@ -57,14 +67,17 @@ struct Ending {
     bool crashed = false;
     QStringList before;   // its output lines up to the signal
     QStringList after;    // and after it
+    qint64 endedAfterMs = -1;   // from the signal to the program's end
     QString all() const { return (before + QStringList{QStringLiteral("---- signal ----")} + after).join('\n'); }
 };
 
 class ShutdownProgramTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        s_display = new test::XvfbDisplay;
-        s_why = s_display->start(QStringLiteral("1280x1024x24"));
+        s_display = new test::Desktop;
+        for (const char* tool : {"Xvfb", "openbox", "xprop"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) s_why = QStringLiteral("no ") + tool;
+        if (s_why.isEmpty()) s_why = s_display->start(QStringLiteral("1280x1024"));
     }
     static void TearDownTestSuite() {
         delete s_display;
@@ -156,7 +169,7 @@ protected:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"XAUTHORITY", "GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_OUTPUT"})
             env.remove(QString::fromLatin1(name));
-        env.insert(QStringLiteral("DISPLAY"), s_display->name());
+        env.insert(QStringLiteral("DISPLAY"), s_display->display());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(PD_SHUTDOWN_DRIVER));
         // The sanitizer runtime of a sanitized build is not the first library
@@ -166,6 +179,7 @@ protected:
         env.insert(QStringLiteral("PD_SHUTDOWN_STATE"), state);
         env.insert(QStringLiteral("PD_SHUTDOWN_FILE"), file);
         env.insert(QStringLiteral("PD_SHUTDOWN_ROAD"), road);
+        env.insert(QStringLiteral("PD_SHUTDOWN_DIALOG"), dialog);
         // The program's settings, lock and socket in the test's folder.
         for (const char* var : {"HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
             const QString folder = dir.path() + QStringLiteral("/") + QString::fromLatin1(var);
@@ -189,8 +203,13 @@ protected:
             }
         }
         if (r.ready && atState) atState(p.processId());
-        if (r.ready && road.isEmpty()) ::kill(static_cast<pid_t>(p.processId()), signal);
+        QElapsedTimer sinceSignal;
+        if (r.ready && road.isEmpty()) {
+            ::kill(static_cast<pid_t>(p.processId()), signal);
+            sinceSignal.start();
+        }
         r.ended = p.waitForFinished(r.ready ? 60000 : 1000);
+        if (r.ended && sinceSignal.isValid()) r.endedAfterMs = sinceSignal.elapsed();
         if (!r.ended) {
             p.kill();
             p.waitForFinished(5000);
@@ -235,7 +254,8 @@ protected:
     test::TempDir dir;
     QString root;
     QString database;
-    static inline test::XvfbDisplay* s_display = nullptr;
+    QString dialog;   // the window the state "dialog" opens
+    static inline test::Desktop* s_display = nullptr;
     static inline QString s_why;
 };
 
@@ -429,6 +449,25 @@ TEST_F(ShutdownProgramTest, EveryRoadOutWaitsForTheOperationAndThenEndsAsExit) {
     }
 }
 
+// The main window's close while the ASCII import runs in its window over it
+// is refused at once, naming the import's window, and the import goes on to
+// its end (the program then ends by File > Exit).
+TEST_F(ShutdownProgramTest, TheMainWindowsCloseDuringTheAsciiImportIsRefusedAtOnce) {
+    const QString file = root + QStringLiteral("/Import/attendance.txt");
+    const int districts = addDistricts(6000, false, file);
+    const Ending r = runTo(QStringLiteral("ascii-import"), 0, file, {}, QStringLiteral("close"));
+    ASSERT_NO_FATAL_FAILURE(expectCleanEnd(r, false));
+    const QStringList lines = r.before + r.after;
+    const qsizetype refused = lines.indexOf(QRegularExpression(QStringLiteral("BOX The program cannot close while the window .*")));
+    ASSERT_GE(refused, 0) << r.all().toStdString();
+    EXPECT_TRUE(lines[refused].contains(QLatin1String("\"Importing ASCII Data\""))) << lines[refused].toStdString();
+    EXPECT_GT(lines.mid(refused).count(QStringLiteral("BUSY")), 0) << "refused only after the import:\n" << r.all().toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("EXITS"))) << r.all().toStdString();
+    EXPECT_EQ(aloneDatabase()->scalar(QStringLiteral("SELECT COUNT(*) FROM ATT_SD WHERE SCHOOL_DISTRICT_ID > ?"),
+                                      {Variant(kFirstDistrict)}).toLong(),
+              districts);
+}
+
 // The ASCII import's overwrite question, up when the signal comes: nobody
 // answers it, every answer of it goes on with the import, so the import is
 // abandoned at once with nothing of it written, and the question is not
@@ -459,6 +498,195 @@ TEST_F(ShutdownProgramTest, AShutdownAtTheOverwriteQuestionAbandonsTheImport) {
                       .toLong(),
                   0)
             << "the import wrote rows nobody chose";
+    }
+}
+
+
+// Every table of the database, each row as text, in a fixed order.
+QStringList everyRow(db::Connection& c) {
+    QStringList out;
+    db::Recordset tables;
+    tables.open(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"), c);
+    QStringList names;
+    for (; !tables.EOF(); tables.moveNext()) names << tables.field(0).value().toString();
+    tables.close();
+    for (const QString& table : names)
+        for (const QString& row : rowsOf(c, QLatin1Char('"') + table + QLatin1Char('"'))) out << table + QLatin1Char(':') + row;
+    return out;
+}
+
+// The places in the sources that open a window and wait for it, and the
+// way (ShutdownDriver.cpp's wayTo, or a state of the driver) that brings
+// each up in the running program. "*" marks the counted run itself, which
+// every way goes through.
+struct OpeningSite {
+    const char* file;   // under src/
+    const char* call;   // a piece of the line
+    const char* ways;   // blank-separated
+};
+const OpeningSite kOpeningSites[] = {
+    {"platform/ui/EventLoops.cpp", "dialog.exec()", "*"},
+    {"platform/ui/MsgBox.cpp", "dialog->exec()", "question"},
+    {"platform/ui/FileDialog.cpp", "execWaiting(dialog)", "file-chooser file-not-found file-replace"},
+    {"platform/report/Report.cpp", "execWaiting(dialog) == QDialog::Accepted", "preview-print"},
+    {"platform/report/Report.cpp", "execWaiting(*dialog)", "preview page-setup"},
+    {"app/main.cpp", "app.exec()", "idle"},
+    {"main_window/frmMain.cpp", "execWaiting(about)", "about"},
+    {"main_window/RegisterFormWindows.cpp", "execWaiting(*m_dialog)", "tool:frmImportAscii tool:frmTransfer"},
+    {"parameters/ValuePairWindow.cpp", "execWaiting(*this)", "tool:frmParam"},
+    {"entry_screen_services/DialogParts.h", "execWaiting(w)", "new-record"},
+    {"entry_screen_services/frmNewRec.cpp", "runModal", "new-record"},
+    {"entry_screen_services/FormWindow.cpp", "execWaiting(*this)", "form"},
+    {"entry_screen_services/PeriodCopyDialog.cpp", "runModal", "period-copy"},
+    {"entry_screen_services/frmCORRECTION_REASON.cpp", "runModal", "correction-reason"},
+    {"entry_screen_services/frmFormNote.cpp", "runModal", "note"},
+    {"exchange/frmQuestions.cpp", "runModal", "export-questions"},
+    {"session/frmLogon.cpp", "showModalAndWait(w)", "reference-update"},
+    {"session/ContactPassword.cpp", "execWaiting(dlg)", "contact-password"},
+    {"session/modMain.cpp", "execWaiting(dialog)", "printer-setup"},
+    {"session/frmAbout.cpp", "dlg->open()", "system-information"},
+    {"session/UserTools.cpp", "showModalAndWait(w)", "user-information"},
+    {"session/LogonHooks.cpp", "showModalAndWait(w)", "logon"},
+    {"session/LogonHooks.cpp", "loop.exec(QEventLoop::DialogExec)", "logon user-information"},
+    {"revenue_reports/frmRevReport.cpp", "execWaiting(*this)", "tool:frmRevReport"},
+    {"foundation/frmStatus.cpp", "execWaiting(dlg)", "status-save"},
+    {"foundation/frmStatus.cpp", "execWaiting(w)", "status"},
+    {"foundation/frmMessageBox.cpp", "exec()", "overwrite"},
+    {"forms/nps_lci/frmNpsLciEstimate.cpp", "runModal", "tool:frmNpsLciEstimate"},
+    {"forms/nps_lci/frmNewRecNpsNpaLci.cpp", "runModal", "nps-npa-new-record"},
+    {"forms/gate/frmGateCharter.cpp", "runModal", "gate-charter"},
+    {"forms/infant_funding/frmInfantFundingPrintChoice.cpp", "runModal", "infant-funding-print-choice"},
+    {"forms/small_schools/PrintChoiceDialogs.cpp", "runModal", "tax-summary block-grant-print"},
+    {"forms/small_schools/frmAddSchool.cpp", "runModal", "add-school"},
+    {"forms/small_schools/SmallSchoolForms.cpp", "runModal", "small-school-new-record"},
+    {"forms/small_schools/frmFEFHFundingModel.cpp", "runModal", "tool:frmFEFHFundingModel"},
+    {"forms/class_size_penalty/frmBRL_SD_CSP_NEW.cpp", "execWaiting(*this)", "class-size-penalty"},
+};
+// States of the driver among the ways; the overwrite question has a test of
+// its own (it needs an import file), below.
+const std::set<QString> kStateWays = {QStringLiteral("idle"), QStringLiteral("logon"), QStringLiteral("form"),
+                                      QStringLiteral("question")};
+const QString kDrivenByItsOwnTest = QStringLiteral("overwrite");
+
+// Each line of the sources that opens a window and waits for it ("file:
+// line"): a modal run (exec, open, the counted runs), not their declarations.
+QStringList openingCallsInTheSources() {
+    static const QRegularExpression call(QStringLiteral(
+        "(?:(?:\\.|->)\\s*open|\\bexec)\\s*\\(\\s*\\)|\\b(?:runModal|execWaiting|showModalAndWait)\\s*(?:<[^>]*>)?\\s*\\(|\\.exec\\s*\\(\\s*QEventLoop"));
+    static const QRegularExpression declaration(QStringLiteral("^\\s*(?:int|void|bool)\\s+(?:runModal|execWaiting|showModalAndWait)\\s*\\("));
+    QStringList found;
+    const QString src = test::sourceDir() + QStringLiteral("/src/");
+    QDirIterator it(src, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        for (const QString& line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+            const QString code = line.section(QStringLiteral("//"), 0, 0);
+            if (call.match(code).hasMatch() && !declaration.match(code).hasMatch())
+                found << path.mid(src.size()) + QStringLiteral(": ") + code.trimmed();
+        }
+    }
+    return found;
+}
+
+// The list of sites is the sources' own: every opening call has its row
+// (a new one fails here until its window is driven below), and every row
+// still names a call.
+TEST(ShutdownDialogSources, EveryPlaceThatOpensAWindowHasItsWayInTheTable) {
+    const QStringList calls = openingCallsInTheSources();
+    ASSERT_GT(calls.size(), 30) << "the sources were not found";
+    QStringList unlisted;
+    for (const QString& c : calls) {
+        const QString file = c.section(QStringLiteral(": "), 0, 0);
+        const QString line = c.section(QStringLiteral(": "), 1);
+        const bool listed = std::any_of(std::begin(kOpeningSites), std::end(kOpeningSites), [&](const OpeningSite& s) {
+            return file == QLatin1String(s.file) && line.contains(QLatin1String(s.call));
+        });
+        if (!listed) unlisted << c;
+    }
+    EXPECT_TRUE(unlisted.isEmpty()) << "opened, but driven by no way of the shutdown's test:\n"
+                                    << unlisted.join(QLatin1Char('\n')).toStdString();
+    for (const OpeningSite& s : kOpeningSites) {
+        const bool found = std::any_of(calls.begin(), calls.end(), [&](const QString& c) {
+            return c.startsWith(QLatin1String(s.file) + QStringLiteral(": ")) && c.section(QStringLiteral(": "), 1).contains(QLatin1String(s.call));
+        });
+        EXPECT_TRUE(found) << "no longer in the sources: " << s.file << " " << s.call;
+    }
+}
+
+// Every window the program can open waits for a person: a SIGTERM while it
+// is up (the one on top, over the main window or the logon) ends the
+// program within two seconds with status 0, asks nothing, and writes
+// nothing nobody chose: the database as it was, a file that stands where
+// a question asked to replace it kept. The windows are those of the
+// sources' table, the registered tool windows the program reports, and Qt's
+// own nested ones (Page Setup, the file dialog's replace and not-found
+// questions), some during an operation's work (the preview under the cert
+// exception report's command, the file chooser under the ASCII import's).
+TEST_F(ShutdownProgramTest, EveryWindowThatWaitsForAPersonIsLetGoByASignal) {
+    const QString kept = root + QStringLiteral("/Export/kept.pdf");
+    const auto standingFile = [&] {
+        QFile f(kept);
+        if (f.open(QIODevice::WriteOnly)) f.write("kept as it was\n");
+    };
+    {
+        // The forecasting copies the parameter windows read, as the switch
+        // to forecasting mode makes them.
+        db::Connection c;
+        c.open(test::connectionStringFor(database));
+        for (const char* table : {"Param", "Preload", "LeaSelpaParams"})
+            c.execute(QStringLiteral("CREATE TABLE %1Actual AS SELECT * FROM %1").arg(QLatin1String(table)));
+        c.close();
+    }
+    // The database as the running program has it when the window is up:
+    // what its end must leave.
+    QStringList atTheWindow;
+    const auto readWhileUp = [&](qint64) {
+        db::Connection c;
+        c.open(test::connectionStringFor(database));
+        atTheWindow = everyRow(c);
+        c.close();
+    };
+
+    std::set<QString> ways = {QStringLiteral("page-setup"), QStringLiteral("file-replace"), QStringLiteral("file-not-found")};
+    for (const OpeningSite& s : kOpeningSites)
+        for (const QString& w : QString::fromLatin1(s.ways).split(QLatin1Char(' ')))
+            if (w != QLatin1String("*") && w != kDrivenByItsOwnTest) ways.insert(w);
+    // The registered tool windows, as the running program has them.
+    standingFile();
+    dialog = QStringLiteral("about");
+    const Ending about = runTo(QStringLiteral("dialog"), SIGTERM, kept);
+    ASSERT_NO_FATAL_FAILURE(expectCleanEnd(about));
+    const QStringList toolLine = about.before.filter(QRegularExpression(QStringLiteral("^TOOLS ")));
+    ASSERT_EQ(toolLine.size(), 1) << about.all().toStdString();
+    const QStringList tools = toolLine.front().mid(6).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    EXPECT_GT(tools.size(), 8) << toolLine.front().toStdString();
+    for (const QString& t : tools) ways.insert(QStringLiteral("tool:") + t);
+
+    for (const QString& way : ways) {
+        SCOPED_TRACE(way.toStdString());
+        standingFile();
+        const bool state = kStateWays.count(way) > 0;
+        dialog = state ? QString() : way;
+        atTheWindow.clear();
+        const Ending r = runTo(state ? way : QStringLiteral("dialog"), SIGTERM, kept, readWhileUp);
+        EXPECT_NO_FATAL_FAILURE(expectCleanEnd(r));
+        if (!r.ready) continue;
+        EXPECT_GE(r.endedAfterMs, 0);
+        EXPECT_LT(r.endedAfterMs, 2000) << "the program ended " << r.endedAfterMs << " ms after the signal:\n" << r.all().toStdString();
+        const QStringList rows = everyRow(*aloneDatabase());
+        QStringList changed;
+        for (const QString& row : rows)
+            if (!atTheWindow.contains(row)) changed << QStringLiteral("+ ") + row.left(160);
+        for (const QString& row : atTheWindow)
+            if (!rows.contains(row)) changed << QStringLiteral("- ") + row.left(160);
+        EXPECT_FALSE(atTheWindow.isEmpty());
+        EXPECT_TRUE(changed.isEmpty()) << "written though nobody chose it:\n"
+                                       << changed.join(QLatin1Char('\n')).toStdString() << "\n" << r.all().toStdString();
+        QFile f(kept);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("kept as it was\n"));
     }
 }
 

@@ -1,6 +1,9 @@
 #include "platform/ui/EventLoops.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QEvent>
+#include <QVariant>
 
 namespace pd::ui {
 
@@ -10,6 +13,21 @@ int gWorkDepth = 0;
 int gLoopDepth = 0;
 CountedLoop* gInnermost = nullptr;
 int gGuardedDepth = 0;
+
+// The dynamic property that holds a window's work depth at its last show.
+constexpr const char* kWorkAtShow = "pdWorkAtShow";
+
+class ShownWindowWatch : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show)
+            if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow()) w->setProperty(kWorkAtShow, gWorkDepth);
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -40,6 +58,28 @@ QWidget* innermostWaitingWindow() { return gInnermost ? gInnermost->m_waitsOn.da
 int execWaiting(QDialog& dialog) {
     const CountedLoop waiting(&dialog);
     return dialog.exec();
+}
+
+void watchShownWindows() {
+    static bool installed = false;
+    if (installed || !qApp) return;
+    installed = true;
+    qApp->installEventFilter(new ShownWindowWatch(qApp));
+}
+
+bool waitsForAPerson(const QWidget* window) {
+    if (!window || !window->isVisible()) return false;
+    int workAtShow = 0;
+    if (const QVariant noted = window->property(kWorkAtShow); noted.isValid()) {
+        workAtShow = noted.toInt();
+    } else {
+        for (const CountedLoop* l = gInnermost; l; l = l->m_outer)
+            if (l->m_waitsOn == window) {
+                workAtShow = l->m_workAtStart;
+                break;
+            }
+    }
+    return gWorkDepth <= workAtShow;
 }
 
 bool workUnderWay() { return gWorkDepth > 0 || gLoopDepth > 0; }

@@ -4,8 +4,8 @@
 // event loop may run from inside it only as a counted loop: the work's own
 // turns (doEvents) or a window that waits for a person's answer (a message
 // box, the overwrite question). The shutdown reads both: it ends nothing
-// while work or a counted loop is under way, and it may let go only the
-// window that the innermost counted loop waits on.
+// while work or a counted loop is under way, and it lets go only windows
+// that wait for a person (waitsForAPerson), whatever opened them.
 
 #include <QPointer>
 #include <QWidget>
@@ -42,6 +42,7 @@ private:
     int m_workAtStart = 0;   // the work under way when the loop began
     friend QWidget* innermostWaitingWindow();
     friend bool eventsRunAsCounted();
+    friend bool waitsForAPerson(const QWidget*);
 };
 
 // How many guarded procedures (foundation/ErrHandler.h) run since the
@@ -60,6 +61,16 @@ QWidget* innermostWaitingWindow();
 // window the program shows modal goes through here (or msgBox). Returns
 // what QDialog::exec returns.
 int execWaiting(QDialog& dialog);
+
+// Notes, for every window shown from now on, the work under way at its show
+// (a filter on the application's events; once, a second call does nothing).
+void watchShownWindows();
+
+// Whether the window waits for a person: it is shown and no work under way
+// began since it was shown (so it is not the window the work runs in). A
+// window shown before watchShownWindows counts as shown when its counted
+// loop began, or with no work under way.
+bool waitsForAPerson(const QWidget* window);
 
 // Whether work is under way or a counted loop runs: nothing may end then.
 bool workUnderWay();
