@@ -529,14 +529,19 @@ namespace {
 
 // Places the help again while the window it was placed for moves or changes
 // its size (a busy window manager may still be placing or framing it when
-// F1 comes), for as long as the help stands where it was put: once the user
-// has moved it, or the help or that window is hidden, it follows no more.
+// F1 comes), till the user moves it: once the user has moved it, or the help
+// or that window is hidden, it follows no more.
 //
-// Until the window manager has framed the help where it was placed, a frame
-// it gives elsewhere is its own doing, not the user's (a window manager
-// mapping the help again under a new owner while busy may put the frame where
-// the client area was asked): the help is placed again, twice at most.
-class FollowAsker : public QObject {
+// A frame the window manager gives the help elsewhere than it was placed is
+// its own doing (a window manager mapping the help again under a new owner
+// while busy may put the frame where the client area was asked), and the help
+// is placed again, twice at most; a move the user makes is kept. The two are
+// told apart by what the user does: to move or size a window by its frame,
+// the window manager takes the keyboard (the help, which a press on its frame
+// made the active window, loses the keyboard to that grab) and moves the frame
+// as the user lets go. A popup of the program's own that takes the keyboard
+// is no such grab.
+class FollowAsker : public QObject, public QAbstractNativeEventFilter {
 public:
     FollowAsker(HelpWindow* help, QWidget* asker, const QRect& frame)
         : QObject(asker), m_help(help), m_helpObject(help), m_asker(asker), m_frame(frame) {
@@ -546,7 +551,7 @@ public:
         // Its menu bar may come to its size only after F1.
         for (QMenuBar* m : asker->findChildren<QMenuBar*>())
             if (m->window() == asker) m->installEventFilter(this);
-        // A help already framed where it was placed moves no more.
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) qApp->installNativeEventFilter(this);
         QTimer::singleShot(0, this, [this] { settle(); });
     }
     ~FollowAsker() override {
@@ -560,10 +565,7 @@ public:
         if (o == m_helpObject) {
             // Shown again (mapped afresh under a new owner) where it was
             // placed: framed afresh by the window manager.
-            if (type == QEvent::Show && m_help && m_help->geometry() == m_placed) {
-                m_settled = false;
-                m_corrections = 0;
-            }
+            if (type == QEvent::Show && m_help && m_help->geometry() == m_placed) m_corrections = 0;
             if (type != QEvent::Hide) QTimer::singleShot(0, this, [this] { settle(); });
         } else if (type == QEvent::Hide) {
             if (o == m_asker) deleteLater();
@@ -572,32 +574,46 @@ public:
         }
         return false;
     }
+    // The window manager's grab of the keyboard from the help.
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (eventType != "xcb_generic_event_t" || !m_help) return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        if ((e->response_type & 0x7f) != XCB_FOCUS_OUT) return false;
+        const auto* f = static_cast<const xcb_focus_out_event_t*>(message);
+        if (f->mode == XCB_NOTIFY_MODE_GRAB && f->event == static_cast<xcb_window_t>(m_help->internalWinId()) &&
+            !QApplication::activePopupWidget())
+            m_userHolds = true;
+        return false;
+    }
 private:
     // The help as the window manager framed it, against the frame it was
     // placed in.
     void settle() {
-        if (m_settled || !m_help || !m_asker || !m_help->isVisible()) return;
+        if (!m_help || !m_asker || !m_help->isVisible()) return;
         const QRect framed = windowFrame(*m_help);
-        if (framed == m_help->geometry()) return;   // not framed yet
-        if (framed != m_frame && m_corrections < 2) {
-            ++m_corrections;
-            m_help->setGeometry(m_frame.marginsRemoved(helpFrameMargins(*m_help, *m_asker)));
+        if (framed == m_help->geometry() || framed == m_frame) return;   // not framed yet, or where placed
+        if (m_userHolds) {
+            deleteLater();   // moved by the user
+            return;
+        }
+        if (m_corrections >= 2) {
+            // Where the window manager insists on.
+            m_frame = framed;
             m_placed = m_help->geometry();
             return;
         }
-        m_settled = true;
-        m_frame = framed;
+        ++m_corrections;
+        m_help->setGeometry(m_frame.marginsRemoved(helpFrameMargins(*m_help, *m_asker)));
         m_placed = m_help->geometry();
     }
     void follow() {
         if (!m_help || !m_asker || !m_help->isVisible() || askingWindow(m_help) != m_asker ||
-            (m_settled && m_help->geometry() != m_placed)) {
+            (m_userHolds && m_help->geometry() != m_placed)) {
             deleteLater();
             return;
         }
         m_frame = placeHelpBeside(*m_help, *m_asker);
         m_placed = m_help->geometry();
-        m_settled = false;
         m_corrections = 0;
         QTimer::singleShot(0, this, [this] { settle(); });
     }
@@ -606,10 +622,10 @@ private:
     QPointer<QWidget> m_asker;
     QRect m_frame;    // where the help's frame was placed
     QRect m_placed;   // the help's client area as placed
-    // Framed where it was placed (or placed again twice): a move from here
-    // on is the user's.
-    bool m_settled = false;
     int m_corrections = 0;
+    // The window manager took the keyboard from the help for the user (a move
+    // or a change of size by its frame): a move from here on is the user's.
+    bool m_userHolds = false;
 };
 
 void bringForward(HelpWindow* w) {

@@ -825,6 +825,33 @@ void moveClientTo(const QWidget& w, QPoint to) {
     xcb_flush(c);
 }
 
+// A person's drag of the window by its title bar with the X server's own
+// pointer, by the offset: pressed, moved a step past the window manager's
+// threshold, moved on and let go, each step handled by the window manager
+// before the next, as a hand is slower than the window manager.
+void dragByTitleBar(const QWidget& w, QPoint by) {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c) return;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const QRect frame = windowFrame(w);
+    const QPoint from(frame.left() + frame.width() / 3, (frame.top() + w.geometry().top()) / 2);
+    const auto pointerTo = [&](QPoint p) {
+        xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, static_cast<int16_t>(p.x()),
+                            static_cast<int16_t>(p.y()), 0);
+    };
+    const auto button = [&](uint8_t type) { xcb_test_fake_input(c, type, 1, XCB_CURRENT_TIME, root, 0, 0, 0); };
+    pointerTo(from);
+    button(XCB_BUTTON_PRESS);
+    windowManagerCaughtUp();
+    pointerTo(from + by / 4);
+    windowManagerCaughtUp();
+    pointerTo(from + by);
+    windowManagerCaughtUp();
+    button(XCB_BUTTON_RELEASE);
+    windowManagerCaughtUp();
+}
+
 // The window manager held still while it lives (a window manager busy with
 // other programs' windows), going on again at the end.
 class WindowManagerHeld {
@@ -840,65 +867,104 @@ private:
     qint64 m_pid;
 };
 
-// Miscellaneous Funds of the county office in P-2: the help that a busy
-// window manager moves while it frames it (it put the frame where the client
-// area was asked) stands again where F1 placed it; it follows the form the
-// form moves; once the user has moved it, it stays where the user put it,
-// the form moved or not.
+// Miscellaneous Funds of the county office in P-2, F1 with the window manager
+// idle, held still as F1 comes, and held still while something moves the help
+// as it is framed (the window manager put the frame where the client area was
+// asked): the help stands where F1 placed it, following the form as the form
+// moves; the user's drag of it, the first thing after F1, is kept, and the
+// help then stays where the user put it as the form moves.
 TEST_F(DesktopJourney, DISABLED_TheHelpStandsWhereF1PlacedItTillTheUserMovesIt) {
     const qint64 wm = qEnvironmentVariable("PD_DESKTOP_WM").toLongLong();
     ASSERT_GT(wm, 0) << "the window manager's process is not named";
     QStringList problems;
     const bool opened = inFirstListing(*program, "mnuPeriod_P2", QStringLiteral("TAXMISC"), [&](QWidget& form) {
-        HelpWindow* help = pressF1(form);
-        if (!help) {
-            problems << QStringLiteral("F1 showed no help");
-            return;
-        }
-        problems << helpCoversAtRest(form, help, QString());
-        windowManagerCaughtUp();
-        waitFor([&] { return windowFrame(*help) != help->geometry(); }, 5000);
-        const QRect placed = windowFrame(*help);
-        const auto standsAt = [&](const QRect& where, const QString& when) {
-            windowManagerCaughtUp();
-            if (!waitFor([&] { return windowFrame(*help) == where; }, 5000))
-                problems << QStringLiteral("%1: the help stands at %2, not at %3")
-                                .arg(when, rectText(windowFrame(*help)), rectText(where));
+        const struct {
+            const char* name;
+            bool held;          // the window manager held still as F1 comes
+            bool movedAsFramed;   // and the help moved by its frame's margins meanwhile
+            bool formMoves;     // the form moved before the user's drag
+        } cases[] = {
+            {"the window manager idle", false, false, false},
+            {"the window manager busy as F1 comes", true, false, false},
+            {"the window manager busy, the help moved as it is framed", true, true, true},
         };
-        // F1 again with the help closed, the window manager busy: it frames
-        // the help as asked, then moves it away before the program sees it.
-        help->close();
-        activate(form);
-        {
-            WindowManagerHeld held(wm);
-            QTest::keyClick(form.focusWidget() ? form.focusWidget() : &form, Qt::Key_F1);
-            // A closed help is gone; F1 makes it anew.
-            waitFor([&] {
-                help = findHelpWindow(QStringLiteral("Second"));
-                return help && help->isVisible();
-            }, 3000);
-            if (!help) {
-                problems << QStringLiteral("F1 with the help closed showed no help");
-                return;
-            }
-            const QMargins m = helpFrameMargins(*help, form);
-            moveClientTo(*help, help->geometry().topLeft() + QPoint(m.left(), m.top()));
-            QApplication::processEvents();
-        }
-        standsAt(placed, QStringLiteral("moved by the window manager as it framed the help"));
-        // The form moved: the help follows it.
+        QRect placed;
         const QPoint formAt = form.geometry().topLeft();
-        moveClientTo(form, formAt + QPoint(0, 16));
-        waitFor([&] { return form.geometry().topLeft() == formAt + QPoint(0, 16); }, 5000);
-        standsAt(placed.translated(0, 16), QStringLiteral("after the form moved down"));
-        // The user moves the help: it stays there, also as the form moves back.
-        const QRect user = windowFrame(*help).translated(-30, 40);
-        moveClientTo(*help, help->geometry().topLeft() + QPoint(-30, 40));
-        standsAt(user, QStringLiteral("moved by the user"));
-        moveClientTo(form, formAt);
-        waitFor([&] { return form.geometry().topLeft() == formAt; }, 5000);
-        standsAt(user, QStringLiteral("moved by the user, after the form moved back"));
-        help->close();
+        for (const auto& c : cases) {
+            const QString name = QString::fromLatin1(c.name) + QStringLiteral(": ");
+            if (HelpWindow* open = findHelpWindow(QStringLiteral("Second"))) open->close();
+            activate(form);
+            HelpWindow* help = nullptr;
+            {
+                WindowManagerHeld held(c.held ? wm : 0);
+                QTest::keyClick(form.focusWidget() ? form.focusWidget() : &form, Qt::Key_F1);
+                // A closed help is gone; F1 makes it anew.
+                waitFor([&] {
+                    help = findHelpWindow(QStringLiteral("Second"));
+                    return help && help->isVisible();
+                }, 3000);
+                if (!help) {
+                    problems << name + QStringLiteral("F1 showed no help");
+                    return;
+                }
+                if (c.movedAsFramed) {
+                    const QMargins m = helpFrameMargins(*help, form);
+                    moveClientTo(*help, help->geometry().topLeft() + QPoint(m.left(), m.top()));
+                }
+                QApplication::processEvents();
+            }
+            const auto standsAt = [&](const QRect& where, const QString& when) {
+                windowManagerCaughtUp();
+                QApplication::processEvents();
+                windowManagerCaughtUp();
+                if (!waitFor([&] { return windowFrame(*help) == where; }, 5000))
+                    problems << name + QStringLiteral("%1: the help stands at %2, not at %3")
+                                           .arg(when, rectText(windowFrame(*help)), rectText(where));
+            };
+            if (!waitFor([&] { return windowFrame(*help) != help->geometry(); }, 5000)) {
+                problems << name + QStringLiteral("the help was not framed");
+                continue;
+            }
+            if (!placed.isValid()) {
+                problems << helpCoversAtRest(form, help, name);
+                windowManagerCaughtUp();
+                placed = windowFrame(*help);
+            }
+            standsAt(placed, QStringLiteral("as F1 placed it"));
+            QRect from = placed;
+            if (c.formMoves) {
+                // The form moved: the help follows it.
+                moveClientTo(form, formAt + QPoint(0, 16));
+                waitFor([&] { return form.geometry().topLeft() == formAt + QPoint(0, 16); }, 5000);
+                from = placed.translated(0, 16);
+                standsAt(from, QStringLiteral("after the form moved down"));
+            }
+            // The user drags the help: it stays where the user let it go, also
+            // as the form moves (back).
+            const QPoint by(-60, 80);
+            const QRect client = help->geometry();
+            dragByTitleBar(*help, by);
+            if (!waitFor([&] { return help->geometry() != client; }, 5000)) {
+                problems << name + QStringLiteral("the user's drag did not move the help from %1").arg(rectText(from));
+            } else {
+                windowManagerCaughtUp();
+                const QRect dragged = windowFrame(*help);
+                if ((dragged.topLeft() - (from.topLeft() + by)).manhattanLength() > 24)
+                    problems << name + QStringLiteral("the user's drag by (%1,%2) took the help from %3 to %4")
+                                           .arg(by.x()).arg(by.y()).arg(rectText(from), rectText(dragged));
+                standsAt(dragged, QStringLiteral("dragged by the user"));
+                const QPoint formNow = form.geometry().topLeft();
+                const QPoint formTo = c.formMoves ? formAt : formAt + QPoint(0, 16);
+                moveClientTo(form, formTo);
+                waitFor([&] { return form.geometry().topLeft() == formTo; }, 5000);
+                standsAt(dragged, QStringLiteral("dragged by the user, after the form moved"));
+                moveClientTo(form, formNow);
+                waitFor([&] { return form.geometry().topLeft() == formNow; }, 5000);
+            }
+            moveClientTo(form, formAt);
+            waitFor([&] { return form.geometry().topLeft() == formAt; }, 5000);
+        }
+        if (HelpWindow* open = findHelpWindow(QStringLiteral("Second"))) open->close();
     });
     ASSERT_TRUE(opened) << "no LEA list shows Miscellaneous Funds in P-2";
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QStringLiteral("\n")).toStdString();
