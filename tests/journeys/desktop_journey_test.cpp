@@ -461,34 +461,28 @@ FormFace faceOf(QWidget& form) {
 
 QString rectText(const QRect& r) { return QStringLiteral("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); }
 
-// Whether the screen has room for the help beside, below or above the area
-// of the form (a few pixels more than the least the help takes and its gaps
-// on either side, so that a place at the edge of the rule is not judged):
-// below it, between it and the buttons under it, or under the lowest of them.
-bool roomAround(const QRect& avail, const QRect& area, const QRect& titleAndMenu,
-                const std::vector<std::pair<QString, QRect>>& buttons) {
-    constexpr int slack = 16;
-    if (std::max(avail.right() - area.right(), area.left() - avail.left()) >= kHelpMinimumWidth + slack) return true;
-    if (area.top() - titleAndMenu.bottom() >= kHelpMinimumHeight + slack) return true;
-    int below = avail.bottom(), lowest = area.bottom();
-    for (const auto& b : buttons)
-        if (b.second.bottom() > area.bottom()) {
-            below = std::min(below, b.second.top());
-            lowest = std::max(lowest, b.second.bottom());
+// Whether the screen has a place of at least that size (a few pixels more
+// each way, so that a place at the edge of the rule is not judged) that meets
+// none of the rectangles: tried at every few pixels of the screen.
+bool roomClearOf(const QRect& avail, const std::vector<QRect>& obstacles, QSize least) {
+    constexpr int slack = 16, step = 8;
+    const QSize size = least + QSize(slack, slack);
+    for (int y = avail.top(); y + size.height() - 1 <= avail.bottom(); y += step)
+        for (int x = avail.left(); x + size.width() - 1 <= avail.right(); x += step) {
+            const QRect place(QPoint(x, y), size);
+            if (std::none_of(obstacles.begin(), obstacles.end(), [&](const QRect& o) { return o.intersects(place); }))
+                return true;
         }
-    return std::max(below - area.bottom(), avail.bottom() - lowest) >= kHelpMinimumHeight + slack;
+    return false;
 }
 
-// What of the form the help covers where it stands: its title bar or menu;
-// where the screen has room around them, its boxes; where it has room around
-// its boxes with their captions and tabs, those too.
+// What of the form's page shown the help covers where it stands: its title
+// bar or menu; where the screen has room for a help, however small, clear of
+// them, its boxes, its buttons and its record bar; where it has room for a
+// readable help clear of those and of the captions and tabs, those too.
 QStringList helpCovers(QWidget& form, const QWidget* help, const QString& where) {
     const QRect avail = form.screen()->availableGeometry();
     const FormFace face = faceOf(form);
-    QRect boxes, all;
-    for (const QRect& b : face.boxes) boxes |= b;
-    all = boxes;
-    for (const QRect& c : face.captionsAndTabs) all |= c;
     QStringList found;
     const QRect helpFrame = windowFrame(*help);
     if (helpFrame.intersects(face.titleAndMenu))
@@ -497,19 +491,14 @@ QStringList helpCovers(QWidget& form, const QWidget* help, const QString& where)
     const auto count = [&](const std::vector<QRect>& rects) {
         return std::count_if(rects.begin(), rects.end(), [&](const QRect& r) { return helpFrame.intersects(r); });
     };
+    std::vector<QRect> mustSee{face.titleAndMenu};
+    mustSee.insert(mustSee.end(), face.boxes.begin(), face.boxes.end());
+    for (const auto& b : face.buttons) mustSee.push_back(b.second);
     const QRect frame = windowFrame(form);
-    const bool roomBeside = std::max(avail.right() - frame.right(), frame.left() - avail.left()) >= kHelpNarrowestWidth;
-    if (boxes.isValid() && (roomBeside || roomAround(avail, boxes, face.titleAndMenu, face.buttons)) && count(face.boxes) > 0)
-        found << where + QStringLiteral("the help %1 covers %2 of the form's %3 boxes %4")
-                             .arg(rectText(helpFrame)).arg(count(face.boxes)).arg(face.boxes.size()).arg(rectText(boxes));
-    if (all.isValid() && roomAround(avail, all, face.titleAndMenu, face.buttons) && count(face.captionsAndTabs) > 0)
-        found << where + QStringLiteral("the help %1 covers %2 of the form's %3 captions and tabs %4")
-                             .arg(rectText(helpFrame)).arg(count(face.captionsAndTabs)).arg(face.captionsAndTabs.size())
-                             .arg(rectText(all));
-    // Where the screen has room beside the window for a help, however
-    // narrow, the help covers no box of it (above), no button, nor its
-    // record bar.
-    if (roomBeside) {
+    if (roomClearOf(avail, mustSee, QSize(kHelpNarrowestWidth, kHelpLowestHeight))) {
+        if (count(face.boxes) > 0)
+            found << where + QStringLiteral("the help %1 covers %2 of the form's %3 boxes (the form %4)")
+                                 .arg(rectText(helpFrame)).arg(count(face.boxes)).arg(face.boxes.size()).arg(rectText(frame));
         QStringList covered;
         for (const auto& [text, r] : face.buttons)
             if (helpFrame.intersects(r)) covered << text;
@@ -517,6 +506,11 @@ QStringList helpCovers(QWidget& form, const QWidget* help, const QString& where)
             found << where + QStringLiteral("the help %1 covers the form's %2 (the form %3)")
                                  .arg(rectText(helpFrame), covered.join(QStringLiteral(", ")), rectText(frame));
     }
+    mustSee.insert(mustSee.end(), face.captionsAndTabs.begin(), face.captionsAndTabs.end());
+    if (count(face.captionsAndTabs) > 0 && roomClearOf(avail, mustSee, QSize(kHelpMinimumWidth, kHelpMinimumHeight)))
+        found << where + QStringLiteral("the help %1 covers %2 of the form's %3 captions and tabs (the form %4)")
+                             .arg(rectText(helpFrame)).arg(count(face.captionsAndTabs)).arg(face.captionsAndTabs.size())
+                             .arg(rectText(frame));
     return found;
 }
 
@@ -1040,15 +1034,30 @@ private:
     std::optional<ui::Answer> m_next;
 };
 
-// F1 in a window: the help shown, and what of the window it covers.
+// F1 in a window: the help shown, and what of the window it covers on each of
+// its pages (each shown in turn, the first again at the end).
 QStringList helpBeside(QWidget& window, const QString& where) {
     HelpWindow* help = pressF1(window);
     if (!help) return {where + QStringLiteral("F1 showed no help")};
     // Left up as the window closes: the next window's F1 places it afresh.
-    const QStringList covers = helpCoversAtRest(window, help, where);
-    if (qEnvironmentVariableIsSet("PD_JOURNEY_TRACE"))
-        qInfo("help: %s window %s help %s", qPrintable(where), qPrintable(rectText(windowFrame(window))),
-              qPrintable(rectText(windowFrame(*help))));
+    QStringList covers = helpCoversAtRest(window, help, where);
+    const auto trace = [&](const QString& page) {
+        if (qEnvironmentVariableIsSet("PD_JOURNEY_TRACE"))
+            qInfo("help: %s%s window %s help %s", qPrintable(where), qPrintable(page), qPrintable(rectText(windowFrame(window))),
+                  qPrintable(rectText(windowFrame(*help))));
+    };
+    trace(QString());
+    auto* screen = qobject_cast<EntryScreen*>(&window);
+    if (!screen || screen->pages().size() < 2) return covers;
+    const int first = screen->currentPageIndex();
+    for (int i = 0; i < screen->pages().size(); ++i) {
+        if (i == first) continue;
+        screen->showPage(i);
+        const QString page = QStringLiteral("page %1 of %2: ").arg(i + 1).arg(screen->pages().size());
+        covers << helpCoversAtRest(window, help, where + page);
+        trace(page);
+    }
+    screen->showPage(first);
     return covers;
 }
 
@@ -1087,9 +1096,11 @@ void askWindowManagerToClose(const QWidget& w) {
 // one contact of each kind of user in each period, with the pointer answering
 // every box (as the form opens, as a window nested in it opens, as it
 // closes): each stands over the window that asked for it and takes the
-// click on its button. The county office's F1 in every form and nested window
-// in P-1 and P-2 leaves the window's title bar, menu, boxes, buttons and
-// record bar in view (where the screen has room beside the window); a failed
+// click on its button. F1 in every form and nested window leaves on each of
+// its pages the window's title bar and menu in view, its boxes, buttons and
+// record bar where the screen has room for a help clear of them, and its
+// captions and tabs where it has room for a readable help clear of those
+// too (in the walk of the help alone, the county office's in P-1 and P-2); a failed
 // Check/Save's Edit Check Report stands over the form; Property Taxes' "Copy
 // operation completed" over the copy's window; the main window's close while
 // a form is open says why it does not close.
@@ -1131,7 +1142,10 @@ TEST(DesktopWalk, DISABLED_EveryBoxStandsOverTheWindowThatAskedForItAndTakesACli
         pointer.where = user + QStringLiteral(", at the logon: ");
         if (!run.logOn(user)) continue;
         for (const char* period : {"mnuPeriod_P1", "mnuPeriod_P2", "mnuPeriod_Annual"}) {
-            const bool withHelp = countyOffice && QLatin1String(period) != QLatin1String("mnuPeriod_Annual");
+            // F1 in every form of every logon; in the walk of the help alone,
+            // the county office's in P-1 and P-2.
+            const bool withHelp =
+                !helpWalkOnly() || (countyOffice && QLatin1String(period) != QLatin1String("mnuPeriod_Annual"));
             if (helpWalkOnly() && !withHelp) continue;
             for (const QString& list : leaLists(run.main())) {
                 run.menu(list);
