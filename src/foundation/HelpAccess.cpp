@@ -2,6 +2,7 @@
 
 #include "foundation/ErrHandler.h"
 #include "foundation/clsGlobalParam.h"
+#include "foundation/ctlTabCombo.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/NumericBox.h"
 
@@ -283,15 +284,40 @@ bool captionOrTabs(const QWidget* w) {
     return l && !l->text().trimmed().isEmpty();
 }
 
-}  // namespace
+// Each box the asking window lays out for entries, in screen coordinates.
+std::vector<QRect> entryBoxes(const QWidget& asker) {
+    std::vector<QRect> out;
+    for (const QWidget* w : asker.findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->window() != &asker || !laidOutForEntries(w)) continue;
+        // A line edit inside a combo box, spin box or numeric box counts with its owner.
+        if (qobject_cast<const QLineEdit*>(w) && w->parentWidget() &&
+            (qobject_cast<const QComboBox*>(w->parentWidget()) ||
+             qobject_cast<const QAbstractSpinBox*>(w->parentWidget()) ||
+             qobject_cast<const ui::NumericBox*>(w->parentWidget())))
+            continue;
+        out.emplace_back(w->mapToGlobal(QPoint(0, 0)), w->size());
+    }
+    return out;
+}
 
-QRect helpEntryFace(const QWidget& asker) {
-    QRect all = helpEntryBoxes(asker);
+// Each caption of the asking window's lines and each of its tab strips.
+std::vector<QRect> captionsAndTabs(const QWidget& asker) {
+    std::vector<QRect> out;
     for (const QWidget* w : asker.findChildren<QWidget*>())
         if (w->isVisible() && w->window() == &asker && captionOrTabs(w))
-            all |= QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+            out.emplace_back(w->mapToGlobal(QPoint(0, 0)), w->size());
+    return out;
+}
+
+QRect unite(const std::vector<QRect>& rects) {
+    QRect all;
+    for (const QRect& r : rects) all |= r;
     return all;
 }
+
+}  // namespace
+
+QRect helpEntryFace(const QWidget& asker) { return helpEntryBoxes(asker) | unite(captionsAndTabs(asker)); }
 
 std::vector<QRect> helpControls(const QWidget& asker) {
     std::vector<QRect> out;
@@ -307,20 +333,7 @@ std::vector<QRect> helpControls(const QWidget& asker) {
     return out;
 }
 
-QRect helpEntryBoxes(const QWidget& asker) {
-    QRect all;
-    for (const QWidget* w : asker.findChildren<QWidget*>()) {
-        if (!w->isVisible() || w->window() != &asker || !laidOutForEntries(w)) continue;
-        // A line edit inside a combo box, spin box or numeric box counts with its owner.
-        if (qobject_cast<const QLineEdit*>(w) && w->parentWidget() &&
-            (qobject_cast<const QComboBox*>(w->parentWidget()) ||
-             qobject_cast<const QAbstractSpinBox*>(w->parentWidget()) ||
-             qobject_cast<const ui::NumericBox*>(w->parentWidget())))
-            continue;
-        all |= QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
-    }
-    return all;
-}
+QRect helpEntryBoxes(const QWidget& asker) { return unite(entryBoxes(asker)); }
 
 void standForOwnHelp(QWidget& window) {
     window.winId();
@@ -456,6 +469,62 @@ std::optional<QRect> placeBesideArea(const QRect& avail, const HelpAsker& shape,
     return std::nullopt;
 }
 
+// The place on the screen clear of the rectangles (each by kClear) that shows
+// the most of a help of that size, at least least in size: of the largest
+// free rectangles (measured in cells of a few pixels) the one that holds the
+// most of the help, the earliest from the screen's top of those; the help in
+// its top corner on the side away from the middle of the asking window.
+// Nothing where no such rectangle is free.
+std::optional<QRect> mostOfHelpClearOf(const QRect& avail, const QRect& asker, const std::vector<QRect>& obstacles,
+                                       QSize size, QSize least) {
+    constexpr int cell = 4;
+    const int cols = (avail.width() + cell - 1) / cell, rows = (avail.height() + cell - 1) / cell;
+    if (cols <= 0 || rows <= 0) return std::nullopt;
+    std::vector<char> blocked(std::size_t(cols) * rows, 0);
+    for (const QRect& o : obstacles) {
+        const QRect r = o.adjusted(-kClear, -kClear, kClear, kClear) & avail;
+        if (r.isEmpty()) continue;
+        const int c0 = (r.left() - avail.left()) / cell, c1 = (r.right() - avail.left()) / cell;
+        const int r0 = (r.top() - avail.top()) / cell, r1 = (r.bottom() - avail.top()) / cell;
+        for (int y = r0; y <= r1; ++y) std::fill_n(blocked.begin() + std::size_t(y) * cols + c0, c1 - c0 + 1, 1);
+    }
+    // Row by row, each column's run of free cells up to that row; the widest
+    // span of columns each run at least as high gives a largest free rectangle.
+    std::vector<int> height(cols, 0), left(cols), right(cols), stack;
+    std::optional<QRect> best;
+    long long bestShown = 0;
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < cols; ++x) height[x] = blocked[std::size_t(y) * cols + x] ? 0 : height[x] + 1;
+        stack.clear();
+        for (int x = 0; x < cols; ++x) {
+            while (!stack.empty() && height[stack.back()] >= height[x]) stack.pop_back();
+            left[x] = stack.empty() ? 0 : stack.back() + 1;
+            stack.push_back(x);
+        }
+        stack.clear();
+        for (int x = cols - 1; x >= 0; --x) {
+            while (!stack.empty() && height[stack.back()] >= height[x]) stack.pop_back();
+            right[x] = stack.empty() ? cols - 1 : stack.back() - 1;
+            stack.push_back(x);
+        }
+        for (int x = 0; x < cols; ++x) {
+            if (height[x] == 0 || (left[x] != x && height[x - 1] == height[x])) continue;   // found from its first column
+            const QRect free = QRect(avail.left() + left[x] * cell, avail.top() + (y - height[x] + 1) * cell,
+                                     (right[x] - left[x] + 1) * cell, height[x] * cell) & avail;
+            if (free.width() < least.width() || free.height() < least.height()) continue;
+            const long long shown =
+                static_cast<long long>(std::min(free.width(), size.width())) * std::min(free.height(), size.height());
+            if (shown <= bestShown) continue;
+            bestShown = shown;
+            best = free;
+        }
+    }
+    if (!best) return std::nullopt;
+    const QSize fits = size.boundedTo(best->size());
+    const int x = best->center().x() >= asker.center().x() ? best->right() + 1 - fits.width() : best->left();
+    return QRect(QPoint(x, best->top()), fits);
+}
+
 }  // namespace
 
 QRect helpFramePlace(const QRect& avail, const HelpAsker& shape, QSize size) {
@@ -488,10 +557,31 @@ QRect helpFramePlace(const QRect& avail, const HelpAsker& shape, QSize size) {
     if (shape.face.isValid() && shape.face != shape.boxes)
         if (const std::optional<QRect> p = placeBesideArea(avail, shape, shape.face | shape.boxes, size, underMenu))
             return *p;
+    // What the user must see and press, one by one: its title bar and menu
+    // bar, its buttons and record bar, each box; each caption and tab.
+    std::vector<QRect> mustSee = shape.controls;
+    mustSee.emplace_back(QPoint(asker.left(), asker.top()), QPoint(asker.right(), underMenu - 1));
+    if (!shape.eachBox.empty()) mustSee.insert(mustSee.end(), shape.eachBox.begin(), shape.eachBox.end());
+    else if (shape.boxes.isValid()) mustSee.push_back(shape.boxes);
+    std::vector<QRect> face = mustSee;
+    if (!shape.eachCaption.empty()) face.insert(face.end(), shape.eachCaption.begin(), shape.eachCaption.end());
+    else if (shape.face.isValid()) face.push_back(shape.face);
+    // (A window without boxes keeps the help beside it.)
+    const bool boxes = shape.boxes.isValid();
+    const QSize readable = QSize(kHelpMinimumWidth, kHelpMinimumHeight).boundedTo(size);
+    if (boxes)
+        if (const std::optional<QRect> p = mostOfHelpClearOf(avail, asker, face, size, readable)) return *p;
     if (const std::optional<QRect> p = placeBesideArea(avail, shape, shape.boxes, size, underMenu)) return *p;
+    if (boxes)
+        if (const std::optional<QRect> p = mostOfHelpClearOf(avail, asker, mustSee, size, readable)) return *p;
     // No room over the window clear of what the user must see and press:
-    // beside the window still, over the window under it, narrowed further.
+    // beside the window still, over the window under it, narrowed further;
+    // else smaller still, clear of its boxes and buttons.
     if (const std::optional<QRect> p = besideNarrowed(kHelpNarrowestWidth)) return *p;
+    if (boxes)
+        if (const std::optional<QRect> p = mostOfHelpClearOf(
+                avail, asker, mustSee, size, QSize(kHelpNarrowestWidth, kHelpLowestHeight).boundedTo(size)))
+            return *p;
     // No room anywhere: at the screen's edge on the side with more room,
     // under the window's menu bar, ending above its buttons.
     const int x = rightOfWindow >= leftOfWindow ? avail.right() + 1 - size.width() : avail.left();
@@ -508,6 +598,8 @@ QRect helpFramePlaceBeside(const QWidget& asker, const QRect& avail, QSize size)
     shape.buttonsTop = buttonsTop(asker);
     shape.menuBottom = menuBottom(asker);
     shape.controls = helpControls(asker);
+    shape.eachBox = entryBoxes(asker);
+    shape.eachCaption = captionsAndTabs(asker);
     return helpFramePlace(avail, shape, size);
 }
 
@@ -527,16 +619,21 @@ QRect placeHelpBeside(QWidget& help, const QWidget& asker) {
 
 namespace {
 
-// Places the help again while the window it was placed for moves or changes
-// its size (a busy window manager may still be placing or framing it when
-// F1 comes), for as long as the help stands where it was put: once the user
-// has moved it, or the help or that window is hidden, it follows no more.
+// Places the help again while the window it was placed for moves, changes
+// its size or shows another page (a busy window manager may still be placing
+// or framing it when F1 comes), till the user moves it: once the user has
+// moved it, or the help or that window is hidden, it follows no more.
 //
-// Until the window manager has framed the help where it was placed, a frame
-// it gives elsewhere is its own doing, not the user's (a window manager
-// mapping the help again under a new owner while busy may put the frame where
-// the client area was asked): the help is placed again, twice at most.
-class FollowAsker : public QObject {
+// A frame the window manager gives the help elsewhere than it was placed is
+// its own doing (a window manager mapping the help again under a new owner
+// while busy may put the frame where the client area was asked), and the help
+// is placed again, twice at most; a move the user makes is kept. The two are
+// told apart by what the user does: to move or size a window by its frame,
+// the window manager takes the keyboard (the help, which a press on its frame
+// made the active window, loses the keyboard to that grab) and moves the frame
+// as the user lets go. A popup of the program's own that takes the keyboard
+// is no such grab.
+class FollowAsker : public QObject, public QAbstractNativeEventFilter {
 public:
     FollowAsker(HelpWindow* help, QWidget* asker, const QRect& frame)
         : QObject(asker), m_help(help), m_helpObject(help), m_asker(asker), m_frame(frame) {
@@ -546,8 +643,13 @@ public:
         // Its menu bar may come to its size only after F1.
         for (QMenuBar* m : asker->findChildren<QMenuBar*>())
             if (m->window() == asker) m->installEventFilter(this);
-        // A help already framed where it was placed moves no more.
-        QTimer::singleShot(0, this, [this] { settle(); });
+        // Another of its pages shown: placed for what that page shows.
+        for (const ctlTabCombo* t : asker->findChildren<ctlTabCombo*>())
+            if (t->window() == asker)
+                for (int i = 0; i < t->pageCount(); ++i)
+                    if (QWidget* page = asker->findChild<QWidget*>(t->pageControlName(i))) page->installEventFilter(this);
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) qApp->installNativeEventFilter(this);
+        settleSoon();
     }
     ~FollowAsker() override {
         if (m_help) m_help->removeEventFilter(this);
@@ -560,11 +662,8 @@ public:
         if (o == m_helpObject) {
             // Shown again (mapped afresh under a new owner) where it was
             // placed: framed afresh by the window manager.
-            if (type == QEvent::Show && m_help && m_help->geometry() == m_placed) {
-                m_settled = false;
-                m_corrections = 0;
-            }
-            if (type != QEvent::Hide) QTimer::singleShot(0, this, [this] { settle(); });
+            if (type == QEvent::Show && m_help && m_help->geometry() == m_placed) m_corrections = 0;
+            if (type != QEvent::Hide) settleSoon();
         } else if (type == QEvent::Hide) {
             if (o == m_asker) deleteLater();
         } else {
@@ -572,44 +671,81 @@ public:
         }
         return false;
     }
+    // The window manager's grab of the keyboard from the help; and its
+    // framing of the help, which the platform learns of without an event of
+    // the help's (the frame's extents may come after the help's last move).
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (eventType != "xcb_generic_event_t" || !m_help) return false;
+        const auto id = static_cast<xcb_window_t>(m_help->internalWinId());
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        switch (e->response_type & 0x7f) {
+        case XCB_FOCUS_OUT: {
+            const auto* f = static_cast<const xcb_focus_out_event_t*>(message);
+            if (f->mode == XCB_NOTIFY_MODE_GRAB && f->event == id && !QApplication::activePopupWidget())
+                m_userHolds = true;
+            break;
+        }
+        case XCB_PROPERTY_NOTIFY:
+            if (static_cast<const xcb_property_notify_event_t*>(message)->window == id) settleSoon();
+            break;
+        case XCB_REPARENT_NOTIFY:
+            if (static_cast<const xcb_reparent_notify_event_t*>(message)->window == id) settleSoon();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
 private:
+    void settleSoon() {
+        if (m_settleDue) return;
+        m_settleDue = true;
+        QTimer::singleShot(0, this, [this] {
+            m_settleDue = false;
+            settle();
+        });
+    }
     // The help as the window manager framed it, against the frame it was
     // placed in.
     void settle() {
-        if (m_settled || !m_help || !m_asker || !m_help->isVisible()) return;
+        if (!m_help || !m_asker || !m_help->isVisible()) return;
         const QRect framed = windowFrame(*m_help);
-        if (framed == m_help->geometry()) return;   // not framed yet
-        if (framed != m_frame && m_corrections < 2) {
-            ++m_corrections;
-            m_help->setGeometry(m_frame.marginsRemoved(helpFrameMargins(*m_help, *m_asker)));
+        if (framed == m_help->geometry() || framed == m_frame) return;   // not framed yet, or where placed
+        if (m_userHolds) {
+            deleteLater();   // moved by the user
+            return;
+        }
+        if (m_corrections >= 2) {
+            // Where the window manager insists on.
+            m_frame = framed;
             m_placed = m_help->geometry();
             return;
         }
-        m_settled = true;
-        m_frame = framed;
+        ++m_corrections;
+        m_help->setGeometry(m_frame.marginsRemoved(helpFrameMargins(*m_help, *m_asker)));
         m_placed = m_help->geometry();
     }
     void follow() {
         if (!m_help || !m_asker || !m_help->isVisible() || askingWindow(m_help) != m_asker ||
-            (m_settled && m_help->geometry() != m_placed)) {
+            (m_userHolds && m_help->geometry() != m_placed)) {
             deleteLater();
             return;
         }
         m_frame = placeHelpBeside(*m_help, *m_asker);
         m_placed = m_help->geometry();
-        m_settled = false;
         m_corrections = 0;
-        QTimer::singleShot(0, this, [this] { settle(); });
+        settleSoon();
     }
     QPointer<HelpWindow> m_help;
     const QObject* m_helpObject;
     QPointer<QWidget> m_asker;
     QRect m_frame;    // where the help's frame was placed
     QRect m_placed;   // the help's client area as placed
-    // Framed where it was placed (or placed again twice): a move from here
-    // on is the user's.
-    bool m_settled = false;
     int m_corrections = 0;
+    bool m_settleDue = false;
+    // The window manager took the keyboard from the help for the user (a move
+    // or a change of size by its frame): a move from here on is the user's.
+    bool m_userHolds = false;
 };
 
 void bringForward(HelpWindow* w) {

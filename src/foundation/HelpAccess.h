@@ -45,10 +45,11 @@ bool WinHelp(const QString& path, int command, std::int32_t data, const QString&
 // else beside its boxes alone (narrowed to the room there), or below or above
 // them (at least kHelpMinimumHeight high), covering none of its buttons and
 // its record bar; else beside the window, over the window under it, narrowed
-// to the room there (at least kHelpNarrowestWidth wide); else at the screen's
-// edge on the side with more room, ending above the asking window's lowest
-// buttons. Over the asking window it never covers its title bar or menu bar.
-// The frame it was placed in.
+// to the room there (at least kHelpNarrowestWidth wide); else where it covers
+// none of its boxes and buttons, smaller still; else at the screen's edge on
+// the side with more room, ending above the asking window's lowest buttons.
+// Over the asking window it never covers its title bar or menu bar. The
+// frame it was placed in.
 QRect placeHelpBeside(QWidget& help, const QWidget& asker);
 // Where placeHelpBeside puts a help window's frame of that size beside the
 // asking window on a screen whose free area is avail.
@@ -68,6 +69,9 @@ constexpr int kHelpMinimumWidth = 320;
 // narrower still, down to this.
 constexpr int kHelpNarrowestWidth = 100;
 constexpr int kHelpMinimumHeight = 200;
+// Where nothing else leaves the asking window's boxes and buttons free, the
+// help may be shorter still, down to this.
+constexpr int kHelpLowestHeight = 100;
 // A top-level window's frame, title bar and borders included, in screen
 // coordinates. The platform measures a frame once, and a frame measured while
 // the window manager is still building it (a busy desktop) is a point at the
@@ -86,10 +90,21 @@ struct HelpAsker {
     int menuBottom = 0;   // the bottom of its title bar and menu bar
     QRect face;           // its boxes with their captions and its tabs (empty: its boxes)
     std::vector<QRect> controls;   // its buttons and its record bar
+    // Each of its boxes, and each of its captions and tabs (none: boxes and
+    // face stand for them).
+    std::vector<QRect> eachBox;
+    std::vector<QRect> eachCaption;
 };
 // Where the help window's frame goes: avail the screen's free area, size the
 // help window's size with its frame. Placed over the asking window beside its
-// boxes, it leaves the window's title bar and menu bar in view.
+// boxes, it leaves the window's title bar and menu bar in view. Where neither
+// the area of the boxes with their captions and tabs nor that of the boxes
+// leaves room, it goes where it meets none of them one by one; and where the
+// screen has no room for a readable help beside the window or clear of its
+// boxes, it goes, narrower or lower than readable (at least
+// kHelpNarrowestWidth by kHelpLowestHeight), where it covers none of its boxes
+// and buttons: over the window between them, or over the part of the screen
+// the window leaves free.
 QRect helpFramePlace(const QRect& avail, const HelpAsker& asker, QSize size);
 
 // A window that shows its help beside it (an entry form, modal over the main

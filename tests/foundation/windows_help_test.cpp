@@ -4,6 +4,7 @@
 
 #include "foundation/HelpAccess.h"
 #include "foundation/clsGlobalParam.h"
+#include "foundation/ctlTabCombo.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMap>
 #include <QRegularExpression>
 #include <QTextBrowser>
@@ -48,6 +50,19 @@ protected:
     QString helpFile(const QString& name) const { return root.file(helpFolderName() + "/" + name); }
     pd::test::TempDir root;
 };
+
+// The window with a Close button at its foot shown as a modal window, and the
+// help it asks for.
+HelpWindow* helpOverModal(QDialog& asker, QPushButton** closeButton = nullptr) {
+    auto* close = new QPushButton("Close", &asker);
+    close->setGeometry(asker.width() - 90, asker.height() - 30, 80, 24);
+    if (closeButton) *closeButton = close;
+    asker.setModal(true);
+    asker.show();
+    QApplication::processEvents();
+    ShowHelpSecondary(1, 191);
+    return findHelpWindow("Second");
+}
 
 class HelpInLowerCaseFolder : public Help {
 protected:
@@ -290,6 +305,50 @@ TEST_F(Help, AHelpLeftUpIsPlacedForTheNextWindowThatAsks) {
         << "the help stayed where it was left, over the next window";
 }
 
+// A window that shows another of its pages has its help placed again for
+// what that page shows: the help beside the boxes of the first page stands
+// clear of those of the second, which fill the place it had.
+TEST_F(Help, TheHelpIsPlacedAgainForThePageTheWindowShows) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect avail = screen->availableGeometry();
+    QDialog asker;
+    asker.setGeometry(avail.adjusted(8, 40, -8, -8));   // no room beside it
+    auto* tabs = new ctlTabCombo(&asker);
+    tabs->setGeometry(0, 0, asker.width(), 24);
+    tabs->setParentForm(&asker);
+    // Each page's boxes in one half of the window, the first page's on the left.
+    std::vector<QLineEdit*> boxes[2];
+    for (int page = 0; page < 2; ++page) {
+        auto* p = new QWidget(&asker);
+        p->setObjectName(QStringLiteral("picPage%1").arg(page));
+        p->setGeometry(0, 30, asker.width(), asker.height() - 70);
+        const int left = page == 0 ? 10 : asker.width() / 2;
+        for (int y = 10; y + 24 < p->height(); y += 30)
+            for (int x = left; x + 100 < left + asker.width() / 2 - 10; x += 110) {
+                boxes[page].push_back(new QLineEdit(p));
+                boxes[page].back()->setGeometry(x, y, 100, 24);
+            }
+        tabs->AddItem(QStringLiteral("Page %1").arg(page + 1), p->objectName());
+        p->setVisible(page == 0);
+    }
+    HelpWindow* help = helpOverModal(asker);
+    ASSERT_NE(help, nullptr);
+    const auto covered = [&](int page) {
+        int n = 0;
+        for (const QLineEdit* b : boxes[page])
+            n += help->frameGeometry().intersects(QRect(b->mapToGlobal(QPoint(0, 0)), b->size()));
+        return n;
+    };
+    EXPECT_EQ(covered(0), 0) << "the help covers boxes of the first page";
+    ASSERT_GT(covered(1), 0) << "the test's second page leaves the help where it stands";
+    asker.findChild<QWidget*>("picPage0")->hide();
+    asker.findChild<QWidget*>("picPage1")->show();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(covered(1), 0) << "the help covers boxes of the second page";
+}
+
 // Every help topic the program's windows call has its page, and a page of its
 // own: the topic numbers of the form declarations (helpTopics = {...}, a
 // declaration helper's last argument) and of direct calls by number, and the
@@ -376,13 +435,8 @@ TEST_F(Help, HelpOpensBesideTheAskingWindowNotOverItsButtons) {
         SCOPED_TRACE(c.name);
         QDialog asker;
         asker.setGeometry(c.asker.translated(avail.topLeft()));
-        auto* close = new QPushButton("Close", &asker);
-        close->setGeometry(asker.width() - 90, asker.height() - 30, 80, 24);
-        asker.setModal(true);
-        asker.show();
-        QApplication::processEvents();
-        ShowHelpSecondary(1, 191);
-        HelpWindow* help = findHelpWindow("Second");
+        QPushButton* close = nullptr;
+        HelpWindow* help = helpOverModal(asker, &close);
         ASSERT_NE(help, nullptr);
         const QRect placed = help->frameGeometry();
         EXPECT_TRUE(avail.contains(placed)) << "off its screen";
@@ -463,7 +517,7 @@ TEST(HelpPlace, BesideTheBoxesWhereTheScreenAllows) {
         const int menuBottom = c.asker.top() + 50;
         // A row of buttons (Save, ..., Close, the record bar) across the window's foot.
         const QRect buttons(c.asker.left() + 10, buttonsTop, c.asker.width() - 20, 24);
-        const QRect p = helpFramePlace(avail, {c.asker, c.boxes, buttonsTop, menuBottom, c.face, {buttons}}, help);
+        const QRect p = helpFramePlace(avail, {c.asker, c.boxes, buttonsTop, menuBottom, c.face, {buttons}, {}, {}}, help);
         EXPECT_TRUE(avail.contains(p));
         const std::string where = c.where;
         EXPECT_GE(p.width(), std::min(help.width(), where == "beside" ? kHelpNarrowestWidth : kHelpMinimumWidth));
@@ -488,6 +542,58 @@ TEST(HelpPlace, BesideTheBoxesWhereTheScreenAllows) {
         if (where == "left") { EXPECT_LT(p.right(), c.boxes.left()); }
         if (where == "below") { EXPECT_GT(p.top(), c.boxes.bottom()); }
         if (where == "above") { EXPECT_LT(p.bottom(), c.boxes.top()); }
+    }
+}
+
+// Where the area of the boxes (with their captions and tabs) leaves no room,
+// the help goes where it meets none of them one by one: between two columns
+// of boxes, under a strip of tabs across the window beside the boxes; and
+// where nothing leaves room for a readable help, lower than readable, clear
+// of every box and button, over the part of the screen the window leaves free.
+TEST(HelpPlace, ClearOfEachBoxWhereTheirAreaLeavesNoRoom) {
+    const QRect avail(0, 0, 1024, 738);
+    const QSize help(520, 440);
+    // Rows of boxes (100x30, 20 apart) across the columns from left to right.
+    const auto grid = [](int left, int right, int top, int bottom) {
+        std::vector<QRect> boxes;
+        for (int y = top; y + 30 <= bottom; y += 50)
+            for (int x = left; x + 100 <= right; x += 120) boxes.emplace_back(x, y, 100, 30);
+        return boxes;
+    };
+    const auto concat = [](std::vector<QRect> a, const std::vector<QRect>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const struct {
+        const char* name;
+        QRect asker;
+        std::vector<QRect> boxes, captions;
+        QSize least;   // the size the help keeps at least
+    } cases[] = {
+        {"room between two columns of boxes", QRect(0, 0, 1024, 738), concat(grid(10, 300, 60, 650), grid(700, 1010, 60, 650)),
+         {}, QSize(kHelpMinimumWidth, kHelpMinimumHeight)},
+        {"room beside the boxes under a strip of tabs across the window", QRect(0, 0, 1000, 700), grid(10, 600, 84, 580),
+         {QRect(10, 60, 980, 20), QRect(10, 590, 300, 20)}, QSize(kHelpMinimumWidth, kHelpMinimumHeight)},
+        {"boxes all over a window nearly as wide as the screen", QRect(21, 40, 982, 560), grid(31, 993, 100, 540), {},
+         QSize(kHelpNarrowestWidth, kHelpLowestHeight)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int buttonsTop = c.asker.bottom() - 30;
+        const int menuBottom = c.asker.top() + 50;
+        const QRect buttons(c.asker.left() + 10, buttonsTop, c.asker.width() - 20, 24);
+        QRect boxes, face;
+        for (const QRect& b : c.boxes) boxes |= b;
+        face = boxes;
+        for (const QRect& t : c.captions) face |= t;
+        const QRect p = helpFramePlace(avail, {c.asker, boxes, buttonsTop, menuBottom, face, {buttons}, c.boxes, c.captions}, help);
+        EXPECT_TRUE(avail.contains(p));
+        EXPECT_GE(p.width(), c.least.width());
+        EXPECT_GE(p.height(), c.least.height());
+        if (p.intersects(c.asker)) { EXPECT_GT(p.top(), menuBottom) << "over the window's title bar or menu"; }
+        EXPECT_FALSE(p.intersects(buttons)) << "over the buttons";
+        for (const QRect& b : c.boxes) EXPECT_FALSE(p.intersects(b)) << "over the box at " << b.x() << "," << b.y();
+        for (const QRect& t : c.captions) EXPECT_FALSE(p.intersects(t)) << "over the caption at " << t.x() << "," << t.y();
     }
 }
 

@@ -442,34 +442,28 @@ FormFace faceOf(QWidget& form) {
 
 QString rectText(const QRect& r) { return QStringLiteral("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); }
 
-// Whether the screen has room for the help beside, below or above the area
-// of the form (a few pixels more than the least the help takes and its gaps
-// on either side, so that a place at the edge of the rule is not judged):
-// below it, between it and the buttons under it, or under the lowest of them.
-bool roomAround(const QRect& avail, const QRect& area, const QRect& titleAndMenu,
-                const std::vector<std::pair<QString, QRect>>& buttons) {
-    constexpr int slack = 16;
-    if (std::max(avail.right() - area.right(), area.left() - avail.left()) >= kHelpMinimumWidth + slack) return true;
-    if (area.top() - titleAndMenu.bottom() >= kHelpMinimumHeight + slack) return true;
-    int below = avail.bottom(), lowest = area.bottom();
-    for (const auto& b : buttons)
-        if (b.second.bottom() > area.bottom()) {
-            below = std::min(below, b.second.top());
-            lowest = std::max(lowest, b.second.bottom());
+// Whether the screen has a place of at least that size (a few pixels more
+// each way, so that a place at the edge of the rule is not judged) that meets
+// none of the rectangles: tried at every few pixels of the screen.
+bool roomClearOf(const QRect& avail, const std::vector<QRect>& obstacles, QSize least) {
+    constexpr int slack = 16, step = 8;
+    const QSize size = least + QSize(slack, slack);
+    for (int y = avail.top(); y + size.height() - 1 <= avail.bottom(); y += step)
+        for (int x = avail.left(); x + size.width() - 1 <= avail.right(); x += step) {
+            const QRect place(QPoint(x, y), size);
+            if (std::none_of(obstacles.begin(), obstacles.end(), [&](const QRect& o) { return o.intersects(place); }))
+                return true;
         }
-    return std::max(below - area.bottom(), avail.bottom() - lowest) >= kHelpMinimumHeight + slack;
+    return false;
 }
 
-// What of the form the help covers where it stands: its title bar or menu;
-// where the screen has room around them, its boxes; where it has room around
-// its boxes with their captions and tabs, those too.
+// What of the form's page shown the help covers where it stands: its title
+// bar or menu; where the screen has room for a help, however small, clear of
+// them, its boxes, its buttons and its record bar; where it has room for a
+// readable help clear of those and of the captions and tabs, those too.
 QStringList helpCovers(QWidget& form, const QWidget* help, const QString& where) {
     const QRect avail = form.screen()->availableGeometry();
     const FormFace face = faceOf(form);
-    QRect boxes, all;
-    for (const QRect& b : face.boxes) boxes |= b;
-    all = boxes;
-    for (const QRect& c : face.captionsAndTabs) all |= c;
     QStringList found;
     const QRect helpFrame = windowFrame(*help);
     if (helpFrame.intersects(face.titleAndMenu))
@@ -478,19 +472,14 @@ QStringList helpCovers(QWidget& form, const QWidget* help, const QString& where)
     const auto count = [&](const std::vector<QRect>& rects) {
         return std::count_if(rects.begin(), rects.end(), [&](const QRect& r) { return helpFrame.intersects(r); });
     };
+    std::vector<QRect> mustSee{face.titleAndMenu};
+    mustSee.insert(mustSee.end(), face.boxes.begin(), face.boxes.end());
+    for (const auto& b : face.buttons) mustSee.push_back(b.second);
     const QRect frame = windowFrame(form);
-    const bool roomBeside = std::max(avail.right() - frame.right(), frame.left() - avail.left()) >= kHelpNarrowestWidth;
-    if (boxes.isValid() && (roomBeside || roomAround(avail, boxes, face.titleAndMenu, face.buttons)) && count(face.boxes) > 0)
-        found << where + QStringLiteral("the help %1 covers %2 of the form's %3 boxes %4")
-                             .arg(rectText(helpFrame)).arg(count(face.boxes)).arg(face.boxes.size()).arg(rectText(boxes));
-    if (all.isValid() && roomAround(avail, all, face.titleAndMenu, face.buttons) && count(face.captionsAndTabs) > 0)
-        found << where + QStringLiteral("the help %1 covers %2 of the form's %3 captions and tabs %4")
-                             .arg(rectText(helpFrame)).arg(count(face.captionsAndTabs)).arg(face.captionsAndTabs.size())
-                             .arg(rectText(all));
-    // Where the screen has room beside the window for a help, however
-    // narrow, the help covers no box of it (above), no button, nor its
-    // record bar.
-    if (roomBeside) {
+    if (roomClearOf(avail, mustSee, QSize(kHelpNarrowestWidth, kHelpLowestHeight))) {
+        if (count(face.boxes) > 0)
+            found << where + QStringLiteral("the help %1 covers %2 of the form's %3 boxes (the form %4)")
+                                 .arg(rectText(helpFrame)).arg(count(face.boxes)).arg(face.boxes.size()).arg(rectText(frame));
         QStringList covered;
         for (const auto& [text, r] : face.buttons)
             if (helpFrame.intersects(r)) covered << text;
@@ -498,6 +487,11 @@ QStringList helpCovers(QWidget& form, const QWidget* help, const QString& where)
             found << where + QStringLiteral("the help %1 covers the form's %2 (the form %3)")
                                  .arg(rectText(helpFrame), covered.join(QStringLiteral(", ")), rectText(frame));
     }
+    mustSee.insert(mustSee.end(), face.captionsAndTabs.begin(), face.captionsAndTabs.end());
+    if (count(face.captionsAndTabs) > 0 && roomClearOf(avail, mustSee, QSize(kHelpMinimumWidth, kHelpMinimumHeight)))
+        found << where + QStringLiteral("the help %1 covers %2 of the form's %3 captions and tabs (the form %4)")
+                             .arg(rectText(helpFrame)).arg(count(face.captionsAndTabs)).arg(face.captionsAndTabs.size())
+                             .arg(rectText(frame));
     return found;
 }
 
@@ -753,6 +747,33 @@ void moveClientTo(const QWidget& w, QPoint to) {
     xcb_flush(c);
 }
 
+// A person's drag of the window by its title bar with the X server's own
+// pointer, by the offset: pressed, moved a step past the window manager's
+// threshold, moved on and let go, each step handled by the window manager
+// before the next, as a hand is slower than the window manager.
+void dragByTitleBar(const QWidget& w, QPoint by) {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c) return;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const QRect frame = windowFrame(w);
+    const QPoint from(frame.left() + frame.width() / 3, (frame.top() + w.geometry().top()) / 2);
+    const auto pointerTo = [&](QPoint p) {
+        xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, static_cast<int16_t>(p.x()),
+                            static_cast<int16_t>(p.y()), 0);
+    };
+    const auto button = [&](uint8_t type) { xcb_test_fake_input(c, type, 1, XCB_CURRENT_TIME, root, 0, 0, 0); };
+    pointerTo(from);
+    button(XCB_BUTTON_PRESS);
+    windowManagerCaughtUp();
+    pointerTo(from + by / 4);
+    windowManagerCaughtUp();
+    pointerTo(from + by);
+    windowManagerCaughtUp();
+    button(XCB_BUTTON_RELEASE);
+    windowManagerCaughtUp();
+}
+
 // The window manager held still while it lives (a window manager busy with
 // other programs' windows), going on again at the end.
 class WindowManagerHeld {
@@ -768,65 +789,104 @@ private:
     qint64 m_pid;
 };
 
-// Miscellaneous Funds of the county office in P-2: the help that a busy
-// window manager moves while it frames it (it put the frame where the client
-// area was asked) stands again where F1 placed it; it follows the form the
-// form moves; once the user has moved it, it stays where the user put it,
-// the form moved or not.
+// Miscellaneous Funds of the county office in P-2, F1 with the window manager
+// idle, held still as F1 comes, and held still while something moves the help
+// as it is framed (the window manager put the frame where the client area was
+// asked): the help stands where F1 placed it, following the form as the form
+// moves; the user's drag of it, the first thing after F1, is kept, and the
+// help then stays where the user put it as the form moves.
 TEST_F(DesktopJourney, DISABLED_TheHelpStandsWhereF1PlacedItTillTheUserMovesIt) {
     const qint64 wm = qEnvironmentVariable("PD_DESKTOP_WM").toLongLong();
     ASSERT_GT(wm, 0) << "the window manager's process is not named";
     QStringList problems;
     const bool opened = inFirstListing(*program, "mnuPeriod_P2", QStringLiteral("TAXMISC"), [&](QWidget& form) {
-        HelpWindow* help = pressF1(form);
-        if (!help) {
-            problems << QStringLiteral("F1 showed no help");
-            return;
-        }
-        problems << helpCoversAtRest(form, help, QString());
-        windowManagerCaughtUp();
-        waitFor([&] { return windowFrame(*help) != help->geometry(); }, 5000);
-        const QRect placed = windowFrame(*help);
-        const auto standsAt = [&](const QRect& where, const QString& when) {
-            windowManagerCaughtUp();
-            if (!waitFor([&] { return windowFrame(*help) == where; }, 5000))
-                problems << QStringLiteral("%1: the help stands at %2, not at %3")
-                                .arg(when, rectText(windowFrame(*help)), rectText(where));
+        const struct {
+            const char* name;
+            bool held;          // the window manager held still as F1 comes
+            bool movedAsFramed;   // and the help moved by its frame's margins meanwhile
+            bool formMoves;     // the form moved before the user's drag
+        } cases[] = {
+            {"the window manager idle", false, false, false},
+            {"the window manager busy as F1 comes", true, false, false},
+            {"the window manager busy, the help moved as it is framed", true, true, true},
         };
-        // F1 again with the help closed, the window manager busy: it frames
-        // the help as asked, then moves it away before the program sees it.
-        help->close();
-        activate(form);
-        {
-            WindowManagerHeld held(wm);
-            QTest::keyClick(form.focusWidget() ? form.focusWidget() : &form, Qt::Key_F1);
-            // A closed help is gone; F1 makes it anew.
-            waitFor([&] {
-                help = findHelpWindow(QStringLiteral("Second"));
-                return help && help->isVisible();
-            }, 3000);
-            if (!help) {
-                problems << QStringLiteral("F1 with the help closed showed no help");
-                return;
-            }
-            const QMargins m = helpFrameMargins(*help, form);
-            moveClientTo(*help, help->geometry().topLeft() + QPoint(m.left(), m.top()));
-            QApplication::processEvents();
-        }
-        standsAt(placed, QStringLiteral("moved by the window manager as it framed the help"));
-        // The form moved: the help follows it.
+        QRect placed;
         const QPoint formAt = form.geometry().topLeft();
-        moveClientTo(form, formAt + QPoint(0, 16));
-        waitFor([&] { return form.geometry().topLeft() == formAt + QPoint(0, 16); }, 5000);
-        standsAt(placed.translated(0, 16), QStringLiteral("after the form moved down"));
-        // The user moves the help: it stays there, also as the form moves back.
-        const QRect user = windowFrame(*help).translated(-30, 40);
-        moveClientTo(*help, help->geometry().topLeft() + QPoint(-30, 40));
-        standsAt(user, QStringLiteral("moved by the user"));
-        moveClientTo(form, formAt);
-        waitFor([&] { return form.geometry().topLeft() == formAt; }, 5000);
-        standsAt(user, QStringLiteral("moved by the user, after the form moved back"));
-        help->close();
+        for (const auto& c : cases) {
+            const QString name = QString::fromLatin1(c.name) + QStringLiteral(": ");
+            if (HelpWindow* open = findHelpWindow(QStringLiteral("Second"))) open->close();
+            activate(form);
+            HelpWindow* help = nullptr;
+            {
+                WindowManagerHeld held(c.held ? wm : 0);
+                QTest::keyClick(form.focusWidget() ? form.focusWidget() : &form, Qt::Key_F1);
+                // A closed help is gone; F1 makes it anew.
+                waitFor([&] {
+                    help = findHelpWindow(QStringLiteral("Second"));
+                    return help && help->isVisible();
+                }, 3000);
+                if (!help) {
+                    problems << name + QStringLiteral("F1 showed no help");
+                    return;
+                }
+                if (c.movedAsFramed) {
+                    const QMargins m = helpFrameMargins(*help, form);
+                    moveClientTo(*help, help->geometry().topLeft() + QPoint(m.left(), m.top()));
+                }
+                QApplication::processEvents();
+            }
+            const auto standsAt = [&](const QRect& where, const QString& when) {
+                windowManagerCaughtUp();
+                QApplication::processEvents();
+                windowManagerCaughtUp();
+                if (!waitFor([&] { return windowFrame(*help) == where; }, 5000))
+                    problems << name + QStringLiteral("%1: the help stands at %2, not at %3")
+                                           .arg(when, rectText(windowFrame(*help)), rectText(where));
+            };
+            if (!waitFor([&] { return windowFrame(*help) != help->geometry(); }, 5000)) {
+                problems << name + QStringLiteral("the help was not framed");
+                continue;
+            }
+            if (!placed.isValid()) {
+                problems << helpCoversAtRest(form, help, name);
+                windowManagerCaughtUp();
+                placed = windowFrame(*help);
+            }
+            standsAt(placed, QStringLiteral("as F1 placed it"));
+            QRect from = placed;
+            if (c.formMoves) {
+                // The form moved: the help follows it.
+                moveClientTo(form, formAt + QPoint(0, 16));
+                waitFor([&] { return form.geometry().topLeft() == formAt + QPoint(0, 16); }, 5000);
+                from = placed.translated(0, 16);
+                standsAt(from, QStringLiteral("after the form moved down"));
+            }
+            // The user drags the help: it stays where the user let it go, also
+            // as the form moves (back).
+            const QPoint by(-60, 80);
+            const QRect client = help->geometry();
+            dragByTitleBar(*help, by);
+            if (!waitFor([&] { return help->geometry() != client; }, 5000)) {
+                problems << name + QStringLiteral("the user's drag did not move the help from %1").arg(rectText(from));
+            } else {
+                windowManagerCaughtUp();
+                const QRect dragged = windowFrame(*help);
+                if ((dragged.topLeft() - (from.topLeft() + by)).manhattanLength() > 24)
+                    problems << name + QStringLiteral("the user's drag by (%1,%2) took the help from %3 to %4")
+                                           .arg(by.x()).arg(by.y()).arg(rectText(from), rectText(dragged));
+                standsAt(dragged, QStringLiteral("dragged by the user"));
+                const QPoint formNow = form.geometry().topLeft();
+                const QPoint formTo = c.formMoves ? formAt : formAt + QPoint(0, 16);
+                moveClientTo(form, formTo);
+                waitFor([&] { return form.geometry().topLeft() == formTo; }, 5000);
+                standsAt(dragged, QStringLiteral("dragged by the user, after the form moved"));
+                moveClientTo(form, formNow);
+                waitFor([&] { return form.geometry().topLeft() == formNow; }, 5000);
+            }
+            moveClientTo(form, formAt);
+            waitFor([&] { return form.geometry().topLeft() == formAt; }, 5000);
+        }
+        if (HelpWindow* open = findHelpWindow(QStringLiteral("Second"))) open->close();
     });
     ASSERT_TRUE(opened) << "no LEA list shows Miscellaneous Funds in P-2";
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QStringLiteral("\n")).toStdString();
@@ -902,15 +962,30 @@ private:
     std::optional<ui::Answer> m_next;
 };
 
-// F1 in a window: the help shown, and what of the window it covers.
+// F1 in a window: the help shown, and what of the window it covers on each of
+// its pages (each shown in turn, the first again at the end).
 QStringList helpBeside(QWidget& window, const QString& where) {
     HelpWindow* help = pressF1(window);
     if (!help) return {where + QStringLiteral("F1 showed no help")};
     // Left up as the window closes: the next window's F1 places it afresh.
-    const QStringList covers = helpCoversAtRest(window, help, where);
-    if (qEnvironmentVariableIsSet("PD_JOURNEY_TRACE"))
-        qInfo("help: %s window %s help %s", qPrintable(where), qPrintable(rectText(windowFrame(window))),
-              qPrintable(rectText(windowFrame(*help))));
+    QStringList covers = helpCoversAtRest(window, help, where);
+    const auto trace = [&](const QString& page) {
+        if (qEnvironmentVariableIsSet("PD_JOURNEY_TRACE"))
+            qInfo("help: %s%s window %s help %s", qPrintable(where), qPrintable(page), qPrintable(rectText(windowFrame(window))),
+                  qPrintable(rectText(windowFrame(*help))));
+    };
+    trace(QString());
+    auto* screen = qobject_cast<EntryScreen*>(&window);
+    if (!screen || screen->pages().size() < 2) return covers;
+    const int first = screen->currentPageIndex();
+    for (int i = 0; i < screen->pages().size(); ++i) {
+        if (i == first) continue;
+        screen->showPage(i);
+        const QString page = QStringLiteral("page %1 of %2: ").arg(i + 1).arg(screen->pages().size());
+        covers << helpCoversAtRest(window, help, where + page);
+        trace(page);
+    }
+    screen->showPage(first);
     return covers;
 }
 
@@ -949,9 +1024,11 @@ void askWindowManagerToClose(const QWidget& w) {
 // one contact of each kind of user in each period, with the pointer answering
 // every box (as the form opens, as a window nested in it opens, as it
 // closes): each stands over the window that asked for it and takes the
-// click on its button. The county office's F1 in every form and nested window
-// in P-1 and P-2 leaves the window's title bar, menu, boxes, buttons and
-// record bar in view (where the screen has room beside the window); a failed
+// click on its button. F1 in every form and nested window leaves on each of
+// its pages the window's title bar and menu in view, its boxes, buttons and
+// record bar where the screen has room for a help clear of them, and its
+// captions and tabs where it has room for a readable help clear of those
+// too (in the walk of the help alone, the county office's in P-1 and P-2); a failed
 // Check/Save's Edit Check Report stands over the form; Property Taxes' "Copy
 // operation completed" over the copy's window; the main window's close while
 // a form is open says why it does not close.
@@ -993,7 +1070,10 @@ TEST(DesktopWalk, DISABLED_EveryBoxStandsOverTheWindowThatAskedForItAndTakesACli
         pointer.where = user + QStringLiteral(", at the logon: ");
         if (!run.logOn(user)) continue;
         for (const char* period : {"mnuPeriod_P1", "mnuPeriod_P2", "mnuPeriod_Annual"}) {
-            const bool withHelp = countyOffice && QLatin1String(period) != QLatin1String("mnuPeriod_Annual");
+            // F1 in every form of every logon; in the walk of the help alone,
+            // the county office's in P-1 and P-2.
+            const bool withHelp =
+                !helpWalkOnly() || (countyOffice && QLatin1String(period) != QLatin1String("mnuPeriod_Annual"));
             if (helpWalkOnly() && !withHelp) continue;
             for (const QString& list : leaLists(run.main())) {
                 run.menu(list);
