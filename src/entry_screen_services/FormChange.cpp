@@ -159,8 +159,8 @@ bool WriteGrant::allows(const QString& table,
     if (is(QStringLiteral("SCHOOL_DISTRICT_ID"), district) && (!school || is(QStringLiteral("SCHOOL_ID"), *school)))
         return true;
     // A charter school's row of the county, under its own district.
-    const std::optional<Variant> school = value(QStringLiteral("SCHOOL_ID"));
-    return countyCharters && school && !school->isNull() && !school->isEmpty() && school->toLong() != 0;
+    const std::optional<Variant> rowSchool = value(QStringLiteral("SCHOOL_ID"));
+    return countyCharters && rowSchool && !rowSchool->isNull() && !rowSchool->isEmpty() && rowSchool->toLong() != 0;
 }
 
 const WriteGrant* writeGrant() { return tGrant; }
