@@ -165,6 +165,8 @@ struct PassRows {
     bool on = false;
     QSet<QString> seen;
     std::vector<LeaOfRow> rows;
+    // Who wrote the pass's first row: its statements are the one path's.
+    std::optional<Writer> writer;
 };
 thread_local PassRows tPass;
 
@@ -191,6 +193,7 @@ void passEnded(const std::vector<formchange::WriteGrant>& given) {
     }
     tPass.rows.clear();
     tPass.seen.clear();
+    tPass.writer.reset();
 }
 
 // Whether a stray write of the table was seen since the last take (each
@@ -217,6 +220,7 @@ public:
                                              tPass.on = true;
                                              tPass.rows.clear();
                                              tPass.seen.clear();
+                                             tPass.writer.reset();
                                          },
                                      .ended = passEnded});
         db::Connection::setWriteObserver([](const QString& file, const QString&, const QString& table) {
@@ -247,9 +251,9 @@ public:
                     for (int after = 0; after < 2; ++after) key += QLatin1Char('|') + lea.words(after);
                     if (tPass.seen.contains(key)) return;
                     tPass.seen.insert(key);
-                    const Writer w = writerOf();
-                    if (w.fixture && tProgram == 0) return;   // the test's own pass
-                    lea.writer = w.names;
+                    if (!tPass.writer) tPass.writer = writerOf();
+                    if (tPass.writer->fixture && tProgram == 0) return;   // the test's own pass
+                    lea.writer = tPass.writer->names;
                     tPass.rows.push_back(std::move(lea));
                     return;
                 }
