@@ -23,6 +23,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <optional>
+#include <ostream>
 #include <utility>
 
 using namespace pd;
@@ -383,6 +384,7 @@ struct JournalMode {
     const char* mode;
     int districts;   // more rows than one part looks up
 };
+void PrintTo(const JournalMode& m, std::ostream* os) { *os << m.mode << ", " << m.districts << " districts"; }
 class CertifiedExportJournalTest : public CertifiedExportTest, public ::testing::WithParamInterface<JournalMode> {};
 
 INSTANTIATE_TEST_SUITE_P(JournalModes, CertifiedExportJournalTest,
