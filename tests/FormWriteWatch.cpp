@@ -12,10 +12,13 @@
 #include <QHash>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cxxabi.h>
 #include <dlfcn.h>
 #include <execinfo.h>
 #include <mutex>
+#include <optional>
+#include <vector>
 
 namespace pd::test {
 
@@ -127,10 +130,99 @@ bool withinGrant(const formchange::WriteGrant& grant, const QString& table) {
     return grant.allows(table, side(false)) && grant.allows(table, side(true));
 }
 
+// The LEA's columns of a row, as they were and as they are written.
+const QStringList kLeaColumns{QStringLiteral("COUNTY_ID"), QStringLiteral("SCHOOL_DISTRICT_ID"), QStringLiteral("SCHOOL_ID"),
+                              QStringLiteral("FISCAL_YEAR"), QStringLiteral("PERIOD_ID")};
+struct LeaOfRow {
+    QString table;
+    std::optional<Variant> side[2][5];   // before, after; unset: no such column (or no such side)
+    QString writer;
+    // "COUNTY_ID 99, ..." of one side.
+    QString words(int after) const {
+        QStringList out;
+        for (int i = 0; i < 5; ++i)
+            if (side[after][i]) out << kLeaColumns[i] + QLatin1Char(' ') + vb::strOrEmpty(*side[after][i]);
+        return out.join(QStringLiteral(", "));
+    }
+};
+LeaOfRow leaOfRowBeingWritten(const QString& table) {
+    const db::WrittenRow* row = db::rowBeingWritten();
+    const QHash<QString, int> places = formTables().columns.value(table);
+    LeaOfRow lea;
+    lea.table = table;
+    for (int i = 0; i < 5; ++i) {
+        const int at = places.value(kLeaColumns[i], -1);
+        if (!row || at < 0 || at >= row->columns()) continue;
+        lea.side[0][i] = row->before(at);
+        lea.side[1][i] = row->after(at);
+    }
+    return lea;
+}
+
+// The rows a pass over many LEAs' rows wrote on this thread (each table and
+// LEA once), held until the pass gives its LEAs' changes.
+struct PassRows {
+    bool on = false;
+    QSet<QString> seen;
+    std::vector<LeaOfRow> rows;
+    // Who wrote the pass's first row: its statements are the one path's.
+    std::optional<Writer> writer;
+};
+thread_local PassRows tPass;
+
+void addStray(const QString& t, const QString& words);
+
+// At the pass's end: each row it wrote is one of an LEA it gave a change.
+void passEnded(const std::vector<formchange::WriteGrant>& given) {
+    if (!tPass.on) return;
+    tPass.on = false;
+    for (const LeaOfRow& row : tPass.rows) {
+        const auto side = [&](int after) {
+            return [&, after](const QString& column) { return row.side[after][kLeaColumns.indexOf(column)]; };
+        };
+        const bool granted = std::any_of(given.begin(), given.end(), [&](const formchange::WriteGrant& g) {
+            return g.allows(row.table, side(0)) && g.allows(row.table, side(1));
+        });
+        if (!granted)
+            addStray(row.table, QStringLiteral("in a pass over many LEAs' rows, a row whose LEA the pass gave no change, as "
+                                               "it was: ") +
+                                    (row.words(0).isEmpty() ? QStringLiteral("none") : row.words(0)) +
+                                    QStringLiteral("; as written: ") +
+                                    (row.words(1).isEmpty() ? QStringLiteral("none") : row.words(1)) + QStringLiteral("; by ") +
+                                    row.writer);
+    }
+    tPass.rows.clear();
+    tPass.seen.clear();
+    tPass.writer.reset();
+}
+
+// Whether a stray write of the table was seen since the last take (each
+// table is named once).
+bool strayKnown(const QString& t) {
+    Seen& s = seen();
+    std::lock_guard<std::mutex> g(s.lock);
+    return std::any_of(s.stray.begin(), s.stray.end(), [&](const QString& known) { return known.startsWith(t + QLatin1Char(' ')); });
+}
+
+void addStray(const QString& t, const QString& words) {
+    if (strayKnown(t)) return;
+    Seen& s = seen();
+    std::lock_guard<std::mutex> g(s.lock);
+    s.stray << t + QStringLiteral(" (") + words + QLatin1Char(')');
+}
+
 class FormWriteWatchEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         (void)watchedFormTables();
+        formchange::setPassObserver({.started =
+                                         [] {
+                                             tPass.on = true;
+                                             tPass.rows.clear();
+                                             tPass.seen.clear();
+                                             tPass.writer.reset();
+                                         },
+                                     .ended = passEnded});
         db::Connection::setWriteObserver([](const QString& file, const QString&, const QString& table) {
             if (tFixture > 0) return;
             // Inside a change the path's own statements write the form's
@@ -144,26 +236,45 @@ public:
                 return;
             const QString t = table.toUpper();
             if (!watchedFormTables().contains(t)) return;
-            // A path's statements write their form's tables, of the LEA the
-            // change was given (a pass over many LEAs' rows, any).
+            // A path's statements write their form's tables, of the LEA, year
+            // and period the change was given (a pass over many LEAs' rows,
+            // those of the LEAs it gives a change).
             QString grantWords;
             if (leave == formchange::WriteLeave::FormRows && t != QLatin1String("LEA_FORMS_STATUS")) {
                 const formchange::WriteGrant* grant = formchange::writeGrant();
-                if (!grant || withinGrant(*grant, t)) return;
+                if (!grant) {
+                    // A pass over many LEAs' rows: each row is held to the
+                    // LEAs it gives a change, at its end.
+                    if (!tPass.on) return;
+                    LeaOfRow lea = leaOfRowBeingWritten(t);
+                    QString key = t;
+                    for (int after = 0; after < 2; ++after) key += QLatin1Char('|') + lea.words(after);
+                    if (tPass.seen.contains(key)) return;
+                    tPass.seen.insert(key);
+                    if (!tPass.writer) tPass.writer = writerOf();
+                    if (tPass.writer->fixture && tProgram == 0) return;   // the test's own pass
+                    lea.writer = tPass.writer->names;
+                    tPass.rows.push_back(std::move(lea));
+                    return;
+                }
+                if (withinGrant(*grant, t)) return;
                 grantWords = QStringLiteral("inside the change of ") + QStringList(grant->tables.begin(), grant->tables.end()).join('/') +
-                             QStringLiteral(" of LEA %1-%2: ").arg(grant->county).arg(grant->district);
+                             QStringLiteral(" of LEA %1-%2%3, year %4, period %5: ")
+                                 .arg(grant->county)
+                                 .arg(grant->district)
+                                 .arg(grant->school ? QStringLiteral("-") + QString::number(*grant->school) : QString())
+                                 .arg(grant->year)
+                                 .arg(grant->period);
             }
-            Seen& s = seen();
-            std::lock_guard<std::mutex> g(s.lock);
-            for (const QString& known : s.stray)
-                if (known.startsWith(t + QLatin1Char(' '))) return;
+            if (strayKnown(t)) return;
             const Writer w = writerOf();
             if (w.fixture && tProgram == 0) return;   // the test's own set-up
-            s.stray << t + QStringLiteral(" (") + grantWords + w.names + QLatin1Char(')');
+            addStray(t, grantWords + w.names);
         });
     }
     void TearDown() override {
         db::Connection::setWriteObserver({});
+        formchange::setPassObserver({});
         m_found << takeStrayFormWrites();
         EXPECT_TRUE(m_found.isEmpty())
             << "rows of a form or its status row written outside the one change of a form's rows:\n"

@@ -4,9 +4,11 @@
 // (Data/OVMLEA.db, or its reconciliation copy) that the program writes outside the one change of a form's rows
 // (applyFormChange and its kin) is a fault, named with the test that wrote it.
 // Inside a change the path's own statements may write the rows of the form's
-// table and child tables, of the LEA the change was given (formchange::
-// writeGrant; a row's LEA as it was and as it is written), and only the
-// service itself the status rows. The forms' tables are read from
+// table and child tables, of the LEA (its school where the form keeps its rows
+// per school), year and period the change was given (formchange::writeGrant;
+// a row's LEA as it was and as it is written); a pass over many LEAs' rows
+// (applyFormChanges) only rows of the LEAs it then gives a change, each row
+// held to them at the pass's end; and only the service itself the status rows. The forms' tables are read from
 // the catalog of a working database built as the program's is, so a form
 // added to the catalog is watched without a word here; the forms the catalog
 // declares to keep no status row (formstatus::keepsNoStatusRowSql) are not.

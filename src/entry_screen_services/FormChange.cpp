@@ -136,6 +136,9 @@ WriteGrant grantOf(const FormChange& c, const clsGlobalParam& ctx) {
     WriteGrant g;
     g.county = ctx.CountyID;
     g.district = ctx.DistrictID;
+    if (formtables::keepsStatusBySchool(c.table)) g.school = ctx.SchoolId;
+    g.year = ctx.ReportYear;
+    g.period = ctx.ReportPeriod;
     g.countyCharters = formtables::rowsNameCountyCharters(c.table);
     for (const QString& t : QStringList{c.table} + c.childTables + formtables::childTables(c.table))
         g.tables.insert(t.toUpper());
@@ -150,14 +153,26 @@ bool WriteGrant::allows(const QString& table,
         const std::optional<Variant> v = value(column);
         return !v || (!v->isNull() && !v->isEmpty() && v->toLong() == id);
     };
-    if (!is(QStringLiteral("COUNTY_ID"), county)) return false;
-    if (is(QStringLiteral("SCHOOL_DISTRICT_ID"), district)) return true;
+    if (!is(QStringLiteral("COUNTY_ID"), county) || !is(QStringLiteral("FISCAL_YEAR"), year) ||
+        !is(QStringLiteral("PERIOD_ID"), period))
+        return false;
+    if (is(QStringLiteral("SCHOOL_DISTRICT_ID"), district) && (!school || is(QStringLiteral("SCHOOL_ID"), *school)))
+        return true;
     // A charter school's row of the county, under its own district.
-    const std::optional<Variant> school = value(QStringLiteral("SCHOOL_ID"));
-    return countyCharters && school && !school->isNull() && !school->isEmpty() && school->toLong() != 0;
+    const std::optional<Variant> rowSchool = value(QStringLiteral("SCHOOL_ID"));
+    return countyCharters && rowSchool && !rowSchool->isNull() && !rowSchool->isEmpty() && rowSchool->toLong() != 0;
 }
 
 const WriteGrant* writeGrant() { return tGrant; }
+
+namespace {
+PassObserver& passObserver() {
+    static PassObserver observer;
+    return observer;
+}
+}  // namespace
+
+void setPassObserver(PassObserver observer) { passObserver() = std::move(observer); }
 
 WriteLeave writeLeave() { return tLeave; }
 
@@ -291,6 +306,10 @@ void applyFormChanges(db::Connection& conn, const std::function<NextLeaChange(db
     {
         const formchange::UnderWay underWay;
         db::Transaction t(conn);
+        const formchange::PassObserver& observer = formchange::passObserver();
+        if (observer.started) observer.started();
+        // The LEAs the pass gave a change: the rows it may have written.
+        std::vector<formchange::WriteGrant> given;
         NextLeaChange next;
         {
             const formchange::PathsOwn paths(nullptr);
@@ -305,9 +324,11 @@ void applyFormChanges(db::Connection& conn, const std::function<NextLeaChange(db
             if (c.change.writeRows)
                 throw VbError(err::InvalidProcedureCall,
                               QStringLiteral("A change of many LEAs' rows writes them before the LEAs' changes."));
+            given.push_back(formchange::grantOf(c.change, c.ctx));
             applyFormChange(conn, c.ctx, c.change);
             changed.emplace_back(formstatus::keyOf(c.ctx), c.change.origin);
         }
+        if (observer.ended) observer.ended(given);
         t.commit();
     }
     if (outermost)

@@ -221,13 +221,18 @@ WriteLeave writeLeave();
 
 // Inside one change (FormRows), the rows its path may write: those of the
 // form's table and its child tables, of the LEA the change was given (its
-// county and district), and of a form whose rows name the county's charter
-// schools (formtables::rowsNameCountyCharters) a charter school's row of the
-// county too.
+// county and district, and its school where the form keeps its rows per
+// school, formtables::keepsStatusBySchool), of the change's fiscal year and
+// period; of a form whose rows name the county's charter schools
+// (formtables::rowsNameCountyCharters) a charter school's row of the county
+// too, in that year and period.
 struct WriteGrant {
     std::set<QString> tables;   // upper case
     std::int32_t county = 0;
     std::int32_t district = 0;
+    std::optional<std::int32_t> school;   // unset: every school of the district
+    std::int32_t year = 0;
+    std::int32_t period = 0;
     bool countyCharters = false;
     // Whether a row of table may be written, its values of the LEA's columns
     // as value gives them (unset: the table has no such column).
@@ -237,6 +242,18 @@ struct WriteGrant {
 // nullptr outside one, and while a path writes many LEAs' rows by one pass
 // (applyFormChanges), whose LEAs it gives only after.
 const WriteGrant* writeGrant();
+
+// What a watch of the program's writes hears of a pass over many LEAs' rows
+// (applyFormChanges) on the calling thread: its start, before the path's
+// statements run, and its end, once the change of every LEA the pass gave was
+// made and before the pass commits, with the grants of those changes: every
+// row the pass's statements wrote is to be a row one of them allows. A pass
+// that fails has no end; the next start begins anew.
+struct PassObserver {
+    std::function<void()> started;
+    std::function<void(const std::vector<WriteGrant>& given)> ended;
+};
+void setPassObserver(PassObserver observer);
 
 }  // namespace formchange
 

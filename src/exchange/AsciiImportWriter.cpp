@@ -349,6 +349,21 @@ struct Lea {
     Variant year, period, county, district, school;
 };
 
+// The columns of an LEA in a section's rows, in Lea's order (-1: absent).
+struct LeaColumns {
+    int at[5];
+    explicit LeaColumns(const AsciiTable& t)
+        : at{t.index(QStringLiteral("FISCAL_YEAR")), t.index(QStringLiteral("PERIOD_ID")), t.index(QStringLiteral("COUNTY_ID")),
+             t.index(QStringLiteral("SCHOOL_DISTRICT_ID")), t.index(QStringLiteral("SCHOOL_ID"))} {}
+    // The LEA of row r of t (school 0 where the row names none).
+    Lea of(const AsciiTable& t, std::size_t r) const {
+        const auto cell = [&](int i) { return i < 0 ? Variant::null() : t.rows[r][static_cast<std::size_t>(i)]; };
+        Lea l{cell(at[0]), cell(at[1]), cell(at[2]), cell(at[3]), cell(at[4])};
+        if (l.school.isNull()) l.school = Variant(0);
+        return l;
+    }
+};
+
 // The columns a group key reads: the sort columns and CERT_KEY.
 QString groupKeyColumns(const QString& sortOrder) {
     QString columns;
@@ -487,14 +502,17 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
             TableWriter mainWriter(conn, table, keys, wide,
                                    {*calculation, formNo, display + QStringLiteral(" (") + table + QLatin1Char(')')});
             // The LEA of a row, whose change and status row its rows get: the
-            // school's where the form keeps its status per school.
+            // school's where the form keeps its status per school. Every LEA
+            // whose rows are written, main or child, gets its change.
             const bool schoolInLea = formtables::keepsStatusBySchool(table);
+            const auto rowsWritten = [&](const Lea& l) {
+                leaText(leaKey, l, schoolInLea);
+                if (writtenKeys.tryEmplace(QByteArrayView(leaKey.data(), static_cast<qsizetype>(leaKey.size())), 0).second)
+                    written.push_back(l);
+            };
             eachBlock(table, wide, [&](const AsciiTable& main, std::span<const FormFileLine> lines) {
-                const int leaColumns[] = {main.index(QStringLiteral("FISCAL_YEAR")), main.index(QStringLiteral("PERIOD_ID")),
-                                          main.index(QStringLiteral("COUNTY_ID")), main.index(QStringLiteral("SCHOOL_DISTRICT_ID")),
-                                          main.index(QStringLiteral("SCHOOL_ID"))};
+                const LeaColumns leaColumns(main);
                 for (std::size_t r = 0; r < main.rows.size(); ++r) {
-                    const auto cell = [&](int i) { return i < 0 ? Variant::null() : main.rows[r][static_cast<std::size_t>(i)]; };
                     const bool there = mainWriter.exists(main, r);
                     bool write;
                     if (there) {
@@ -510,16 +528,13 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
                         write = standing != 2;
                         (write ? copied : skipped)++;
                     }
-                    Lea l{cell(leaColumns[0]), cell(leaColumns[1]), cell(leaColumns[2]), cell(leaColumns[3]), cell(leaColumns[4])};
-                    if (l.school.isNull()) l.school = Variant(0);
+                    const Lea l = leaColumns.of(main, r);
                     if (hasChildren)
                         for (const bool bySchool : {false, true})
                             (write ? mainWritten : mainKept)[bySchool].insert(leaText(leaKey, l, bySchool));
                     if (write) {
                         mainWriter.write(main, r, there, lines[r]);
-                        leaText(leaKey, l, schoolInLea);
-                        if (writtenKeys.tryEmplace(QByteArrayView(leaKey.data(), static_cast<qsizetype>(leaKey.size())), 0).second)
-                            written.push_back(l);
+                        rowsWritten(l);
                     }
                     if (progress && (++done % 256 == 0 || done == total)) progress(done, total);
                 }
@@ -541,14 +556,10 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
                 const bool bySchool = formtables::childKeyedBySchool(further.table);
                 std::string childLea;
                 eachBlock(further.table, false, [&](const AsciiTable& rows, std::span<const FormFileLine> lines) {
-                    const int leaColumns[] = {rows.index(QStringLiteral("FISCAL_YEAR")), rows.index(QStringLiteral("PERIOD_ID")),
-                                              rows.index(QStringLiteral("COUNTY_ID")), rows.index(QStringLiteral("SCHOOL_DISTRICT_ID")),
-                                              rows.index(QStringLiteral("SCHOOL_ID"))};
+                    const LeaColumns leaColumns(rows);
                     for (std::size_t r = 0; r < rows.rows.size(); ++r) {
-                        const auto cell = [&](int i) { return i < 0 ? Variant::null() : rows.rows[r][static_cast<std::size_t>(i)]; };
                         // The child rows of a record left as stored stay as stored.
-                        Lea l{cell(leaColumns[0]), cell(leaColumns[1]), cell(leaColumns[2]), cell(leaColumns[3]), cell(leaColumns[4])};
-                        if (l.school.isNull()) l.school = Variant(0);
+                        const Lea l = leaColumns.of(rows, r);
                         const std::string& lea = leaText(childLea, l, bySchool);
                         if (mainKept[bySchool].count(lea) && !mainWritten[bySchool].count(lea)) {
                             ++skipped;
@@ -558,6 +569,9 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
                         const bool stored = writer.exists(rows, r);
                         (stored ? overwritten : copied)++;
                         writer.write(rows, r, stored, lines[r]);
+                        // An LEA whose main row the file does not bring
+                        // gets its change all the same.
+                        rowsWritten(l);
                     }
                 });
             }

@@ -3,7 +3,8 @@
 // file its own change (its certificate, count and check withdrawn) and no
 // status row of the district, and so do both merge paths of the certified
 // import; "No" to the overwrite question leaves the record as stored, its
-// child rows with it.
+// child rows with it; an LEA whose child rows alone a file brings gets its
+// change all the same.
 #include "ascii_fixture.h"
 
 #include "entry_screen_services/FormTables.h"
@@ -13,6 +14,8 @@
 #include "exchange/ImportedValues.h"
 #include "exchange/SqlRows.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <set>
 
@@ -223,6 +226,18 @@ protected:
         return exchange::mergeCertifiedFile(source.conn(), into, county, QDateTime(QDate(2003, 2, 3), QTime(9, 0, 0)),
                                             [](const QString&, const QString&) { return 6; }, setWise ? &seen : nullptr);
     }
+    // The LEA's stored rows of the table changed: one more in their first
+    // number that is not a key.
+    void changeStoredRows(const QString& table, const DemoLea& lea) {
+        const Variant column = conn().scalar(
+            QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE pk = 0 AND upper(type) IN ('DOUBLE', 'SINGLE', "
+                           "'CURRENCY') ORDER BY cid LIMIT 1"),
+            {Variant(table)});
+        ASSERT_FALSE(column.isNull()) << table.toStdString();
+        const QString c = quotedProgramName(column.toString());
+        conn().execute(QStringLiteral("UPDATE ") + quotedProgramName(table) + QStringLiteral(" SET ") + c +
+                       QStringLiteral(" = COALESCE(") + c + QStringLiteral(", 0) + 1") + ofLea(lea.district, lea.school, lea.period));
+    }
     std::set<int> charterForms() { return catalogForms(QStringLiteral("CATEGORY = 'CA'")); }
     std::set<int> selpaForms() { return catalogForms(QStringLiteral("SELPA = 'Y'")); }
 };
@@ -344,18 +359,8 @@ TEST_F(AsciiSchoolRows, NoLeavesTheRecordAndItsChildRowsAsStored) {
         const QString file = exportOf(formNo, form, display, leas, lea->period);
 
         // Every stored row of the LEAs changed after the file was written.
-        for (const QString& t : tables) {
-            const Variant column = conn().scalar(
-                QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE pk = 0 AND upper(type) IN ('DOUBLE', 'SINGLE', "
-                               "'CURRENCY') ORDER BY cid LIMIT 1"),
-                {Variant(t)});
-            ASSERT_FALSE(column.isNull()) << t.toStdString();
-            const QString c = quotedProgramName(column.toString());
-            for (const DemoLea& l : leas)
-                conn().execute(QStringLiteral("UPDATE ") + quotedProgramName(t) + QStringLiteral(" SET ") + c +
-                               QStringLiteral(" = COALESCE(") + c + QStringLiteral(", 0) + 1") +
-                               ofLea(l.district, l.school, l.period));
-        }
+        for (const QString& t : tables)
+            for (const DemoLea& l : leas) ASSERT_NO_FATAL_FAILURE(changeStoredRows(t, l));
         const QString ofForm = QStringLiteral(" AND FORM_NO = ") + QString::number(formNo);
         const auto statusOf = [&](const DemoLea& l) {
             return rowsOf(QStringLiteral("SELECT * FROM LEA_FORMS_STATUS") + ofLea(l.district, l.school, l.period) + ofForm);
@@ -375,6 +380,113 @@ TEST_F(AsciiSchoolRows, NoLeavesTheRecordAndItsChildRowsAsStored) {
         const QStringList written = leaRows(tables, leas[1]);
         ASSERT_EQ(written.size(), changed.size());
         for (qsizetype i = 0; i < written.size(); ++i) EXPECT_NE(written[i], changed[i]) << "row " << i << " not overwritten";
+    }
+    EXPECT_EQ(tried.size(), 3) << tried.join(", ").toStdString();
+}
+
+// Every form kept in more than one table: a file that brings child rows of
+// an LEA without its main row (here the second of two LEAs, whose stored
+// child rows changed after the file was written) writes them, and that LEA
+// gets its change as the LEA of a main row does: its status row the count
+// of its stored rows, a certificate of its own and its check withdrawn, and
+// the check of the form that reads it withdrawn too.
+TEST_F(AsciiSchoolRows, AnLeaWhoseChildRowsAloneAFileBringsGetsItsChange) {
+    // The form that reads each: in the period given (0: the changed one),
+    // of the changed LEA's school or of its district (school 0).
+    const struct {
+        int form, reader, readIn;
+        bool wholeDistrict;
+    } readers[] = {{26, 95, 0, true}, {49, 49, 3, false}, {102, 102, 3, false}};
+    const std::set<int> selpa = selpaForms();
+    QStringList tried;
+    for (const auto& [formNo, form, display] : entryForms()) {
+        if (formtables::childTables(form).isEmpty()) continue;
+        SCOPED_TRACE(form.toStdString());
+        const bool bySchool = formtables::keepsStatusBySchool(form) && demoLea(form, true).has_value();
+        const std::optional<DemoLea> lea = selpa.count(formNo) ? selpaSchoolLea(form, formNo) : demoLea(form, bySchool);
+        ASSERT_TRUE(lea.has_value()) << "the demo holds no LEA with rows of every table of the form";
+        tried << form;
+        const QStringList tables = tablesOf(form);
+        const DemoLea second = secondLea(form, formNo, *lea);
+        QFile exported(exportOf(formNo, form, display, {*lea, second}, lea->period));
+        ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = exported.readAll().split('\n');
+        exported.close();
+
+        // The file without the second LEA's main row.
+        const QStringList columns = clsTableCols::columnsOn(conn(), tables.front());
+        const auto place = [&](const char* column) {
+            for (qsizetype i = 0; i < columns.size(); ++i)
+                if (columns[i].compare(QLatin1String(column), Qt::CaseInsensitive) == 0) return i + 1;
+            return qsizetype(-1);
+        };
+        const qsizetype districtAt = place("SCHOOL_DISTRICT_ID"), schoolAt = place("SCHOOL_ID");
+        QByteArray withoutMain;
+        bool inMain = true;
+        int dropped = 0;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const QList<QByteArray> items = lines[i].trimmed().split(',');
+            if (items.size() == 1 && items.front() == "End") inMain = false;
+            if (inMain && i > 0 && items.size() > std::max(districtAt, schoolAt) && items[districtAt].toLong() == second.district &&
+                items[schoolAt].toLong() == second.school) {
+                ++dropped;
+                continue;
+            }
+            withoutMain += lines[i] + (i + 1 < lines.size() ? "\n" : "");
+        }
+        ASSERT_EQ(dropped, 1);
+
+        // The second LEA's child rows changed since; its form checked under
+        // an old certificate, and the form that reads it checked too.
+        for (const QString& t : tables.mid(1)) ASSERT_NO_FATAL_FAILURE(changeStoredRows(t, second));
+        const QStringList changedChildren = [&] {
+            QStringList rows = leaRows(tables, second);
+            return rows.mid(static_cast<qsizetype>(
+                conn().scalar(QStringLiteral("SELECT COUNT(*) FROM ") + quotedProgramName(tables.front()) +
+                              ofLea(second.district, second.school, second.period)).toLong()));
+        }();
+        const QString ofForm = QStringLiteral(" AND FORM_NO = ") + QString::number(formNo);
+        ASSERT_EQ(conn().execute(QStringLiteral("UPDATE LEA_FORMS_STATUS SET CERTIFICATE_NUMBER = 4242, NUM_RECORD = 99, "
+                                                "NUM_ERROR = 0, NUM_WARNING = 0, LAST_EDIT_CHECK_DATE = '2003-01-10 10:00:00'") +
+                                 ofLea(second.district, second.school, second.period) + ofForm),
+                  1);
+        const auto reader = std::find_if(std::begin(readers), std::end(readers), [&](const auto& r) { return r.form == formNo; });
+        ASSERT_NE(reader, std::end(readers)) << "no form reads form " << formNo;
+        const DemoLea read{second.district, reader->wholeDistrict ? 0 : second.school,
+                           reader->readIn ? reader->readIn : second.period};
+        conn().execute(QStringLiteral("INSERT OR REPLACE INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+                                      "SCHOOL_ID, FISCAL_YEAR, PERIOD_ID, CERTIFICATE_NUMBER, NUM_RECORD, NUM_ERROR, "
+                                      "NUM_WARNING, LAST_EDIT_CHECK_DATE, LAST_MODIFIED_DATE, PY_REASON_CODE, "
+                                      "PY_FORMS_CORRECTED) VALUES (?, 99, ?, ?, 2002, ?, 1, 1, 0, 0, '2003-01-10 10:00:00', "
+                                      "'2003-01-10 09:00:00', 0, 'No')"),
+                       {Variant(reader->reader), Variant(static_cast<std::int32_t>(read.district)),
+                        Variant(static_cast<std::int32_t>(read.school)), Variant(read.period)});
+
+        const exchange::AsciiSaveResult saved =
+            importOf(writeFile(form + QStringLiteral("-children.txt"), withoutMain), lea->period,
+                     [](const QString&, const QString&) { return 6; });
+        ASSERT_TRUE(saved.saved) << saved.message.toStdString();
+
+        // The file's child rows were written over the changed ones.
+        QStringList children = leaRows(tables, second);
+        children = children.mid(children.size() - changedChildren.size());
+        ASSERT_EQ(children.size(), changedChildren.size());
+        for (qsizetype i = 0; i < children.size(); ++i) EXPECT_NE(children[i], changedChildren[i]) << "child row " << i;
+        long rows = 0;
+        for (const QString& t : tables)
+            rows += conn().scalar(QStringLiteral("SELECT COUNT(*) FROM ") + quotedProgramName(t) +
+                                  ofLea(second.district, second.school, second.period)).toLong();
+        const QStringList status = rowsOf(kStatus + ofLea(second.district, second.school, second.period) + ofForm);
+        ASSERT_EQ(status.size(), 1);
+        const QStringList cells = status.front().split(QLatin1Char('|'));
+        EXPECT_NE(cells[0], QStringLiteral("4242")) << "the LEA kept its old certificate";
+        EXPECT_EQ(cells[1].toLong(), rows);
+        EXPECT_EQ(cells[3], QStringLiteral("1")) << "the LEA kept its check over rows no check saw";
+        EXPECT_EQ(rowsOf(QStringLiteral("SELECT LAST_EDIT_CHECK_DATE IS NULL FROM LEA_FORMS_STATUS") +
+                         ofLea(read.district, read.school, read.period) + QStringLiteral(" AND FORM_NO = ") +
+                         QString::number(reader->reader)),
+                  QStringList{QStringLiteral("1")})
+            << "form " << reader->reader << " kept its check over the changed rows";
     }
     EXPECT_EQ(tried.size(), 3) << tried.join(", ").toStdString();
 }

@@ -23,6 +23,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <optional>
+#include <ostream>
 #include <utility>
 
 using namespace pd;
@@ -377,14 +378,24 @@ TEST_F(CertifiedExportTest, TheRecordReplacesFewOrMostExportRowsAndKeepsTheRestA
 // in parts: every row of the file's keys is replaced, once, and every row of
 // another period stays, whether the working database keeps a write-ahead log
 // or a rollback journal (as it does when another connection held the file as
-// the program opened it), and nothing asks to try the record again.
-class CertifiedExportJournalTest : public CertifiedExportTest, public ::testing::WithParamInterface<const char*> {};
+// the program opened it), and nothing asks to try the record again. In the
+// rollback journal the export has so many rows that the record's pages are
+// written out before its commit, which holds every other reader of the file
+// off until then.
+struct JournalMode {
+    const char* mode;
+    int districts;   // more rows than one part looks up
+};
+void PrintTo(const JournalMode& m, std::ostream* os) { *os << m.mode << ", " << m.districts << " districts"; }
+class CertifiedExportJournalTest : public CertifiedExportTest, public ::testing::WithParamInterface<JournalMode> {};
 
-INSTANTIATE_TEST_SUITE_P(JournalModes, CertifiedExportJournalTest, ::testing::Values("wal", "delete"));
+INSTANTIATE_TEST_SUITE_P(JournalModes, CertifiedExportJournalTest,
+                         ::testing::Values(JournalMode{"wal", 17000}, JournalMode{"delete", 51015}),
+                         [](const ::testing::TestParamInfo<JournalMode>& info) { return std::string(info.param.mode); });
 
 TEST_P(CertifiedExportJournalTest, AReExportOfManyRowsReplacesEachRowOfItsKeysAndKeepsTheRest) {
-    ASSERT_EQ(working.scalar(QStringLiteral("PRAGMA journal_mode = %1").arg(GetParam())).toString(), GetParam());
-    constexpr int kDistricts = 17000;   // more rows than one part looks up
+    ASSERT_EQ(working.scalar(QStringLiteral("PRAGMA journal_mode = %1").arg(GetParam().mode)).toString(), GetParam().mode);
+    const int kDistricts = GetParam().districts;
     const QString districts = QStringLiteral(
         "WITH RECURSIVE n(d) AS (SELECT 300000 UNION ALL SELECT d + 1 FROM n WHERE d < 300000 + %1) ").arg(kDistricts - 1);
     working.execute(districts + "INSERT INTO OVM_LEAS (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "

@@ -1,8 +1,9 @@
 // Every path that writes a form's rows withdraws the checks of the forms that
 // read it, and of no other: one table walks every path (a window's Save and
 // Delete, a period copy, the certified import, the ASCII import and the change
-// service) for every change of the statement below of which form reads which,
-// in which periods and for which LEAs, over the demo rows. The statement is
+// service) for a change of every form of the catalog in every period, against
+// the statement below of which form reads which, in which periods and for
+// which LEAs, over the demo rows. The statement is
 // written from what the forms' checks and calculations read, apart from the
 // program's own list; a path added to the program joins the table.
 #include "TestSupport.h"
@@ -95,13 +96,28 @@ std::vector<Reach> theStatement() {
 }
 const std::vector<Reach> kReach = theStatement();
 
-// The changes the statement names: each form and period once.
-std::vector<std::pair<std::int32_t, std::int32_t>> changesOfTheStatement() {
-    std::vector<std::pair<std::int32_t, std::int32_t>> out;
-    for (const Reach& r : kReach)
-        if (std::find(out.begin(), out.end(), std::pair{r.form, r.changedIn}) == out.end())
-            out.push_back({r.form, r.changedIn});
-    return out;
+// The changes the table walks: every form of the catalog that keeps a
+// status row, whether the statement names a reader of it or not, in P-1, P-2
+// and Annual, so that a reader of a form the statement gives none is caught
+// too. Read from the catalog of the working database the program ships.
+const std::vector<std::pair<std::int32_t, std::int32_t>>& changesOfTheCatalog() {
+    static const std::vector<std::pair<std::int32_t, std::int32_t>> changes = [] {
+        test::TempDir dir;
+        test::layOutProgramFolderFromCopy(dir.path());
+        db::Connection catalog;
+        catalog.openFile(dir.file("Data/OVMLEA.db"));
+        db::Recordset forms;
+        forms.open("SELECT DISTINCT FORM_NO FROM QTV_TRUV_FORMS WHERE FORM_NO IS NOT NULL AND NOT " +
+                       formstatus::keepsNoStatusRowSql() + " ORDER BY 1",
+                   catalog);
+        std::vector<std::pair<std::int32_t, std::int32_t>> out;
+        for (; !forms.EOF(); forms.moveNext())
+            for (const std::int32_t period : {1, 2, 3}) out.push_back({static_cast<std::int32_t>(forms.cell(0).toLong()), period});
+        forms.close();
+        catalog.close();
+        return out;
+    }();
+    return changes;
 }
 
 db::Connection& conn() { return gAdoUtil().Conn(); }
@@ -160,11 +176,37 @@ protected:
     }
 
     // A demo LEA with rows of the table, given rows in P-1, P-2 and Annual
-    // (copied from the period it has) keyed as a save keys them.
+    // (copied from the period it has) keyed as a save keys them; a table the
+    // demo holds no rows of gets one of a district's own LEA.
     Lea leaWithRows(const QString& table) {
+        if (conn().scalar("SELECT COUNT(*) FROM " + table + " WHERE FISCAL_YEAR = ?", {Variant(kYear)}).toLong() == 0) {
+            // Its LEA's columns, a district of residence of the county (the
+            // SELPA's, of a SELPA's allocation: the SELPA's own row), and 0
+            // in every other number.
+            const bool ofSelpa =
+                conn().scalar("SELECT COUNT(*) FROM pragma_table_info(?) WHERE upper(name) = 'RESSCHOOLDISTNAME'",
+                              {Variant(table)})
+                    .toLong() > 0;
+            QStringList names{"COUNTY_ID", "SCHOOL_DISTRICT_ID", "SCHOOL_ID", "FISCAL_YEAR", "PERIOD_ID"};
+            QStringList values{"99", ofSelpa ? "99301" : "99201", "0", QString::number(kYear), "1"};
+            db::Recordset columns;
+            columns.open("SELECT upper(name), upper(type) FROM pragma_table_info(?)", conn(), {Variant(table)});
+            for (; !columns.EOF(); columns.moveNext()) {
+                const QString name = columns.cell(0).toString(), type = columns.cell(1).toString();
+                if (names.contains(name) || name == "CERT_KEY") continue;
+                if (name == "RES_COUNTY_ID") values << "99";
+                else if (name == "RES_SCHOOL_DISTRICT_ID") values << (ofSelpa ? "99301" : "99202");
+                else if (name == "RESSCHOOLDISTNAME") values << "'Demo County SELPA'";
+                else if (type.contains("CHAR") || type.contains("TEXT") || type.contains("DATE")) continue;
+                else values << "0";
+                names << name;
+            }
+            conn().execute("INSERT INTO " + table + " (" + names.join(',') + ") VALUES (" + values.join(',') + ")");
+        }
+        // A district's own rows before a school's, where the table holds both.
         db::Recordset any;
         any.open("SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, PERIOD_ID FROM " + table +
-                     " WHERE FISCAL_YEAR = ? ORDER BY PERIOD_ID DESC LIMIT 1",
+                     " WHERE FISCAL_YEAR = ? ORDER BY PERIOD_ID DESC, SCHOOL_ID LIMIT 1",
                  conn(), {Variant(kYear)});
         if (any.EOF()) return {};
         const Lea lea{static_cast<std::int32_t>(any.cell(0).toLong()), static_cast<std::int32_t>(any.cell(1).toLong()),
@@ -359,6 +401,13 @@ public:
         }
         const exchange::AsciiImportScope scope{99, 99101, 2, changed.year, changed.period};
         const exchange::AsciiCheckResult checked = exchange::checkAsciiFormFile(conn(), bytes, scope);
+        // A form the file may bring in one period only (the class size
+        // penalty, in P-2) is no change of this path in another.
+        if (!checked.accepted && changed.period != 2 &&
+            checked.reason.endsWith(QStringLiteral("the form is reported in P-2 only."))) {
+            notThisPath = checked.reason;
+            return true;
+        }
         if (!checked.accepted) {
             ADD_FAILURE() << "the file was refused: " << checked.reason.toStdString();
             return false;
@@ -368,6 +417,9 @@ public:
         EXPECT_TRUE(r.saved) << r.message.toStdString();
         return r.saved;
     }
+
+    // Why the path is none for the case (a form it refuses in the period).
+    QString notThisPath;
 
 protected:
     test::TempDir dir;
@@ -420,13 +472,13 @@ const struct {
 
 // "Form21InP2_WindowSave": the changed form, its period and the path.
 std::string caseName(const ::testing::TestParamInfo<FormPathsTest::ParamType>& info) {
-    const auto [form, period] = changesOfTheStatement().at(std::get<0>(info.param));
+    const auto [form, period] = changesOfTheCatalog().at(std::get<0>(info.param));
     return "Form" + std::to_string(form) + (period == 3 ? std::string("InAnnual") : "InP" + std::to_string(period)) + "_" +
            kPaths[std::get<1>(info.param)].name;
 }
 
 TEST_P(FormPathsTest, EveryPathThatWritesAFormWithdrawsTheChecksOfTheFormsThatReadItAndNoOther) {
-    const auto [form, period] = changesOfTheStatement().at(std::get<0>(GetParam()));
+    const auto [form, period] = changesOfTheCatalog().at(std::get<0>(GetParam()));
     const auto& path = kPaths[std::get<1>(GetParam())];
     const QString table = tableOf(form);
     ASSERT_FALSE(table.isEmpty()) << "form " << form << " is in the catalogue";
@@ -445,6 +497,7 @@ TEST_P(FormPathsTest, EveryPathThatWritesAFormWithdrawsTheChecksOfTheFormsThatRe
 
     ui::MsgBoxScript::clear();
     ASSERT_TRUE((this->*path.run)(changed, table)) << "the path wrote nothing";
+    if (!notThisPath.isEmpty()) GTEST_SKIP() << notThisPath.toStdString();
     for (const FormKey& k : withdrawn)
         EXPECT_EQ(stateOf(k), CheckState::NeverChecked)
             << "form " << k.form << " of school " << k.school << " in period " << k.period;
@@ -454,9 +507,9 @@ TEST_P(FormPathsTest, EveryPathThatWritesAFormWithdrawsTheChecksOfTheFormsThatRe
             << k.period << " reads nothing of the change";
 }
 
-// Every change of the statement, by every path.
+// Every form of the catalog changed in every period, by every path.
 INSTANTIATE_TEST_SUITE_P(EveryRule, FormPathsTest,
-                         ::testing::Combine(::testing::Range<std::size_t>(0, changesOfTheStatement().size()),
+                         ::testing::Combine(::testing::Range<std::size_t>(0, changesOfTheCatalog().size()),
                                             ::testing::Range<std::size_t>(0, std::size(kPaths))),
                          caseName);
 
