@@ -321,6 +321,10 @@ bool CalculateTable(const QString& TableName, db::Recordset& rows, const srv::Pa
         } catch (...) {
             // The message below still tells the caller not to store the rows.
         }
+        // A question of the calculation that nobody was there to answer
+        // abandoned it: the server says only that it failed, and the work
+        // that asked for it ends as abandoned, with no failure to report.
+        if (abandonUnderWay()) throw ui::Abandoned();
         ui::msgBox(QStringLiteral("The calculation of ") + TableName + QStringLiteral(" failed.") +
                        QStringLiteral("\r\n") + reason,
                    ui::mb::Exclamation | ui::mb::OKOnly);

@@ -74,18 +74,33 @@ bool guarded(const QString& source, const QString& procedure, const std::functio
             if (counted) --ui::guardedDepth();
         }
     } depth(windowThread);
+    const bool nested = windowThread && ui::guardedDepth() > 1;
+    // The abandon under way came back as something else, or not at all (a
+    // catch on the way swallowed it): it is missed, and the procedure ends as
+    // abandoned. Nothing is thrown for it: a procedure run from a window's
+    // own loop inside another would throw through that loop; the procedure
+    // outside goes on only as far as its next write step.
+    const auto missed = [&] {
+        noteAbandonMissed();
+        if (!nested && windowThread) endAbandon();
+        return false;
+    };
     for (;;) {
         long number = 0;
         QString description;
         try {
             fn();
+            if (abandonUnderWay() && windowThread) return missed();
             return true;
         } catch (const ui::Abandoned&) {
             // Nobody was there to answer the work's question: the whole of
             // the work ends (the procedure an event ran), and says nothing.
-            if (windowThread && ui::guardedDepth() > 1) throw;
+            // That procedure ends the abandon; until then no write step goes on.
+            if (nested) throw;
+            if (windowThread) endAbandon();
             return false;
         } catch (const VbError& e) {
+            if (abandonUnderWay()) return missed();
             if (isDatabaseRetryable(e)) {
                 if (askRetryAfter(e)) continue;   // the operation runs again from its start
                 return false;
@@ -93,20 +108,24 @@ bool guarded(const QString& source, const QString& procedure, const std::functio
             number = e.number();
             description = e.description();
         } catch (const files::FileWriteError& e) {
+            if (abandonUnderWay()) return missed();
             // A file that could not be written (a full disk, a folder that
             // refuses it): said with the file's name; Retry runs the
             // operation again from its start, Cancel keeps the earlier file.
             if (ui::askRetryWrite(e)) continue;
             return false;
         } catch (const sys::ProtectedSettingError& e) {
+            if (abandonUnderWay()) return missed();
             // The user's key file or settings store, not the program: the
             // message says what to do, and the operation is abandoned.
             ui::msgBox(e.message(), ui::mb::Exclamation | ui::mb::OKOnly);
             return false;
         } catch (const std::bad_alloc&) {
+            if (abandonUnderWay()) return missed();
             number = kOutOfMemory;
             description = QStringLiteral("Out of memory");
         } catch (const std::exception& e) {
+            if (abandonUnderWay()) return missed();
             number = kInternalError;
             description = QString::fromLocal8Bit(e.what());
             if (description.isEmpty()) description = QStringLiteral("Internal error");

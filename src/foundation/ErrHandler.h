@@ -9,7 +9,11 @@
 //          (false, or the fallback value its caller names) and nothing after the
 //          failed step runs, so no write follows a failed step.
 // A question nobody answers (ui::Abandoned) ends the whole procedure that an
-// event ran, through the procedures it runs, without a report.
+// event ran, through the procedures it runs, without a report. Until that
+// procedure ends, no write step goes on; a failure that arrives meanwhile, or
+// a procedure that returns as if nothing happened (a catch on the way
+// swallowed the abandon), ends it all the same, counted as a missed abandon
+// (platform/runtime/AbandonedWork.h).
 
 #include "platform/runtime/VbError.h"
 #include "platform/ui/MsgBox.h"

@@ -1,10 +1,15 @@
 // Every question the program asks, asked through its own operation with a
-// shutdown (SIGTERM) coming while it is up: the question (a box of its
-// buttons, its declaration and its text) takes the answer it
-// declares abandons its work, nothing it would have started is kept (no row
-// stored or changed, no file written, no window opened), and the program
+// shutdown (SIGTERM) coming while it is up: the question (the call that
+// asked it, a box of its buttons, its declaration and its text) takes the
+// answer it declares abandons its work, nothing it would have started is
+// kept (no row stored or changed, no file written, no window opened, nothing
+// sent to a server), no abandon is swallowed on its way, and the program
 // then ends through the door as File > Exit ends it. The questions are those
-// the sources ask (question_catalog.h): a question without a row here fails.
+// the sources ask (question_catalog.h): a question without a row here fails,
+// and so does a question the program shows at a call the walk did not find.
+// A question no test here can reach has its declaration checked against
+// what its answers do: an answer that starts work, writes or sends anything
+// is never the abandoning one.
 // What a bare File > Exit from the same state writes (its logs, the window's
 // own locks) is found by running it first, and only that may change.
 #include "../session/StartupFixture.h"
@@ -15,6 +20,8 @@
 
 #include "foundation/Utilities.h"
 #include "entry_screen_services/PeriodCopyDialog.h"
+#include "exchange/frmReconciliation.h"
+#include "exchange/frmTransfer.h"
 #include "entry_screen_services/frmFormNote.h"
 #include "entry_screen_services/TwoListChooser.h"
 #include "main_window/ModeDatabases.h"
@@ -24,6 +31,10 @@
 #include "main_window/frmMain.h"
 #include "edit_check/ServerClient.h"
 #include "platform/components/ComponentLoader.h"
+#include "platform/net/LoopbackFtpServer.h"
+#include "platform/system/ProtectedSetting.h"
+#include "platform/system/Settings.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/NumericBox.h"
 #include "session/ShutdownSignals.h"
@@ -31,6 +42,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QDialog>
@@ -38,15 +50,19 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <map>
+#include <optional>
+#include <set>
 
 using namespace pd;
 using namespace pd::test;
@@ -123,6 +139,23 @@ int buttonsOf(const QString& style) {
          : b == "YesNoCancel" ? ui::mb::YesNoCancel : b == "YesNo" ? ui::mb::YesNo : b == "RetryCancel" ? ui::mb::RetryCancel : -1;
 }
 
+QString answerName(ui::Answer a) {
+    static const char* const names[] = {"", "OK", "Cancel", "Abort", "Retry", "Ignore", "Yes", "No"};
+    return QString::fromLatin1(names[static_cast<int>(a)]);
+}
+// The answers of a button set.
+std::vector<ui::Answer> answersOf(int buttons) {
+    using ui::Answer;
+    switch (buttons) {
+    case ui::mb::OKCancel: return {Answer::OK, Answer::Cancel};
+    case ui::mb::AbortRetryIgnore: return {Answer::Abort, Answer::Retry, Answer::Ignore};
+    case ui::mb::YesNoCancel: return {Answer::Yes, Answer::No, Answer::Cancel};
+    case ui::mb::YesNo: return {Answer::Yes, Answer::No};
+    case ui::mb::RetryCancel: return {Answer::Retry, Answer::Cancel};
+    default: return {Answer::OK};
+    }
+}
+
 // Raises SIGTERM once the first question box shows, and notes the windows
 // shown with it.
 class SignalAtTheQuestion : public QObject {
@@ -150,6 +183,10 @@ struct Session {
     QWidget* window = nullptr;
     std::unique_ptr<db::Connection> other;   // another user's, at the same database
     std::function<void()> atQuestion;
+    std::shared_ptr<void> held;               // what the operation needs while it runs (a server)
+    // What the operation sent away from the program folder (an upload's
+    // commands that carry a user, a password or a file).
+    std::function<QStringList()> sentAway;
 };
 
 // An operation: set brings the session to where the user takes the steps
@@ -266,10 +303,10 @@ void noteTyped(frmFormNote& n, const QString& text) { n.txtformnote->setPlainTex
 
 // A tool window opened as the main window opens it (modal: then runs in
 // its loop).
-Operation inTool(const QString& name, std::vector<Step> steps, std::function<void()> before = {}) {
+Operation inTool(const QString& name, std::vector<Step> steps, std::function<void(Session&)> before = {}) {
     return {[name, before](Session& s, const Then& then) {
                 chooseForm(QString(), {2, 10991, 0, 1});
-                if (before) before();
+                if (before) before(s);
                 s.tool = createToolWindow(name);
                 ASSERT_TRUE(s.tool) << "no tool window " << name.toStdString();
                 s.tool->setGlobeParam(gParam());
@@ -368,6 +405,75 @@ Operation copyAgain(const QString& form, const QString& table, const QString& co
             }};
 }
 
+// The state parameters changed by the user since their originals were
+// kept: a restore would overwrite them.
+void parametersChangedByTheUser(Session&) {
+    gAdoUtil().Conn().execute(QStringLiteral("UPDATE Param SET COLA = COALESCE(COLA, 0) + 0.5"));
+}
+
+QString reconciledFile() { return gParam().BasePath + QStringLiteral("/Data/OVMLEA_Recon.db"); }
+// A reconciled file in the data folder, with rows of its own: made
+// permanent, it would replace the working database.
+void reconciledFileReady(Session&) {
+    QFile::remove(reconciledFile());
+    makeScriptedDb(reconciledFile(), QStringLiteral("CREATE TABLE ReconciledOnly (V TEXT); "
+                                                    "INSERT INTO ReconciledOnly VALUES ('reconciled');"));
+}
+// The reconciliation's Make permanent ticked and the reconciled file chosen.
+Step makingPermanent() {
+    return [](Session& s) {
+        auto* w = qobject_cast<frmReconciliation*>(s.window);
+        if (!w) w = s.window->findChild<frmReconciliation*>();
+        ASSERT_TRUE(w) << "no reconciliation window";
+        w->chkPerm->setChecked(true);
+        ui::FileDialogScript::clear();
+        ui::FileDialogScript::push(reconciledFile());
+        w->cmdfile->click();
+    };
+}
+
+// An FTP server on 127.0.0.1 that offers no encrypted connection, outside
+// the program folder, which the transfer's settings name, and a data file
+// in the Export folder to send it.
+struct UploadServer {
+    TempDir root;
+    std::optional<LoopbackFtpServer> server;
+};
+QString dataFileToSend() { return gParam().BasePath + QStringLiteral("/Export/V2_05_2002_2_01"); }
+void uploadServerWithoutEncryption(Session& s) {
+    ASSERT_TRUE(pyftpdlibAvailable()) << "the upload needs python3-pyftpdlib";
+    auto up = std::make_shared<UploadServer>();
+    QDir(up->root.path()).mkpath(QStringLiteral("TRUV/Attendance/2002"));
+    up->server.emplace(up->root.path(), QStringLiteral("TRUVUpload"), QStringLiteral("Pw-123"));
+    ASSERT_GT(up->server->port(), 0);
+    sys::Settings::set(QStringLiteral("FTPServer"), QStringLiteral("127.0.0.1"));
+    sys::Settings::set(QStringLiteral("FTPPort"), QString::number(up->server->port()));
+    sys::Settings::set(QStringLiteral("FTPUsername"), QStringLiteral("TRUVUpload"));
+    sys::writeProtectedSetting(QStringLiteral("FTPPassword"), QStringLiteral("Pw-123"));
+    QDir().mkpath(QFileInfo(dataFileToSend()).path());
+    QFile data(dataFileToSend());
+    ASSERT_TRUE(data.open(QIODevice::WriteOnly));
+    data.write(QByteArray(2345, 'x'));
+    s.sentAway = [server = &*up->server] {
+        QStringList sent;
+        for (const QString& c : server->commands())
+            if (c == QLatin1String("USER") || c == QLatin1String("PASS") || c == QLatin1String("STOR")) sent << c;
+        return sent;
+    };
+    s.held = up;
+}
+// The transfer's Select File, the data file chosen.
+Step uploading() {
+    return [](Session& s) {
+        auto* w = qobject_cast<frmTransfer*>(s.window);
+        if (!w) w = s.window->findChild<frmTransfer*>();
+        ASSERT_TRUE(w) << "no transfer window";
+        ui::FileDialogScript::clear();
+        ui::FileDialogScript::push(dataFileToSend());
+        w->cmdSelectFile->click();
+    };
+}
+
 // A question of the catalog: its file and a piece of its text as written
 // (the nth such in the file), and the operation that asks it; or why no
 // test here reaches it.
@@ -377,7 +483,19 @@ struct Row {
     Operation operation;
     const char* notDriven = nullptr;
     QString shown;   // a piece of the text the question shows, where its text is not written at the call
+    // Where no test here drives it: the answers that start work, write or
+    // send anything ("Yes", "Yes No"), none of which may be the one it
+    // declares abandons; a question whose every answer starts work declares
+    // that (mb::AbandonWork).
+    const char* starts = nullptr;
 };
+
+ui::Answer answerNamed(const QString& name) {
+    for (int a = 1; a <= 7; ++a)
+        if (answerName(static_cast<ui::Answer>(a)) == name) return static_cast<ui::Answer>(a);
+    ADD_FAILURE() << "no answer " << name.toStdString();
+    return ui::Answer::OK;
+}
 
 class QuestionShutdownTable : public StartupTest {
 protected:
@@ -447,7 +565,8 @@ protected:
         ui::MsgBoxScript::clear();
         SignalAtTheQuestion signal;
         bool asked = false;
-        QSet<QWidget*> shownAfter;
+        QStringList opened;   // the windows shown after the steps that the question did not stand with
+        QStringList sent;
         {
             EndingMain w;
             w.show();
@@ -462,7 +581,10 @@ protected:
                 ui::MsgBoxScript::setOnScreen(true);
                 QTimer::singleShot(0, &w, [&] {
                     row.operation.ask(s);
-                    shownAfter = shownWindows();
+                    // Named now: a window may be gone by the time the checks run.
+                    for (QWidget* shown : shownWindows())
+                        if (!signal.shownWithIt.contains(shown))
+                            opened << (shown->windowTitle().isEmpty() ? shown->objectName() : shown->windowTitle());
                     asked = true;
                 });
             });
@@ -470,6 +592,7 @@ protected:
             ui::MsgBoxScript::setOnScreen(false);
             qApp->removeEventFilter(&signal);
             ASSERT_TRUE(asked) << "the operation did not end";
+            if (s.sentAway) sent = s.sentAway();
             // It ended through the door as File > Exit ends.
             EXPECT_FALSE(w.isVisible());
             EXPECT_EQ(w.exitCodes, std::vector<int>{0});
@@ -484,10 +607,17 @@ protected:
         const ui::ShownBox* box = nullptr;
         QStringList boxes;
         for (const ui::ShownBox& b : ui::MsgBoxScript::shown()) {
-            boxes << b.text.left(60);
-            if (!box && buttonsOf(b.style) == buttonsOf(q.style) && b.abandons == q.abandons && !said.isEmpty() &&
-                b.text.contains(said))
+            boxes << b.site + QStringLiteral(" ") + b.text.left(60);
+            if (!box && b.site == q.where() && buttonsOf(b.style) == buttonsOf(q.style) && b.abandons == q.abandons &&
+                !said.isEmpty() && b.text.contains(said))
                 box = &b;
+            // Every question the program showed is one the sources' walk found.
+            if (answersOf(buttonsOf(b.style)).size() > 1) {
+                EXPECT_TRUE(std::any_of(m_catalog.begin(), m_catalog.end(),
+                                        [&](const QuestionSite& c) { return c.where() == b.site; }))
+                    << "a question the walk of the sources does not list, at " << b.site.toStdString() << ": "
+                    << b.text.toStdString();
+            }
         }
         ASSERT_TRUE(box) << "the question was not asked; asked: " << boxes.join(" | ").toStdString();
         EXPECT_EQ(box->abandons, q.abandons);
@@ -498,18 +628,20 @@ protected:
             EXPECT_EQ(static_cast<int>(box->answer), q.abandons >> 16) << boxes.join(" | ").toStdString();
         }
         // Nothing it would have started: no window opened ...
-        for (QWidget* shown : shownAfter)
-            EXPECT_TRUE(signal.shownWithIt.contains(shown)) << "a window opened: " << shown->windowTitle().toStdString();
+        EXPECT_TRUE(opened.isEmpty()) << "a window opened: " << opened.join(QStringLiteral(", ")).toStdString();
         // ... nothing kept but what File > Exit keeps.
         const Kept after = keptNow(dir.path());
         for (const QString& t : changed(before.tables, after.tables))
             EXPECT_TRUE(exitTables.contains(t)) << "the table " << t.toStdString() << " was written";
         for (const QString& f : changed(before.files, after.files))
             EXPECT_TRUE(exitFiles.contains(f)) << "the file " << f.toStdString() << " was written";
+        // ... nothing sent away.
+        EXPECT_TRUE(sent.isEmpty()) << "sent: " << sent.join(QLatin1Char(' ')).toStdString();
     }
 
     TempDir dir;
     std::unique_ptr<UnlistedWindowRegistration> unlisted;
+    std::vector<QuestionSite> m_catalog;
 };
 
 // A row that names no piece of the text leaves it empty.
@@ -524,7 +656,8 @@ std::vector<Row> everyRow() {
     {"src/entry_screen_services/FormWindow.cpp", "Do you want to save the data?", 2,
      inForm("ATT_CS_BG_U", {typing(), pressing("cmdMoveNext")})},
     {"src/forms/infant_funding/frmInfantFunding.cpp", "Do you really want to delete?", 1, {},
-     "asked over a stored justification (the fourth tab), which the demo SELPA has none of"},
+     "asked over a stored justification (the fourth tab), which the demo SELPA has none of", {},
+     "Yes"},   // Yes deletes the justification
     {"src/forms/infant_funding/frmInfantFunding.cpp", "Do you want to save the data?", 1,
      inForm("INFANTFUNDING", {typing(), tab("Allocation")})},
     {"src/forms/infant_funding/frmInfantFunding.cpp", "Do you want to save the data?", 2,
@@ -538,11 +671,14 @@ std::vector<Row> everyRow() {
     {"src/forms/class_size_penalty/frmBRL_SD_CSP_NEW.cpp", "Do you want to save the data?", 2,
      inForm("BRL_SD_CSP_NEW", {tab("Small Schools"), pressing("cmdRightAll"), closing()})},
     {"src/forms/gate/frmGateCharter.cpp", "Do you want to save the data?", 1, {},
-     "the GATE charter schools dialog opens only for a county office whose charters take part; not set up here"},
+     "the GATE charter schools dialog opens only for a county office whose charters take part; not set up here", {},
+     "Yes"},   // Yes saves the lists
     {"src/forms/small_schools/frmFEFHFundingModel.cpp", "Do you want to save the data?", 1, {},
-     "the funding model lists necessary small schools, which no district of the demo database has"},
+     "the funding model lists necessary small schools, which no district of the demo database has", {},
+     "Yes"},   // Yes saves the model's lists
     {"src/foundation/ctlAdoNav.cpp", "Do you really want to delete?", 1, {},
-     "the record navigator control stands in no window the program opens"},
+     "the record navigator control stands in no window the program opens", {},
+     "Yes"},   // Yes deletes the record
     {"src/entry_screen_services/frmFormNote.cpp", "Delete", 1,
      inForm("ATT_SD_BS", {notes([](frmFormNote& n) { n.cmdDelete_Click(); n.cmdClose_Click(); })},
             {notes([](frmFormNote& n) {
@@ -557,15 +693,17 @@ std::vector<Row> everyRow() {
                 n.cmdClose_Click();
             })})},
     {"src/entry_screen_services/frmCORRECTION_REASON.cpp", "text", 1, {},
-     "the correction window opens from the forms grid of a prior-year correction session only"},
+     "the correction window opens from the forms grid of a prior-year correction session only", {},
+     "Yes"},   // Yes deletes the reason and resets the form's status
     {"src/entry_screen_services/frmCORRECTION_REASON.cpp", "Do you want to save the data?", 1, {},
-     "the correction window opens from the forms grid of a prior-year correction session only"},
+     "the correction window opens from the forms grid of a prior-year correction session only", {},
+     "Yes"},   // Yes saves the reason
     {"src/entry_screen_services/PeriodCopyDialog.cpp", "would replace", 1, copyAgain("SENPSLCI", "SeNpsLci", "ADA", false),
      nullptr, "The copy would replace the P-2 rows of:"},
     {"src/entry_screen_services/PeriodCopyDialog.cpp", "closeQuestion", 1, copyAgain("SENPSLCI", "SeNpsLci", "ADA", true),
      nullptr, "Do you want to save the data?"},
     {"src/parameters/ValuePairWindow.cpp", "restore the original parameters", 1,
-     inTool(toolwin::Param, {pressing("cmdRestore")})},
+     inTool(toolwin::Param, {pressing("cmdRestore")}, parametersChangedByTheUser)},
     {"src/parameters/ValuePairWindow.cpp", "Do you want to save the data?", 1, inTool(toolwin::Param, {typing(), closing()})},
     {"src/main_window/ModeDatabases.cpp", "forecastOverwriteQuestion", 1,
      {opened([](Session&) {
@@ -583,18 +721,22 @@ std::vector<Row> everyRow() {
      nullptr, "Do you want to copy"},
     {"src/calculation_server/CalculateSmallSchools.cpp", "prompt", 1, {},
      "the small school worksheet's calculation needs a worksheet session (parameters, preload rows); its abandon is "
-     "driven through the calculation in tests/servers"},
+     "driven through the calculation in tests/servers", {},
+     "Yes No"},   // each answer chooses the year whose data the calculation takes
     {"src/edit_check/clsCustCalc_bands.cpp", "prompt", 1, {},
      "the edit check's small school function needs a worksheet session; its abandon is driven through the check "
-     "in tests/edit_check"},
+     "in tests/edit_check", {},
+     "Yes No"},   // each answer chooses the year whose data the check takes
     {"src/platform/ui/MsgBox.cpp", "question", 1, saveWhileBusy("ATT_SD_BS"), nullptr, kDatabaseBusyQuestion},
     {"src/foundation/ErrHandler.cpp", "errorReportText", 1, saveRefused("ATT_SD_BS", "ATT_SD_BS"), nullptr, "refused"},
     {"src/foundation/frmStatus.cpp", "Unable to write to file", 1, {},
-     "asked when the status window's log cannot be written at the end of an export or import; not set up here"},
+     "asked when the status window's log cannot be written at the end of an export or import; not set up here", {},
+     "OK"},   // OK writes the log again
     {"src/batch/frmBatch.cpp", "abort this operation", 1, {},
-     "asked only while a batch run is under way, which needs the revenue limit worksheets and servers"},
+     "asked only while a batch run is under way, which needs the revenue limit worksheets and servers", {},
+     ""},   // Yes stops the run under way, No lets it run to its end, as an ending waits for work under way: neither starts work
     {"src/batch/frmBatch.cpp", "question", 1,
-     inTool(toolwin::Batch, {choosing("cboBatch", "cmdDelete"), pressing("cmdDelete")}, [] {
+     inTool(toolwin::Batch, {choosing("cboBatch", "cmdDelete"), pressing("cmdDelete")}, [](Session&) {
          // A calculated worksheet of each kind of LEA, for the delete to remove.
          db::Connection& c = gAdoUtil().Conn();
          for (const char* kind : {"schd", "coe"}) {
@@ -619,14 +761,28 @@ std::vector<Row> everyRow() {
      }),
      nullptr, "calculated"},
     {"src/batch/frmBatch.cpp", "abort this operation", 2, {},
-     "asked only while a batch run is under way, which needs the revenue limit worksheets and servers"},
-    {"src/exchange/frmTransfer.cpp", "encrypted connection", 1, {}, "asked by an upload to an FTP server; needs the server of the upload tests"},
+     "asked only while a batch run is under way, which needs the revenue limit worksheets and servers", {},
+     ""},   // Yes stops the run under way, No lets it run to its end, as an ending waits for work under way: neither starts work
+    {"src/exchange/frmTransfer.cpp", "encrypted connection", 1, inTool(toolwin::Transfer, {uploading()}, uploadServerWithoutEncryption)},
     {"src/exchange/frmTransfer.cpp", "FTP parameters have changed", 1, {},
-     "asked on the transfer window's close after its FTP settings changed; the window needs the upload tests' setup"},
-    {"src/exchange/frmReconciliation.cpp", "Reconciled file", 1, {}, "asked over a reconciled import file; needs the reconciliation's files"},
+     "asked on the transfer window's close after its FTP settings changed; the window needs the upload tests' setup", {},
+     ""},   // Yes closes the window, its edits untaken; No keeps it open: neither writes
+    {"src/exchange/frmReconciliation.cpp", "Reconciled file", 1, inTool(toolwin::Reconciliation, {makingPermanent()}, reconciledFileReady),
+     nullptr, "You have selected the Reconciled file to be made permanent."},
     };
 }
 #pragma GCC diagnostic pop
+
+// A question asked in the notes window's save whose abandon a catch on the
+// way swallows (planted, as a careless catch would), the save going on.
+const QString kPlantedText = QStringLiteral("Which figures does the note keep?");
+const int kPlantedLine = __LINE__ + 3;
+void askAndSwallow() {
+    try {
+        ui::msgBox(kPlantedText, ui::mb::YesNo | ui::mb::Question | ui::mb::AbandonWork);
+    } catch (...) {
+    }
+}
 
 // The site of the catalog a row names; null when there is none.
 const QuestionSite* siteOf(const Row& row, const std::vector<QuestionSite>& catalog) {
@@ -639,7 +795,11 @@ const QuestionSite* siteOf(const Row& row, const std::vector<QuestionSite>& cata
 }  // namespace
 
 TEST_F(QuestionShutdownTable, EveryQuestionTakesItsAbandoningAnswerUnderAShutdownAndStartsNothing) {
-    const std::vector<QuestionSite> catalog = questionCatalog();
+    QStringList unreadable;
+    m_catalog = questionCatalog(&unreadable);
+    // A style the walk cannot read is a question it cannot list.
+    EXPECT_TRUE(unreadable.isEmpty()) << unreadable.join(QLatin1Char('\n')).toStdString();
+    const std::vector<QuestionSite>& catalog = m_catalog;
     const std::vector<Row> kRows = everyRow();
     ASSERT_GT(catalog.size(), 25u) << "the questions were not found";
     // Each question of the sources has its row, each row its question.
@@ -654,13 +814,64 @@ TEST_F(QuestionShutdownTable, EveryQuestionTakesItsAbandoningAnswerUnderAShutdow
         EXPECT_TRUE(rowed.contains(q.where())) << q.where().toStdString() << " (" << q.text.toStdString()
                                                << ") has no row: say how it is asked under a shutdown";
 
+    // A question no test here drives: its declaration against what its
+    // answers do.
+    for (const Row& row : kRows) {
+        const QuestionSite* q = siteOf(row, catalog);
+        if (!q || !row.notDriven) continue;
+        SCOPED_TRACE(q->where().toStdString() + ": " + q->text.toStdString());
+        ASSERT_TRUE(row.starts) << "the row says neither how the question is driven nor what its answers start";
+        std::set<ui::Answer> starting;
+        for (const QString& name : QString::fromLatin1(row.starts).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            starting.insert(answerNamed(name));
+        const std::vector<ui::Answer> answers = answersOf(buttonsOf(q->style));
+        const bool everyAnswerStarts =
+            std::all_of(answers.begin(), answers.end(), [&](ui::Answer a) { return starting.count(a) > 0; });
+        if (everyAnswerStarts) {
+            EXPECT_EQ(q->abandons, ui::mb::AbandonWork) << "every answer starts work: it must abandon the work instead";
+        } else {
+            ASSERT_NE(q->abandons, ui::mb::AbandonWork) << "an answer starts nothing, yet the work is abandoned";
+            const auto declared = static_cast<ui::Answer>(q->abandons >> 16);
+            EXPECT_TRUE(std::find(answers.begin(), answers.end(), declared) != answers.end())
+                << "it declares an answer it does not offer";
+            EXPECT_FALSE(starting.count(declared))
+                << "it declares " << answerName(declared).toStdString() << ", which starts work, as its abandoning answer";
+        }
+    }
+
     for (const Row& row : kRows) {
         const QuestionSite* q = siteOf(row, catalog);
         if (!q || row.notDriven) continue;
         SCOPED_TRACE(q->where().toStdString() + ": " + q->text.toStdString());
+        const int missed = missedAbandons();
         askUnderAShutdown(row, *q);
+        EXPECT_EQ(missedAbandons(), missed) << "the abandon was swallowed on its way";
         clearShutdown();
         closeAllWindows();
     }
 }
 
+
+// A catch in the operation's path swallows the abandon and the work goes on
+// into its save: the ending still abandons the work, writes nothing and
+// ends the program as File > Exit does, and the abandon is seen as missed.
+TEST_F(QuestionShutdownTable, AnAbandonSwallowedOnItsWayStillAbandonsTheWorkAndWritesNothing) {
+    const QString site = ui::siteOf(__FILE__, kPlantedLine);
+    QuestionSite q;
+    q.file = site.section(QLatin1Char(':'), 0, 0);
+    q.line = site.section(QLatin1Char(':'), 1).toInt();
+    q.style = QStringLiteral("ui::mb::YesNo | ui::mb::Question | ui::mb::AbandonWork");
+    q.abandons = ui::mb::AbandonWork;
+    m_catalog = questionCatalog();
+    m_catalog.push_back(q);
+    const Row row{q.file, QString(), 1, inForm("ATT_SD_BS", {notes([](frmFormNote& n) {
+                                                  noteTyped(n, QStringLiteral("A note nobody chose to keep"));
+                                                  askAndSwallow();
+                                                  n.cmdSave_Click();
+                                                  n.cmdClose_Click();
+                                              })}),
+                  nullptr, kPlantedText};
+    const int missed = missedAbandons();
+    askUnderAShutdown(row, q);
+    EXPECT_GT(missedAbandons(), missed) << "the swallowed abandon went unseen";
+}

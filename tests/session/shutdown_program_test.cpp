@@ -387,15 +387,16 @@ TEST_F(ShutdownProgramTest, AnOperationUnderWayFinishesBeforeTheProgramEnds) {
         EXPECT_GT(r.after.count(QStringLiteral("BUSY")), 0) << "the import had ended before the signal:\n" << r.all().toStdString();
         // The import ran to its end (a form it skips is skipped whole), or
         // its overwrite question, which nobody answered, abandoned it whole.
-        EXPECT_TRUE(r.after.join('\n').contains(QLatin1String("Import Operation Completed.")) ||
-                    r.after.join('\n').contains(QLatin1String("nothing was written")))
-            << r.all().toStdString();
+        const bool completed = r.after.join('\n').contains(QLatin1String("Import Operation Completed."));
         const long imported = aloneDatabase()
                                   ->scalar(QStringLiteral("SELECT COUNT(*) FROM LEA_FORMS_STATUS WHERE SCHOOL_DISTRICT_ID > ? "
                                                           "AND LAST_IMPORT_DATE IS NOT NULL"),
                                            {Variant(kFirstDistrict)})
                                   .toLong();
         EXPECT_TRUE(imported == 0 || imported == districts) << imported << " of " << districts << " districts imported";
+        if (!completed) {
+            EXPECT_EQ(imported, 0) << "the import did not end, yet wrote:\n" << r.all().toStdString();
+        }
     }
 }
 

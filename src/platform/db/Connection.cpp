@@ -1,10 +1,13 @@
 #include "platform/db/Connection.h"
 
+#include "platform/runtime/AbandonedWork.h"
+
 #include "platform/db/ReadObserver.h"
 #include "platform/db/SealedFile.h"
 #include "platform/db/StatementCache.h"
 #include "platform/db/Storage.h"
 #include "platform/files/CheckedFile.h"
+#include "platform/runtime/AbandonedWork.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -43,6 +46,9 @@ QString contextOf(const QString& sql) {
 // another connection held the lock past the busy timeout, the full error when
 // the write found no room, otherwise the database's own message.
 [[noreturn]] void raiseDbCode(int code, const QString& message, const QString& context) {
+    // A write refused because the work is abandoned (the commit hook below)
+    // fails as that abandon, whatever the statement.
+    refuseWriteWhileAbandoning();
     if (code == SQLITE_BUSY) throw VbError(kDatabaseBusyError, kDatabaseBusyText + " (" + context + ")", context);
     if (code == SQLITE_FULL) throw VbError(kDatabaseFullError, kDatabaseFullText + " (" + context + ")", context);
     raiseDb(message, context);
@@ -236,7 +242,9 @@ struct WriteMarks {
     }
     static int committed(void* conn) {
         static_cast<Connection*>(conn)->m_writeMark = 0;
-        return 0;   // the commit goes on
+        // Abandoned work commits nothing, however its statements ran: the
+        // commit becomes a rollback.
+        return abandonUnderWay() ? 1 : 0;
     }
     static void rolledBack(void* conn) { static_cast<Connection*>(conn)->m_writeMark = 0; }
     static void watch(Connection& conn) {
@@ -467,6 +475,7 @@ bool Connection::restrictToPlainData() {
 }
 
 void Connection::copyPagesFrom(const Connection& source) {
+    refuseWriteWhileAbandoning();
     sqlite3_backup* backup = sqlite3_backup_init(m_db, "main", source.m_db, "main");
     if (!backup) throw std::runtime_error(sqlite3_errmsg(m_db));
     sqlite3_backup_step(backup, -1);
@@ -721,6 +730,11 @@ void Connection::commitTrans() {
     if (m_transDepth == 0)
         raiseDb(QStringLiteral("No transaction is active"), QStringLiteral("COMMIT"));
     if (--m_transDepth > 0) return;
+    if (abandonUnderWay()) {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        m_rollbackOnly = false;
+        refuseWriteWhileAbandoning();
+    }
     if (m_rollbackOnly) {
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         m_rollbackOnly = false;

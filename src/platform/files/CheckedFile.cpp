@@ -1,5 +1,7 @@
 #include "platform/files/CheckedFile.h"
 
+#include "platform/runtime/AbandonedWork.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -254,6 +256,9 @@ void CheckedFile::write(const char* data, qint64 size) {
 }
 
 void CheckedFile::commit() {
+    // Abandoned work puts no file in place (the destructor removes the
+    // temporary file).
+    refuseWriteWhileAbandoning();
     if (m_fd < 0) fail(EBADF, QStringLiteral("the file is no longer open"));
     // A file system that reserves room only when the data goes to the disk
     // reports a full disk here, not at the write.

@@ -1,5 +1,6 @@
 #include "platform/net/clsFTP.h"
 #include "platform/net/TransferLibrary.h"
+#include "platform/runtime/AbandonedWork.h"
 
 #include <QFile>
 #include <QLibrary>
@@ -276,6 +277,8 @@ QString clsFTP::urlFor(const QString& remotePath) const {
 }
 
 bool clsFTP::perform(const QString& url, const Request& request, int* code) {
+    // Abandoned work sends nothing: no user name, password or file.
+    refuseWriteWhileAbandoning();
     const bool upload = request.upload;
     if (code) *code = CURLE_OK;
     if (url.isEmpty()) {

@@ -174,8 +174,12 @@ QMessageBox* createMessageBox(const QString& text, int style, const QString& tit
 }
 
 void setUnattended(bool on) {
-    QMutexLocker lock(&state().mutex);
-    state().unattended = on;
+    {
+        QMutexLocker lock(&state().mutex);
+        state().unattended = on;
+    }
+    // People answer again: an abandon of the ending is over.
+    if (!on) dropAbandon();
 }
 
 bool unattended() {
@@ -210,8 +214,19 @@ bool answerUnattended(QWidget* w) {
     return true;
 }
 
-Answer msgBox(const QString& text, int style, const QString& title) {
+QString siteOf(const char* file, int line) {
+    // The compiler names the file as the build gave it (absolute, or
+    // relative to the build folder): the site starts at the source tree's
+    // own folder.
+    QString name = QString::fromUtf8(file);
+    const qsizetype src = name.lastIndexOf(QLatin1String("/src/"));
+    if (src >= 0) name = name.mid(src + 1);
+    return name + QLatin1Char(':') + QString::number(line);
+}
+
+Answer msgBox(const QString& text, int style, const QString& title, const char* file, int line) {
     ShownBox box;
+    box.site = siteOf(file, line);
     box.text = text;
     box.title = title.isEmpty() ? programTitle() : title;
     box.style = style & ~mb::AbandonMask;

@@ -4,6 +4,8 @@
 // person: answers queued with MsgBoxScript are taken in order, and with no
 // script and no display the default button answers.
 
+#include "platform/runtime/AbandonedWork.h"
+
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -46,11 +48,9 @@ enum class Answer { OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 
 
 // Thrown where a question that nobody is there to answer guards work that
 // every answer would start: the work ends with nothing of it kept (its
-// transaction undone). guarded() ends its procedure on it without a report.
-class Abandoned : public std::runtime_error {
-public:
-    Abandoned() : std::runtime_error("The work was abandoned: nobody was there to answer its question.") {}
-};
+// transaction undone). guarded() ends its procedure on it without a report;
+// until then no write step goes on (platform/runtime/AbandonedWork.h).
+using Abandoned = AbandonedWork;
 
 struct ShownBox {
     QString text;
@@ -59,6 +59,9 @@ struct ShownBox {
     int abandons = 0;           // that declaration (mb::Abandon...), 0 for none
     Answer answer = Answer::OK;
     bool abandoned = false;     // nobody answered: the work that asked was abandoned
+    // The call that showed it, "src/<folder>/<file>.cpp:<line>": a question
+    // is known by where it is asked, whatever its text and style hold.
+    QString site;
     // Whether the window the box opens over was enabled (or there was none):
     // a box must never wait over a window that its own code has disabled.
     bool overEnabledWindow = true;
@@ -88,8 +91,11 @@ bool opensOverEnabledWindow(const QWidget* parent = nullptr);
 Answer defaultAnswer(int style);
 
 // Shows a box (or answers it from the script). The title defaults to the
-// program title.
-Answer msgBox(const QString& text, int style = mb::OKOnly, const QString& title = QString());
+// program title; file and line are where it is asked (ShownBox::site).
+Answer msgBox(const QString& text, int style = mb::OKOnly, const QString& title = QString(),
+              const char* file = __builtin_FILE(), int line = __builtin_LINE());
+// The site of a call as ShownBox names it.
+QString siteOf(const char* file, int line);
 
 // The box of an expected condition the user can mend (a busy database, a full
 // disk): the question with Retry and Cancel, Retry the default. True for Retry.
