@@ -538,15 +538,22 @@ void writeRekeyedStatus(db::Connection& conn, const clsGlobalParam& ctx) {
 
 void RecountLeaCorrected(db::Connection& conn, std::int32_t fiscalYear, const QString& scope,
                          const db::Params& scopeParams) {
+    // One pass: the corrected LEAs of the year and scope are gathered once (the
+    // subquery names no outer column, so it runs once into a keyed set), then
+    // every LEA of the scope looks itself up there. A correlated test per LEA
+    // would search the status rows by the year alone (the status index leads
+    // with the year and the period) and grow with the square of the LEAs.
+    // The scope's columns (county, district, school) are columns of both tables.
     db::Params params = {Variant(fiscalYear)};
     params.insert(params.end(), scopeParams.begin(), scopeParams.end());
-    conn.execute(QStringLiteral("UPDATE OVM_LEAS SET PY_LEA_CORRECTED = CASE WHEN EXISTS ("
-                                "SELECT 1 FROM LEA_FORMS_STATUS s WHERE s.PY_FORMS_CORRECTED = 'Yes'"
-                                " AND s.FISCAL_YEAR = OVM_LEAS.FISCAL_YEAR AND s.COUNTY_ID = OVM_LEAS.COUNTY_ID"
-                                " AND s.SCHOOL_DISTRICT_ID = OVM_LEAS.SCHOOL_DISTRICT_ID"
-                                " AND s.SCHOOL_ID = OVM_LEAS.SCHOOL_ID)"
-                                " THEN 'Yes' ELSE 'No' END WHERE FISCAL_YEAR = ?") +
-                     scope,
+    params.push_back(Variant(fiscalYear));
+    params.insert(params.end(), scopeParams.begin(), scopeParams.end());
+    conn.execute(QStringLiteral("UPDATE OVM_LEAS SET PY_LEA_CORRECTED = CASE WHEN"
+                                " (COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID) IN ("
+                                "SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID FROM LEA_FORMS_STATUS"
+                                " WHERE PY_FORMS_CORRECTED = 'Yes' AND FISCAL_YEAR = ?") +
+                     scope +
+                     QStringLiteral(") THEN 'Yes' ELSE 'No' END WHERE FISCAL_YEAR = ?") + scope,
                  params);
 }
 
