@@ -29,9 +29,9 @@ struct ScopedEntryBoxes {
 
 // Every row of a statement as text, its cells joined by "|" (Null as
 // "<null>"), for comparing databases.
-inline QStringList dumpRows(db::Connection& c, const QString& sql) {
+inline QStringList dumpRows(db::Connection& c, const QString& sql, const db::Params& params = {}) {
     QStringList out;
-    for (const auto& row : exchange::queryRows(c, sql).rows) {
+    for (const auto& row : exchange::queryRows(c, sql, params).rows) {
         QStringList cells;
         for (const Variant& v : row) cells << (v.isNull() ? QStringLiteral("<null>") : vb::strOrEmpty(v));
         out << cells.join('|');
