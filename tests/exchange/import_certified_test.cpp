@@ -140,20 +140,7 @@ protected:
     // pair listed with its status row, its rows (of the district's schools)
     // left out; the district's answers with it.
     void exportAForm93DistrictFile() {
-        working.executeScript(
-            "DELETE FROM DistSchlLimitK12;"
-            "INSERT INTO DistSchlLimitK12 (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, TYPE, CERT_KEY) "
-            "VALUES (2002, 1, 99, 99203, 9900011, 1, 31);"
-            "INSERT INTO TruvLeaNotes (County_id, School_District_id, SCHOOL_ID, Fiscal_Year, period_id, Qn1, Qn1Comments) "
-            "VALUES (99, 99203, 0, 2002, 1, 1, 'Willowbend answers');");
-        passingStatus(93, 99203, 0, 1);
-        auto r = districtRequest();
-        r.logon = {99, 99203, 0};
-        r.session.DistrictID = 99203;
-        r.leas = {lea("99203")};
-        r.programs = {{"Small School District Revenue Limit K-12", "93", "DISTSCHLLIMITK12", "No", "3"}};
-        r.exportTime = QDateTime(QDate(2002, 12, 18), QTime(8, 0, 0));
-        const CertifiedExportResult exported = runCertifiedExport(r, working);
+        const CertifiedExportResult exported = exportWillowbendsForm93();
         ASSERT_EQ(exported.outcome, CertifiedExportResult::Outcome::Exported) << exported.log.toStdString();
         sealed = exported.filePath;
         tamper("DELETE FROM DistSchlLimitK12");
