@@ -380,9 +380,10 @@ OwnLea fileOwnLea(db::Connection& file) {
 }
 
 std::optional<std::vector<qint64>> exporterIdsOfName(const QString& fileName) {
-    // V<major>_<minor><revision>_<year>_<period>[C]_<county>[_<district>[_<school>]]_<Mon>_<dd>_<yyyy>_<hh>_<mm>_<ss>
+    // V<major>_<minor><revision>_<year>_<period>[C]_<county>[_<district>[_<school>]]_<Mon>_<dd>_<yyyy>_<hh>_<mm>_<ss>,
+    // the month's name in any language an installation wrote it in.
     static const QRegularExpression shape(QStringLiteral(
-        "^V[0-9]+_[0-9]+_[0-9]+_[0-9]+C?((?:_[0-9]+){1,3})_[A-Za-z]+_[0-9]+_[0-9]+_[0-9]+_[0-9]+_[0-9]+$"));
+        "^V[0-9]+_[0-9]+_[0-9]+_[0-9]+C?((?:_[0-9]+){1,3})_[^_0-9]+_[0-9]+_[0-9]+_[0-9]+_[0-9]+_[0-9]+$"));
     const QRegularExpressionMatch m = shape.match(fileName);
     if (!m.hasMatch()) return std::nullopt;
     std::vector<qint64> ids;

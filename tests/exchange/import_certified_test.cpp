@@ -640,6 +640,29 @@ TEST_F(CertifiedImportTest, FilesOfTheEarlierLayoutKeepTheCertifierTheirNameAndC
     }
 }
 
+// The exporting logon's ids as the export names its files: the county alone
+// for a county office or auditor, the district beside it for a district or
+// SELPA, the school too for a charter school; another shape carries none.
+TEST(CertifiedFileName, CarriesTheExportingLogonsIds) {
+    using Ids = std::optional<std::vector<qint64>>;
+    const struct {
+        const char* name;
+        Ids ids;
+    } names[] = {
+        {"V2_05_2002_1_99_Dec_17_2002_08_00_00", std::vector<qint64>{99}},
+        {"V2_05_2002_2C_19_64881_Dec_16_2002_15_17_22", std::vector<qint64>{19, 64881}},
+        {"V2_05_2002_1_99_99203_9900011_Dec_16_2002_15_17_22", std::vector<qint64>{99, 99203, 9900011}},
+        {"V2_05_2002_3_99_99201_Déc_16_2002_15_17_22", std::vector<qint64>{99, 99201}},
+        {"V2_05_2002_1_99_99201_9900011_1_Dec_16_2002_15_17_22", std::nullopt},
+        {"V2_05_2002_1_Dec_16_2002_15_17_22", std::nullopt},
+        {"V2_05_2002_1_99_99201_Dec_16_2002_15_17_22.db", std::nullopt},
+        {"copy of V2_05_2002_1_99_99201_Dec_16_2002_15_17_22", std::nullopt},
+        {"V_tampered", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& n : names) EXPECT_EQ(rules::exporterIdsOfName(QString::fromUtf8(n.name)), n.ids) << n.name;
+}
+
 // The LEA a file names as its own is its certifier only where the file
 // proves it (its name carries it, the file holds its contact row, and it is
 // an LEA of the listed pairs or one that may certify them); else that LEA's
