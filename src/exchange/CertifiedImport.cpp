@@ -112,7 +112,8 @@ MergeResult Merge::run() {
     copyContacts();
     // The notes, answers and contacts of LEAs outside the file's scope are
     // not imported, each by name; the rest of the file is.
-    for (const QString& row : rules::rowsOutsideFileScope(m_file, fileScope()))
+    const rules::Certifier certifier = rules::fileCertifier(m_file, m_working, m_scope.fileName);
+    for (const QString& row : rules::rowsOutsideFileScope(m_file, fileScope(), &certifier))
         log += QStringLiteral("Not Imported: ") + row + kCrLf;
     result.ok = true;
     result.log = log;

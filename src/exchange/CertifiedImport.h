@@ -51,6 +51,10 @@ struct ImportScope {
     std::int32_t school = 0;
     QString auRegion;
     bool corrections = false;     // a prior-year corrections period is chosen
+    // The chosen file's name, without its folder: the export names a file by
+    // the logon that exported it, and the file's certifier is one its name
+    // carries (rules::fileCertifier).
+    QString fileName;
 };
 
 // The decrypted copy of a certified data file, in memory.

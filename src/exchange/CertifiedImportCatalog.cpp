@@ -9,6 +9,9 @@
 #include "platform/db/Statement.h"
 #include "platform/db/Storage.h"
 
+#include <QRegularExpression>
+#include <algorithm>
+
 namespace pd::exchange {
 
 namespace rules {
@@ -146,9 +149,9 @@ long FormRows::ofTable(const QString& group, const QString& table, const Variant
     return rows;
 }
 
-std::optional<std::set<Lea>> fileScopeLeas(db::Connection& file, db::Connection& directory) {
+std::optional<std::set<Lea>> fileScopeLeas(db::Connection& file, db::Connection& directory, const QString& fileName) {
     auto scope = listedScopeLeas(file);
-    if (scope) completeFileScope(*scope, directory, fileOwnLea(file).lea);
+    if (scope) completeFileScope(*scope, directory, fileCertifier(file, directory, fileName).lea);
     return scope;
 }
 
@@ -311,31 +314,210 @@ void writeOwnLea(db::Connection& file, const Lea& own) {
                   Variant(static_cast<std::int64_t>(s))});
 }
 
+namespace {
+const QStringList& ownLeaColumns() {
+    static const QStringList columns{QStringLiteral("COUNTY_ID"), QStringLiteral("SCHOOL_DISTRICT_ID"),
+                                     QStringLiteral("SCHOOL_ID")};
+    return columns;
+}
+
+// A cell of the own LEA's table as the fault names it: a whole number as
+// such, anything else by its kind (digits held as text or as a blob are no
+// number).
+QString cellWords(const db::Statement& st, int i) {
+    switch (st.storedAs(i)) {
+    case db::StoredAs::Integer: return QString::number(st.int64At(i));
+    case db::StoredAs::Real: return QStringLiteral("the fraction ") + QString::number(st.doubleAt(i), 'g', 17);
+    case db::StoredAs::Text: {
+        const QString text = QString::fromUtf8(st.textAt(i));
+        return QStringLiteral("the text '") + text.left(40) + (text.size() > 40 ? QStringLiteral("...'") : QStringLiteral("'"));
+    }
+    case db::StoredAs::Blob: return QStringLiteral("a blob of %1 bytes").arg(st.bytesAt(i));
+    case db::StoredAs::Null: break;
+    }
+    return QStringLiteral("Null");
+}
+}  // namespace
+
 OwnLea fileOwnLea(db::Connection& file) {
     OwnLea own;
     const QString inFile = tableNamed(file, ownLeaTable());
     if (inFile.isEmpty()) return own;
+    own.named = true;
+    const auto refuse = [&](const QString& what) {
+        own.lea.reset();
+        own.fault = what + QStringLiteral(": it cannot say which LEA certified its forms.");
+        return own;
+    };
+    const QStringList columns = tableColumns(file, inFile);
+    if (columns != ownLeaColumns())
+        return refuse(QStringLiteral("The file's table %1 has the columns %2 where COUNTY_ID, SCHOOL_DISTRICT_ID and "
+                                     "SCHOOL_ID are due")
+                          .arg(inFile, columns.isEmpty() ? QStringLiteral("(none)") : columns.join(QStringLiteral(", "))));
     QStringList rows;
     bool whole = true;
-    eachIdRow(file,
-              QStringLiteral("SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID FROM ") + db::detail::quoteIdent(inFile) +
-                  QStringLiteral(" ORDER BY rowid"),
-              {}, [&](const IdRow& id) {
-                  rows << rowWords(inFile, id);
-                  if (id[0] && id[1] && id[2])
-                      own.lea = Lea{*id[0], *id[1], *id[2]};
-                  else
-                      whole = false;
-                  return true;
-              });
-    if (rows.size() > 1 || !whole) {
-        own.lea.reset();
-        own.fault = (rows.size() > 1 ? QStringLiteral("The file names %1 LEAs as its own (%2)").arg(rows.size())
-                                     : QStringLiteral("The file names its own LEA by an id that is no whole number (%1)"))
-                        .arg(rows.join(QStringLiteral("; "))) +
-                    QStringLiteral(": it cannot say which LEA certified its forms.");
+    db::Statement st(file, QStringLiteral("SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID FROM ") +
+                               db::detail::quoteIdent(inFile) + QStringLiteral(" ORDER BY rowid"));
+    while (st.next()) {
+        QStringList cells;
+        bool ids = true;
+        for (int i = 0; i < 3; ++i) {
+            cells << ownLeaColumns()[i] + QStringLiteral(" = ") + cellWords(st, i);
+            ids = ids && st.storedAs(i) == db::StoredAs::Integer;
+        }
+        rows << inFile + QStringLiteral(", row with ") + cells.join(QStringLiteral(", "));
+        if (ids)
+            own.lea = Lea{st.int64At(0), st.int64At(1), st.int64At(2)};
+        else
+            whole = false;
     }
+    if (rows.isEmpty()) return refuse(QStringLiteral("The file's table %1 names no LEA as its own").arg(inFile));
+    if (rows.size() > 1)
+        return refuse(QStringLiteral("The file names %1 LEAs as its own (%2)").arg(rows.size()).arg(rows.join(QStringLiteral("; "))));
+    if (!whole)
+        return refuse(QStringLiteral("The file names its own LEA by an id not stored as a whole number (%1)").arg(rows.first()));
     return own;
+}
+
+std::optional<std::vector<qint64>> exporterIdsOfName(const QString& fileName) {
+    // V<major>_<minor><revision>_<year>_<period>[C]_<county>[_<district>[_<school>]]_<Mon>_<dd>_<yyyy>_<hh>_<mm>_<ss>,
+    // the month's name in any language an installation wrote it in.
+    static const QRegularExpression shape(QStringLiteral(
+        "^V[0-9]+_[0-9]+_[0-9]+_[0-9]+C?((?:_[0-9]+){1,3})_[^_0-9]+_[0-9]+_[0-9]+_[0-9]+_[0-9]+_[0-9]+$"));
+    const QRegularExpressionMatch m = shape.match(fileName);
+    if (!m.hasMatch()) return std::nullopt;
+    std::vector<qint64> ids;
+    for (const QString& part : m.captured(1).split(QLatin1Char('_'), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const qint64 id = part.toLongLong(&ok);
+        if (!ok) return std::nullopt;
+        ids.push_back(id);
+    }
+    return ids;
+}
+
+namespace {
+QString idsWords(const std::vector<qint64>& ids) {
+    switch (ids.size()) {
+    case 1: return QStringLiteral("the county office of county %1").arg(ids[0]);
+    case 2: return QStringLiteral("county %1 and district %2").arg(ids[0]).arg(ids[1]);
+    default: return QStringLiteral("county %1, district %2 and school %3").arg(ids[0]).arg(ids[1]).arg(ids[2]);
+    }
+}
+
+std::optional<qint64> leaType(db::Connection& directory, qint64 county, qint64 district) {
+    // The latest year's row of the LEA, whatever year the file is of.
+    const Variant type = directory.scalar(QStringLiteral("SELECT LEA_TYPE FROM main.OVM_LEAS WHERE COUNTY_ID = ? AND "
+                                                         "SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = 0 ORDER BY FISCAL_YEAR "
+                                                         "DESC LIMIT 1"),
+                                          {Variant(static_cast<std::int64_t>(county)),
+                                           Variant(static_cast<std::int64_t>(district))});
+    return idOf(type);
+}
+
+db::Params idParams(std::initializer_list<qint64> ids) {
+    db::Params params;
+    for (const qint64 id : ids) params.emplace_back(static_cast<std::int64_t>(id));
+    return params;
+}
+
+// Whether the file's name carries the LEA as the exporting logon's: its
+// county, district and school where the name carries them (a district's and
+// a SELPA's file is of the district's LEA, school 0); a name of a county
+// alone carries the county office of that county.
+bool nameCarries(const Lea& lea, const std::vector<qint64>& ids, db::Connection& directory) {
+    const auto& [c, d, s] = lea;
+    if (ids.empty() || c != ids[0]) return false;
+    if (ids.size() >= 2 && d != ids[1]) return false;
+    if (s != (ids.size() == 3 ? ids[2] : 0)) return false;
+    return ids.size() > 1 || leaType(directory, c, d) == 2;
+}
+
+// Whether the LEA is one of the file's listed pairs or one that may certify
+// them: the district of a listed school, the county office or a SELPA of a
+// listed LEA's county, the county office that is the administrative unit of
+// a listed SELPA.
+bool mayCertifyListed(const Lea& lea, db::Connection& file, db::Connection& directory) {
+    if (!hasTable(file, QStringLiteral("EXPORT_FILE_INFO"))) return false;
+    const qint64 c = std::get<0>(lea), d = std::get<1>(lea), s = std::get<2>(lea);
+    const auto listed = [&](const QString& where, const db::Params& params) {
+        return anyRow(file, QStringLiteral("SELECT 1 FROM EXPORT_FILE_INFO WHERE ") + where, params);
+    };
+    if (listed(QStringLiteral("COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ?"), idParams({c, d, s})))
+        return true;
+    if (s != 0) return false;
+    if (listed(QStringLiteral("COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID <> 0"), idParams({c, d})))
+        return true;
+    bool school = false;
+    eachIdRow(directory,
+              QStringLiteral("SELECT DISTINCT SCHOOL_ID FROM main.OVM_LEAS WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? "
+                             "AND SCHOOL_ID <> 0"),
+              idParams({c, d}), [&](const IdRow& id) {
+                  school = id[0] && listed(QStringLiteral("COUNTY_ID = ? AND SCHOOL_ID = ?"), idParams({c, *id[0]}));
+                  return !school;
+              });
+    if (school) return true;
+    const std::optional<qint64> type = leaType(directory, c, d);
+    if ((type == 2 || type == 5) && listed(QStringLiteral("COUNTY_ID = ?"), idParams({c}))) return true;
+    if (type != 2) return false;
+    bool administered = false;
+    eachIdRow(directory,
+              QStringLiteral("SELECT DISTINCT COUNTY_ID, SCHOOL_DISTRICT_ID FROM main.OVM_LEAS WHERE LEA_TYPE = 5 AND "
+                             "AU_COUNTY = ? AND SCHOOL_ID = 0"),
+              idParams({c}), [&](const IdRow& id) {
+                  administered = id[0] && id[1] &&
+                                 listed(QStringLiteral("COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ?"), idParams({*id[0], *id[1]}));
+                  return !administered;
+              });
+    return administered;
+}
+
+// The LEAs of the file's contact rows, each whose ids are stored as whole numbers.
+std::vector<Lea> contactLeas(db::Connection& file) {
+    std::vector<Lea> leas;
+    const QString inFile = tableNamed(file, QStringLiteral("ImportContactInfo"));
+    if (inFile.isEmpty()) return leas;
+    db::Statement st(file, QStringLiteral("SELECT DISTINCT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID FROM ") +
+                               db::detail::quoteIdent(inFile) +
+                               QStringLiteral(" WHERE typeof(COUNTY_ID) = 'integer' AND typeof(SCHOOL_DISTRICT_ID) = "
+                                              "'integer' AND typeof(SCHOOL_ID) = 'integer'"));
+    while (st.next()) leas.emplace_back(st.int64At(0), st.int64At(1), st.int64At(2));
+    return leas;
+}
+}  // namespace
+
+Certifier fileCertifier(db::Connection& file, db::Connection& directory, const QString& fileName) {
+    Certifier certifier;
+    const OwnLea own = fileOwnLea(file);
+    if (!own.fault.isEmpty()) return certifier;
+    const std::optional<std::vector<qint64>> ids = exporterIdsOfName(fileName);
+    const std::vector<Lea> contacts = contactLeas(file);
+    if (!own.named) {
+        // A file of the earlier layout names no LEA as its own: its certifier
+        // is the exporting logon's LEA that its name carries, whose contact
+        // row every such file holds, where it may certify the listed pairs.
+        if (!ids) return certifier;
+        for (const Lea& lea : contacts)
+            if (nameCarries(lea, *ids, directory) && mayCertifyListed(lea, file, directory)) {
+                certifier.lea = lea;
+                break;
+            }
+        return certifier;
+    }
+    const Lea& lea = *own.lea;
+    if (!ids)
+        certifier.why = QStringLiteral("the file's name \"%1\" carries no exporting LEA").arg(fileName);
+    else if (!nameCarries(lea, *ids, directory))
+        certifier.why = QStringLiteral("the file's name carries %1").arg(idsWords(*ids));
+    else if (std::find(contacts.begin(), contacts.end(), lea) == contacts.end())
+        certifier.why = QStringLiteral("the file holds no contact row of it");
+    else if (!mayCertifyListed(lea, file, directory))
+        certifier.why = QStringLiteral("it is neither an LEA of the file's listed forms nor one that may certify them");
+    if (certifier.why.isEmpty())
+        certifier.lea = lea;
+    else
+        certifier.unproven = lea;
+    return certifier;
 }
 
 const QStringList& scopedNoteTables() {
@@ -348,8 +530,10 @@ bool withinFileScope(const IdRow& id, const std::set<Lea>& scope) {
     return id.size() >= 3 && id[0] && id[1] && id[2] && scope.count({*id[0], *id[1], *id[2]});
 }
 
-QStringList rowsOutsideFileScope(db::Connection& file, const std::set<Lea>& scope) {
+QStringList rowsOutsideFileScope(db::Connection& file, const std::set<Lea>& scope, const Certifier* certifier) {
     QStringList rows;
+    // Rows of an LEA the file names as its own without proving it say why it is not the certifier.
+    const std::optional<Lea> unproven = certifier ? certifier->unproven : std::nullopt;
     for (const QString& table : scopedNoteTables()) {
         const QString inFile = tableNamed(file, table);
         if (inFile.isEmpty()) continue;
@@ -357,19 +541,18 @@ QStringList rowsOutsideFileScope(db::Connection& file, const std::set<Lea>& scop
                   QStringLiteral("SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID FROM ") + db::detail::quoteIdent(inFile) +
                       QStringLiteral(" ORDER BY rowid"),
                   {}, [&](const IdRow& id) {
-                      if (!withinFileScope(id, scope))
-                          rows << rowWords(inFile, id) +
-                                      QStringLiteral(": its LEA is outside the file's scope (neither an LEA whose "
-                                                     "forms the file holds nor one that certifies them).");
+                      if (withinFileScope(id, scope)) return true;
+                      const bool named = unproven && id[0] && id[1] && id[2] && Lea{*id[0], *id[1], *id[2]} == *unproven;
+                      rows << rowWords(inFile, id) +
+                                  QStringLiteral(": its LEA is outside the file's scope (neither an LEA whose forms the "
+                                                 "file holds nor one that certifies them)") +
+                                  (named ? QStringLiteral("; the file names it as its own LEA, but ") + certifier->why
+                                         : QString()) +
+                                  QLatin1Char('.');
                       return true;
                   });
     }
     return rows;
-}
-
-QString rowOutsideFileScope(db::Connection& file, const std::set<Lea>& scope) {
-    const QStringList rows = rowsOutsideFileScope(file, scope);
-    return rows.isEmpty() ? QString() : rows.first();
 }
 
 QString Lookups::groupTable(const QString& group) {

@@ -705,7 +705,7 @@ bool acceptCheckedFile(db::Connection& file, db::Connection& working, const Impo
         std::optional<std::set<rules::Lea>> leas;
         const auto readFileScope = [&](db::Connection& f, db::Connection& directory) {
             runStep(fileScope, [&](Outcome& o) {
-                leas = rules::fileScopeLeas(f, directory);
+                leas = rules::fileScopeLeas(f, directory, scope.fileName);
                 o.passed = leas.has_value();
             });
         };
@@ -730,8 +730,9 @@ bool acceptCheckedFile(db::Connection& file, db::Connection& working, const Impo
         else
             readFileScope(file, working);
         // Notes, answers and contacts of an LEA outside the file's scope are
-        // left by the merge, each by name; a file that names more than one
-        // LEA as its own (either could be its certifier) is refused by name.
+        // left by the merge, each by name; a file whose table of its own LEA
+        // cannot name one (other columns, no row or two, an id not stored as
+        // a whole number) is refused, saying so.
         if (fileScope.passed)
             runStep(outside, [&](Outcome& o) {
                 o.reason = rules::fileOwnLea(file).fault;

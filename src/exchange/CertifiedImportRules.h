@@ -189,19 +189,43 @@ private:
 
 // The file's own LEA: the LEA of the logon that exported it, which certifies
 // the forms the file holds. The export names it in the file's table of that
-// name (ownLeaTable), one row of COUNTY_ID, SCHOOL_DISTRICT_ID and SCHOOL_ID;
-// the file's contact rows and listed pairs never make an LEA its certifier.
-// A file that names none (a county auditor's, or an earlier export's) has no
-// certifier beyond its forms' LEAs.
+// name (ownLeaTable), one row of COUNTY_ID, SCHOOL_DISTRICT_ID and SCHOOL_ID,
+// each a whole number. A file of the earlier layout (and a county auditor's)
+// has no such table.
 const QString& ownLeaTable();
 void writeOwnLea(db::Connection& file, const Lea& own);
 struct OwnLea {
-    std::optional<Lea> lea;
-    // Why the file is refused: its table names more than one LEA, or an id
-    // that is no whole number ("" when it names one or none).
+    bool named = false;       // the file has the table
+    std::optional<Lea> lea;   // the LEA it names
+    // Why the file is refused: its table has other columns, names no LEA or
+    // more than one, or an id that is not stored as a whole number ("" when
+    // it names one or has no table).
     QString fault;
 };
 OwnLea fileOwnLea(db::Connection& file);
+
+// The exporting logon's ids that the name of a certified file carries (its
+// county; with its district for a district's or a SELPA's file; with its
+// school for a charter school's); nothing for a name of another shape.
+std::optional<std::vector<qint64>> exporterIdsOfName(const QString& fileName);
+
+// The file's certifier, the LEA whose answers and contact row the file
+// brings beside those of its forms' LEAs, as the file proves it. The LEA it
+// names as its own counts where the file's name (fileName, without folder)
+// carries it (a name of a county alone: the county office of that county, as
+// directory's OVM_LEAS knows it), the file holds its contact row, and it is
+// an LEA of the listed pairs (EXPORT_FILE_INFO) or one that may certify
+// them: the district of a listed school, the county office or a SELPA of a
+// listed LEA's county, the county office that is the administrative unit
+// (AU_COUNTY) of a listed SELPA. Otherwise it is unproven, and why says why.
+// A file of the earlier layout names none: its certifier is the LEA of its
+// contact rows that the name carries, where it may certify the listed pairs.
+struct Certifier {
+    std::optional<Lea> lea;
+    std::optional<Lea> unproven;
+    QString why;
+};
+Certifier fileCertifier(db::Connection& file, db::Connection& directory, const QString& fileName);
 
 // The LEAs the file's form notes, certification answers and contacts may
 // belong to (the file's scope), the one rule of the export, which carries
@@ -210,14 +234,15 @@ OwnLea fileOwnLea(db::Connection& file);
 // holds rows of the LEA; a status row alone declares no LEA) and those that
 // certify their forms: each such LEA's district, the county offices and
 // SELPAs of their counties (as directory's OVM_LEAS holds them), and the
-// district of each such school; and the file's own LEA (fileOwnLea). Nothing
-// when an id of the file's status rows is not a whole number.
-std::optional<std::set<Lea>> fileScopeLeas(db::Connection& file, db::Connection& directory);
+// district of each such school; and the file's certifier (fileCertifier, by
+// the file's name). Nothing when an id of the file's status rows is not a
+// whole number.
+std::optional<std::set<Lea>> fileScopeLeas(db::Connection& file, db::Connection& directory, const QString& fileName);
 // The scope in its two parts, for a reader that takes them apart: the LEAs
 // of the listed pairs whose form tables hold their rows (reads EXPORT_FILE_INFO
 // and the form tables alone; nothing when an id of the file's status rows is
 // not a whole number), and the rest of the scope added to them (reads the
-// directory; own: the file's own LEA, if any). A writer of the file that has
+// directory; own: the file's certifier, if any). A writer of the file that has
 // the listed pairs before they are written names them in listed: a statement
 // whose rows are those EXPORT_FILE_INFO is to hold, as it will store them
 // (group, year, period, county, district, school, in its order).
@@ -229,9 +254,9 @@ void completeFileScope(std::set<Lea>& scope, db::Connection& directory, const st
 const QStringList& scopedNoteTables();
 // Each row of those tables whose LEA is outside the file's scope, naming the
 // table and the row's LEA and why (the merge takes none of them and says so),
-// in the tables' order; and the first of them ("" when none is).
-QStringList rowsOutsideFileScope(db::Connection& file, const std::set<Lea>& scope);
-QString rowOutsideFileScope(db::Connection& file, const std::set<Lea>& scope);
+// in the tables' order (a row of the LEA the file names as its own without
+// proving it also says why, from certifier).
+QStringList rowsOutsideFileScope(db::Connection& file, const std::set<Lea>& scope, const Certifier* certifier);
 // Whether a row of those tables with these ids is within the scope.
 bool withinFileScope(const IdRow& id, const std::set<Lea>& scope);
 

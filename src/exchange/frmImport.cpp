@@ -118,7 +118,8 @@ void frmImport::importFile(const QString& chosen) {
     // a copy that goes with the source object and never reaches the disk.
     exchange::CertifiedSource source;
     ShowWaitMsg(QStringLiteral("Checking the certified data file..."));
-    const exchange::ImportScope s = scope();
+    exchange::ImportScope s = scope();
+    s.fileName = QFileInfo(chosen).fileName();
     db::Connection& working = gAdoUtil().Conn();
     QString reason;
     exchange::SeenValues seen;

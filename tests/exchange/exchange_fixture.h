@@ -29,9 +29,9 @@ struct ScopedEntryBoxes {
 
 // Every row of a statement as text, its cells joined by "|" (Null as
 // "<null>"), for comparing databases.
-inline QStringList dumpRows(db::Connection& c, const QString& sql) {
+inline QStringList dumpRows(db::Connection& c, const QString& sql, const db::Params& params = {}) {
     QStringList out;
-    for (const auto& row : exchange::queryRows(c, sql).rows) {
+    for (const auto& row : exchange::queryRows(c, sql, params).rows) {
         QStringList cells;
         for (const Variant& v : row) cells << (v.isNull() ? QStringLiteral("<null>") : vb::strOrEmpty(v));
         out << cells.join('|');
@@ -129,6 +129,26 @@ protected:
         r.leas = {one};
         r.programs = {program};
         return r;
+    }
+
+    // A district's file of form 93 alone (Willowbend, 99203, 2002 P-1, with
+    // its answers): the form's one row is of a school of the district, which
+    // a file of an earlier export leaves out.
+    exchange::CertifiedExportResult exportWillowbendsForm93() {
+        working.executeScript(
+            "DELETE FROM DistSchlLimitK12;"
+            "INSERT INTO DistSchlLimitK12 (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, TYPE, CERT_KEY) "
+            "VALUES (2002, 1, 99, 99203, 9900011, 1, 31);"
+            "INSERT INTO TruvLeaNotes (County_id, School_District_id, SCHOOL_ID, Fiscal_Year, period_id, Qn1, Qn1Comments) "
+            "VALUES (99, 99203, 0, 2002, 1, 1, 'Willowbend answers');");
+        passingStatus(93, 99203, 0, 1);
+        auto r = districtRequest();
+        r.logon = {99, 99203, 0};
+        r.session.DistrictID = 99203;
+        r.leas = {lea("99203")};
+        r.programs = {{"Small School District Revenue Limit K-12", "93", "DISTSCHLLIMITK12", "No", "3"}};
+        r.exportTime = QDateTime(QDate(2002, 12, 18), QTime(8, 0, 0));
+        return exchange::runCertifiedExport(r, working);
     }
 
     static exchange::LogonIds LogonAt(std::int32_t county, std::int32_t district, std::int32_t school = 0) {

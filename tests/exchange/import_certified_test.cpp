@@ -61,14 +61,20 @@ protected:
         s.district = 99101;
         return s;
     }
+    // The scope with the name of the file to import, as the import window
+    // passes it.
+    ImportScope chosen(ImportScope s) const {
+        if (s.fileName.isEmpty()) s.fileName = QFileInfo(sealed).fileName();
+        return s;
+    }
     bool accept(const ImportScope& s, const QString& password = QStringLiteral("test password"),
                 QString* reason = nullptr) {
         if (source.open(sealed, password) != CertifiedSource::Failure::None) return false;
-        return acceptCertifiedFile(source.conn(), target, s, reason);
+        return acceptCertifiedFile(source.conn(), target, chosen(s), reason);
     }
     MergeResult merge(const ImportScope& s, std::vector<int> answers = {}) {
         // Late in the second: the stored dates keep the second the log shows.
-        return mergeCertifiedFile(source.conn(), target, s, QDateTime(QDate(2002, 12, 20), QTime(9, 30, 5, 700)),
+        return mergeCertifiedFile(source.conn(), target, chosen(s), QDateTime(QDate(2002, 12, 20), QTime(9, 30, 5, 700)),
                                   [this, answers](const QString& text, const QString&) mutable {
                                       questions << text;
                                       const int a = answers.empty() ? 6 : answers.front();
@@ -102,8 +108,47 @@ protected:
         ASSERT_EQ(exported.outcome, CertifiedExportResult::Outcome::Exported) << exported.message.toStdString();
         sealed = exported.filePath;
     }
-    // A sealed copy of the exported file after a change made to its content.
-    void tamper(const QString& sql) {
+    // A county office (of county 99) that is the administrative unit of
+    // another county's SELPA (98301 of county 98) certifies that SELPA's
+    // NPS/LCI form of P-1 alone, with its own answers, as the file to import.
+    void exportTheOutOfCountySelpa() {
+        for (db::Connection* c : {&working, &target})
+            c->execute("UPDATE OVM_LEAS SET AU_COUNTY = 99 WHERE COUNTY_ID = 98 AND SCHOOL_DISTRICT_ID = 98301");
+        working.executeScript(
+            "UPDATE SeNpsLci SET COUNTY_ID = 98, SCHOOL_DISTRICT_ID = 98301 WHERE SCHOOL_DISTRICT_ID = 99301 AND "
+            "FISCAL_YEAR = 2002 AND PERIOD_ID = 1;"
+            "INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID, "
+            "CERTIFICATE_NUMBER, NUM_RECORD, NUM_ERROR, NUM_WARNING, LAST_EDIT_CHECK_DATE, LAST_MODIFIED_DATE, "
+            "PY_FORMS_CORRECTED) VALUES (101, 98, 98301, 0, 2002, 1, 6699, 3, 0, 0, '2002-12-02 10:00:00', "
+            "'2002-12-02 09:00:00', 'No');"
+            "INSERT INTO TruvLeaNotes (County_id, School_District_id, SCHOOL_ID, Fiscal_Year, period_id, Qn1, Qn1Comments) "
+            "VALUES (99, 10991, 0, 2002, 1, 1, 'The office certifies the Lakeside SELPA.');");
+        ASSERT_EQ(count("SELECT COUNT(*) FROM SeNpsLci WHERE SCHOOL_DISTRICT_ID = 98301"), 3);
+        ExportLea selpa = lea("98301", "0000000", "5");
+        selpa.countyId = "98";
+        selpa.selpaRegion = "9801";
+        selpa.selpaLocation = "99";
+        auto r = countyOfficeRequest(1, selpa, {"NPS/LCI", "101", "SENPSLCI", "No", "5"});
+        r.session.Username = QStringLiteral("Marla Quenby");
+        r.exportTime = QDateTime(QDate(2002, 12, 17), QTime(8, 0, 0));
+        const CertifiedExportResult exported = runCertifiedExport(r, working);
+        ASSERT_EQ(exported.outcome, CertifiedExportResult::Outcome::Exported) << exported.message.toStdString();
+        EXPECT_TRUE(exported.log.contains("LEA: 98301-9801\t-- Number of Records Exported = 3")) << exported.log.toStdString();
+        sealed = exported.filePath;
+    }
+    // A district's file of form 93 alone as an earlier export wrote it: the
+    // pair listed with its status row, its rows (of the district's schools)
+    // left out; the district's answers with it.
+    void exportAForm93DistrictFile() {
+        const CertifiedExportResult exported = exportWillowbendsForm93();
+        ASSERT_EQ(exported.outcome, CertifiedExportResult::Outcome::Exported) << exported.log.toStdString();
+        sealed = exported.filePath;
+        tamper("DELETE FROM DistSchlLimitK12");
+    }
+
+    // A sealed copy of the exported file after a change made to its content,
+    // under the exported file's name (the name of name where one is given).
+    void tamper(const QString& sql, const QString& name = QString()) {
         const QString plain = root.file("tamper.db");
         db::sealed::unsealFile(sealed, plain, "test password");
         {
@@ -111,7 +156,9 @@ protected:
             c.open(test::connectionStringFor(plain));
             c.executeScript(sql);
         }
-        sealed = root.file("Export/V_tampered");
+        const QString tampered = root.file("Tampered");
+        QDir().mkpath(tampered);
+        sealed = QDir(tampered).filePath(name.isEmpty() ? QFileInfo(sealed).fileName() : name);
         db::sealed::sealFile(plain, sealed, "test password", db::sealed::Limits::minimal());
         QFile::remove(plain);
     }
@@ -156,11 +203,12 @@ protected:
     void mergeEachWay(const std::function<void(db::Connection&, const MergeResult&, bool setWise)>& check) {
         SeenValues seen;
         QString reason;
-        ASSERT_TRUE(acceptCertifiedFile(source.conn(), target, countyOffice(), &reason, &seen)) << reason.toStdString();
+        ASSERT_TRUE(acceptCertifiedFile(source.conn(), target, chosen(countyOffice()), &reason, &seen))
+            << reason.toStdString();
         std::vector<std::unique_ptr<db::Connection>> copies = twoCopiesOfTarget();
         for (int way = 0; way < 2; ++way) {
             SCOPED_TRACE(way == 0 ? "row by row" : "set-wise");
-            const MergeResult m = mergeCertifiedFile(source.conn(), *copies[way], countyOffice(),
+            const MergeResult m = mergeCertifiedFile(source.conn(), *copies[way], chosen(countyOffice()),
                                                      QDateTime(QDate(2002, 12, 20), QTime(9, 30, 5)),
                                                      [](const QString&, const QString&) { return 6; },
                                                      way == 0 ? nullptr : &seen);
@@ -308,8 +356,7 @@ TEST_F(CertifiedImportTest, RowsOutsideTheDeclaredLeasYearOrPeriodRefuseTheFile)
 // certifies them is not imported, by name, and the rest of the file is. The
 // certifier is the LEA the file names as its own: a contact row naming the
 // certifier's contact, or a pair listed under another contact with that
-// contact's row, makes no LEA a certifier; a file that names two LEAs as its
-// own is refused by name.
+// contact's row, makes no LEA a certifier.
 TEST_F(CertifiedImportTest, TheCertifiersAnswersNotesAndContactTravelAndRowsOfOtherLeasAreLeftByName) {
     // The county office's answers and those of its SELPA, which certifies its
     // region's forms.
@@ -401,32 +448,6 @@ TEST_F(CertifiedImportTest, TheCertifiersAnswersNotesAndContactTravelAndRowsOfOt
         // The same file merged again, but for the row left.
         EXPECT_EQ(state(), before);
     }
-
-    // A file that names another LEA as its own beside the county office, or
-    // its own by an id that is no whole number.
-    const struct {
-        const char* change;
-        const char* refusal;
-    } owners[] = {
-        {"INSERT INTO TruvLeaNotes (County_id, School_District_id, SCHOOL_ID, Fiscal_Year, period_id, Qn1) "
-         "VALUES (98, 98301, 0, 2002, 1, 0); INSERT INTO EXPORT_FILE_LEA VALUES (98, 98301, 0)",
-         "The file names 2 LEAs as its own (EXPORT_FILE_LEA, row with COUNTY_ID = 99, SCHOOL_DISTRICT_ID = 10991, "
-         "SCHOOL_ID = 0; EXPORT_FILE_LEA, row with COUNTY_ID = 98, SCHOOL_DISTRICT_ID = 98301, SCHOOL_ID = 0): it "
-         "cannot say which LEA certified its forms."},
-        {"UPDATE EXPORT_FILE_LEA SET SCHOOL_DISTRICT_ID = '10991a'",
-         "The file names its own LEA by an id that is no whole number (EXPORT_FILE_LEA, row with COUNTY_ID = 99, "
-         "SCHOOL_DISTRICT_ID = (none), SCHOOL_ID = 0): it cannot say which LEA certified its forms."},
-    };
-    for (const auto& c : owners) {
-        SCOPED_TRACE(c.change);
-        sealed = original;
-        tamper(QString::fromLatin1(c.change));
-        reason.clear();
-        EXPECT_FALSE(accept(countyOffice(), QStringLiteral("test password"), &reason));
-        source.close();
-        EXPECT_EQ(reason, QString::fromLatin1(c.refusal));
-        EXPECT_EQ(state(), before);
-    }
 }
 
 // A county office's file made by an earlier export's rules: form 93's rows
@@ -477,41 +498,19 @@ TEST_F(CertifiedImportTest, AnEarlierCountyFilesAnswersOfADistrictWithoutRowsAre
 // administers (98301 of county 98, its AU county 99): the file carries the
 // office's own answers and contact, and another installation of the county
 // takes all of it, the office being the file's own LEA whatever name its
-// listed pairs or its contact row carry; a file that names no LEA as its own
-// (an earlier export's) has no certifier beyond its forms' LEAs.
+// listed pairs or its contact row carry.
 TEST_F(CertifiedImportTest, ACountyOfficesFileOfAnOutOfCountySelpaItAdministersRoundTrips) {
-    for (db::Connection* c : {&working, &target})
-        c->execute("UPDATE OVM_LEAS SET AU_COUNTY = 99 WHERE COUNTY_ID = 98 AND SCHOOL_DISTRICT_ID = 98301");
-    working.executeScript(
-        "UPDATE SeNpsLci SET COUNTY_ID = 98, SCHOOL_DISTRICT_ID = 98301 WHERE SCHOOL_DISTRICT_ID = 99301 AND "
-        "FISCAL_YEAR = 2002 AND PERIOD_ID = 1;"
-        "INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID, "
-        "CERTIFICATE_NUMBER, NUM_RECORD, NUM_ERROR, NUM_WARNING, LAST_EDIT_CHECK_DATE, LAST_MODIFIED_DATE, "
-        "PY_FORMS_CORRECTED) VALUES (101, 98, 98301, 0, 2002, 1, 6699, 3, 0, 0, '2002-12-02 10:00:00', "
-        "'2002-12-02 09:00:00', 'No');"
-        "INSERT INTO TruvLeaNotes (County_id, School_District_id, SCHOOL_ID, Fiscal_Year, period_id, Qn1, Qn1Comments) "
-        "VALUES (99, 10991, 0, 2002, 1, 1, 'The office certifies the Lakeside SELPA.');");
-    ASSERT_EQ(count("SELECT COUNT(*) FROM SeNpsLci WHERE SCHOOL_DISTRICT_ID = 98301"), 3);
-    ExportLea selpa = lea("98301", "0000000", "5");
-    selpa.countyId = "98";
-    selpa.selpaRegion = "9801";
-    selpa.selpaLocation = "99";
-    auto r = countyOfficeRequest(1, selpa, {"NPS/LCI", "101", "SENPSLCI", "No", "5"});
-    r.session.Username = QStringLiteral("Marla Quenby");
-    r.exportTime = QDateTime(QDate(2002, 12, 17), QTime(8, 0, 0));
-    const CertifiedExportResult exported = runCertifiedExport(r, working);
-    ASSERT_EQ(exported.outcome, CertifiedExportResult::Outcome::Exported) << exported.message.toStdString();
-    EXPECT_TRUE(exported.log.contains("LEA: 98301-9801\t-- Number of Records Exported = 3")) << exported.log.toStdString();
-    const QString original = exported.filePath;
+    exportTheOutOfCountySelpa();
+    if (HasFatalFailure()) return;
+    const QString original = sealed;
 
     const struct {
         const char* change;
-        const char* contact;   // the office's contact row imported; none where it is left
+        const char* contact;   // the office's contact row imported
     } files[] = {
         {"", "99|10991|Marla Quenby"},
         {"UPDATE EXPORT_FILE_INFO SET CONTACT = 'Someone Else'", "99|10991|Marla Quenby"},
         {"UPDATE ImportContactInfo SET CONTACT = 'Someone Else'", "99|10991|Someone Else"},
-        {"DROP TABLE EXPORT_FILE_LEA", nullptr},
     };
     for (const auto& f : files) {
         SCOPED_TRACE(f.change);
@@ -527,14 +526,10 @@ TEST_F(CertifiedImportTest, ACountyOfficesFileOfAnOutOfCountySelpaItAdministersR
         EXPECT_EQ(target.scalar("SELECT COUNT(*) FROM SeNpsLci WHERE COUNTY_ID = 98 AND SCHOOL_DISTRICT_ID = 98301").toLong(),
                   3);
         EXPECT_EQ(dump(target, "SELECT Qn1, Qn1Comments FROM TruvLeaNotes WHERE School_District_id = 10991"),
-                  f.contact ? QStringList{"1|The office certifies the Lakeside SELPA."} : QStringList{});
+                  QStringList{"1|The office certifies the Lakeside SELPA."});
         EXPECT_EQ(dump(target, "SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, CONTACT FROM ImportContactInfo WHERE FISCAL_YEAR = "
                                "2002 AND PERIOD_ID = 1"),
-                  f.contact ? QStringList{QString::fromLatin1(f.contact)} : QStringList{});
-        if (!f.contact)
-            EXPECT_TRUE(m.log.contains("Not Imported: ImportContactInfo, row with COUNTY_ID = 99, SCHOOL_DISTRICT_ID = "
-                                       "10991, SCHOOL_ID = 0: its LEA is outside the file's scope"))
-                << m.log.toStdString();
+                  QStringList{QString::fromLatin1(f.contact)});
     }
 }
 
@@ -542,23 +537,8 @@ TEST_F(CertifiedImportTest, ACountyOfficesFileOfAnOutOfCountySelpaItAdministersR
 // listed with its status row, its rows (of the district's schools) left out.
 // The pair is not imported, by name; the district's answers and contact are.
 TEST_F(CertifiedImportTest, APairListedWithoutItsRowsIsNotImportedByNameAndTheRestOfTheFileIs) {
-    working.executeScript(
-        "DELETE FROM DistSchlLimitK12;"
-        "INSERT INTO DistSchlLimitK12 (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, TYPE, CERT_KEY) "
-        "VALUES (2002, 1, 99, 99203, 9900011, 1, 31);"
-        "INSERT INTO TruvLeaNotes (County_id, School_District_id, SCHOOL_ID, Fiscal_Year, period_id, Qn1, Qn1Comments) "
-        "VALUES (99, 99203, 0, 2002, 1, 1, 'Willowbend answers');");
-    passingStatus(93, 99203, 0, 1);
-    auto r = districtRequest();
-    r.logon = {99, 99203, 0};
-    r.session.DistrictID = 99203;
-    r.leas = {lea("99203")};
-    r.programs = {{"Small School District Revenue Limit K-12", "93", "DISTSCHLLIMITK12", "No", "3"}};
-    r.exportTime = QDateTime(QDate(2002, 12, 18), QTime(8, 0, 0));
-    const CertifiedExportResult exported = runCertifiedExport(r, working);
-    ASSERT_EQ(exported.outcome, CertifiedExportResult::Outcome::Exported) << exported.log.toStdString();
-    sealed = exported.filePath;
-    tamper("DELETE FROM DistSchlLimitK12");
+    exportAForm93DistrictFile();
+    if (HasFatalFailure()) return;
     const QString before = dump(target, "SELECT * FROM LEA_FORMS_STATUS WHERE FORM_NO = 93 ORDER BY 1, 2, 3, 4, 5, 6").join('\n');
 
     QString reason;
@@ -573,6 +553,242 @@ TEST_F(CertifiedImportTest, APairListedWithoutItsRowsIsNotImportedByNameAndTheRe
     EXPECT_EQ(dump(target, "SELECT CONTACT FROM ImportContactInfo WHERE SCHOOL_DISTRICT_ID = 99203 AND FISCAL_YEAR = 2002 "
                            "AND PERIOD_ID = 1"),
               QStringList{"Ines O'Brathwick"});
+}
+
+// A file of the earlier layout (without the table that names its own LEA)
+// keeps the certifier its export had: the exporting logon's LEA that the
+// file's name carries and whose contact row the file holds. Each such file
+// imports whole by either merge, the certifier's answers and contact row
+// replacing those the receiver held.
+TEST_F(CertifiedImportTest, FilesOfTheEarlierLayoutKeepTheCertifierTheirNameAndContactRowCarry) {
+    const QString districtFile = sealed;
+    const auto countyAnswers = [&] {
+        working.execute("DELETE FROM TruvLeaNotes WHERE School_District_id = 10991");
+        working.execute("INSERT INTO TruvLeaNotes (County_id, School_District_id, SCHOOL_ID, Fiscal_Year, period_id, Qn1, "
+                        "Qn1Comments) VALUES (99, 10991, 0, 2002, 1, 1, 'County answers')");
+    };
+    const struct {
+        const char* what;
+        std::function<void()> make;   // leaves the exported file in sealed
+        rules::Lea certifier;
+        int pairsWithoutRows;
+    } files[] = {
+        {"a district's own file", [&] { sealed = districtFile; }, {99, 99201, 0}, 0},
+        {"a county office's own file",
+         [&] {
+             countyAnswers();
+             passingStatus(26, 10991, 0, 1);
+             auto r = countyOfficeRequest(1, lea("10991", "0000000", "2"),
+                                          {"County Office Attendance", "26", "ATTCOE", "No", "2"});
+             r.session.Username = QStringLiteral("Marla Quenby");
+             r.exportTime = QDateTime(QDate(2002, 12, 19), QTime(8, 0, 0));
+             const CertifiedExportResult exported = runCertifiedExport(r, working);
+             ASSERT_EQ(exported.outcome, CertifiedExportResult::Outcome::Exported) << exported.log.toStdString();
+             sealed = exported.filePath;
+         },
+         {99, 10991, 0}, 0},
+        {"a county office's re-export of a district's form",
+         [&] {
+             countyAnswers();
+             exportAsTheCountyOffice();
+         },
+         {99, 10991, 0}, 0},
+        {"a county office's file of another county's SELPA it administers",
+         [&] {
+             working.execute("DELETE FROM TruvLeaNotes WHERE School_District_id = 10991");
+             exportTheOutOfCountySelpa();
+         },
+         {99, 10991, 0}, 0},
+        {"a district's file listing form 93 without its rows", [&] { exportAForm93DistrictFile(); }, {99, 99203, 0}, 1},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.what);
+        f.make();
+        if (HasFatalFailure()) return;
+        tamper("DROP TABLE EXPORT_FILE_LEA");
+        const auto& [c, d, s] = f.certifier;
+        const db::Params lea{Variant(static_cast<std::int64_t>(c)), Variant(static_cast<std::int64_t>(d)),
+                             Variant(static_cast<std::int64_t>(s))};
+        const QString answers = "SELECT Qn1, Qn1Comments FROM TruvLeaNotes WHERE County_id = ? AND School_District_id = ? "
+                                "AND SCHOOL_ID = ? AND Fiscal_Year = 2002 AND period_id = 1";
+        const QString contact = "SELECT CONTACT, PHONE, FAX, EMAIL, CERTIFIED_DATE FROM ImportContactInfo WHERE COUNTY_ID = "
+                                "? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND FISCAL_YEAR = 2002 AND PERIOD_ID = 1";
+        // The receiver holds earlier answers and an earlier contact of the certifier.
+        target.execute("DELETE FROM TruvLeaNotes WHERE County_id = ? AND School_District_id = ? AND SCHOOL_ID = ?", lea);
+        target.execute("DELETE FROM ImportContactInfo WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ?", lea);
+        target.execute("INSERT INTO TruvLeaNotes (County_id, School_District_id, SCHOOL_ID, Fiscal_Year, period_id, Qn1, "
+                       "Qn1Comments) VALUES (?, ?, ?, 2002, 1, 0, 'an earlier answer')",
+                       lea);
+        target.execute("INSERT INTO ImportContactInfo (COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID, "
+                       "CONTACT) VALUES (?, ?, ?, 2002, 1, 'An Earlier Contact')",
+                       lea);
+        ASSERT_EQ(source.open(sealed, "test password"), CertifiedSource::Failure::None);
+        EXPECT_FALSE(rules::fileOwnLea(source.conn()).named);
+        const QStringList fileAnswers = test::dumpRows(source.conn(), answers, lea);
+        const QStringList fileContact = test::dumpRows(source.conn(), contact, lea);
+        ASSERT_EQ(fileAnswers.size(), 1);
+        ASSERT_EQ(fileContact.size(), 1);
+        mergeEachWay([&](db::Connection& merged, const MergeResult& m, bool) {
+            EXPECT_EQ(m.log.count("Not Imported"), f.pairsWithoutRows) << m.log.toStdString();
+            // Every form row the file holds goes in (the form 93 file holds none).
+            EXPECT_EQ(m.copied + m.overwritten > 0, f.pairsWithoutRows == 0);
+            EXPECT_EQ(test::dumpRows(merged, answers, lea), fileAnswers);
+            EXPECT_EQ(test::dumpRows(merged, contact, lea), fileContact);
+        });
+        source.close();
+        if (HasFatalFailure()) return;
+    }
+}
+
+// The exporting logon's ids as the export names its files: the county alone
+// for a county office or auditor, the district beside it for a district or
+// SELPA, the school too for a charter school; another shape carries none.
+TEST(CertifiedFileName, CarriesTheExportingLogonsIds) {
+    using Ids = std::optional<std::vector<qint64>>;
+    const struct {
+        const char* name;
+        Ids ids;
+    } names[] = {
+        {"V2_05_2002_1_99_Dec_17_2002_08_00_00", std::vector<qint64>{99}},
+        {"V2_05_2002_2C_19_64881_Dec_16_2002_15_17_22", std::vector<qint64>{19, 64881}},
+        {"V2_05_2002_1_99_99203_9900011_Dec_16_2002_15_17_22", std::vector<qint64>{99, 99203, 9900011}},
+        {"V2_05_2002_3_99_99201_Déc_16_2002_15_17_22", std::vector<qint64>{99, 99201}},
+        {"V2_05_2002_1_99_99201_9900011_1_Dec_16_2002_15_17_22", std::nullopt},
+        {"V2_05_2002_1_Dec_16_2002_15_17_22", std::nullopt},
+        {"V2_05_2002_1_99_99201_Dec_16_2002_15_17_22.db", std::nullopt},
+        {"copy of V2_05_2002_1_99_99201_Dec_16_2002_15_17_22", std::nullopt},
+        {"V_tampered", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& n : names) EXPECT_EQ(rules::exporterIdsOfName(QString::fromUtf8(n.name)), n.ids) << n.name;
+}
+
+// The LEA a file names as its own is its certifier only where the file
+// proves it (its name carries it, the file holds its contact row, and it is
+// an LEA of the listed pairs or one that may certify them); else that LEA's
+// answers and contact are left by name, saying why, and the receiver's stay
+// as they were, by either merge. A table that cannot name one LEA refuses the
+// file, saying why.
+TEST_F(CertifiedImportTest, AnOwnLeaTheFileDoesNotProveBringsNothingAndAMalformedOneRefusesTheFile) {
+    const QString districtFile = sealed;
+    const QString name = QFileInfo(sealed).fileName();
+    ASSERT_EQ(name, "V2_05_2002_1_99_99201_Dec_16_2002_15_17_22");
+    const auto renamed = [&](const char* ids) { return QString(name).replace("_99_99201_", ids); };
+    const auto brings = [](const char* lea, bool contact = true) {
+        return QStringLiteral("INSERT INTO TruvLeaNotes (County_id, School_District_id, SCHOOL_ID, Fiscal_Year, period_id, "
+                              "Qn1, Qn1Comments) VALUES (%1, 0, 2002, 1, 1, 'not the certifier');")
+                   .arg(QLatin1String(lea)) +
+               (contact ? QStringLiteral("INSERT INTO ImportContactInfo (COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                                         "FISCAL_YEAR, PERIOD_ID, CONTACT) VALUES (%1, 0, 2002, 1, 'Not The Certifier');")
+                              .arg(QLatin1String(lea))
+                        : QString());
+    };
+    // The receiver holds answers and contacts of each LEA a file below names.
+    for (const char* lea : {"99, 99202", "98, 98301", "99, 99999"})
+        target.executeScript(QStringLiteral("INSERT INTO TruvLeaNotes (County_id, School_District_id, SCHOOL_ID, "
+                                            "Fiscal_Year, period_id, Qn1, Qn1Comments) VALUES (%1, 0, 2002, 1, 0, "
+                                            "'held here'); INSERT INTO ImportContactInfo (COUNTY_ID, SCHOOL_DISTRICT_ID, "
+                                            "SCHOOL_ID, FISCAL_YEAR, PERIOD_ID, CONTACT) VALUES (%1, 0, 2002, 1, "
+                                            "'Held Here');")
+                                 .arg(QLatin1String(lea)));
+    const auto held = [&](db::Connection& c) {
+        return test::dumpRows(c, "SELECT * FROM TruvLeaNotes WHERE School_District_id <> 99201 ORDER BY 1, 2, 3, 4, 5") +
+               test::dumpRows(c, "SELECT * FROM ImportContactInfo WHERE SCHOOL_DISTRICT_ID <> 99201 ORDER BY 1, 2, 3, 4, 5");
+    };
+    const QStringList before = held(target);
+
+    const QString carries = "the file's name carries county 99 and district 99201";
+    const QString certifiesNone = "it is neither an LEA of the file's listed forms nor one that may certify them";
+    const struct {
+        QString change;
+        QString name;      // the file's name, "" as exported
+        const char* lea;   // whose rows are left
+        QString why;       // why the LEA the file names is not its certifier; "" where it names none
+        bool contact;      // the file brings the LEA's contact row
+    } unproven[] = {
+        {"UPDATE EXPORT_FILE_LEA SET SCHOOL_DISTRICT_ID = 99202;" + brings("99, 99202"), "", "99, 99202", carries, true},
+        {"UPDATE EXPORT_FILE_LEA SET SCHOOL_DISTRICT_ID = 99202;" + brings("99, 99202"), renamed("_99_99202_"),
+         "99, 99202", certifiesNone, true},
+        {"UPDATE EXPORT_FILE_LEA SET SCHOOL_DISTRICT_ID = 99202;" + brings("99, 99202", false), renamed("_99_99202_"),
+         "99, 99202", "the file holds no contact row of it", false},
+        {"UPDATE EXPORT_FILE_LEA SET COUNTY_ID = 98, SCHOOL_DISTRICT_ID = 98301;" + brings("98, 98301"), "",
+         "98, 98301", carries, true},
+        {"UPDATE EXPORT_FILE_LEA SET COUNTY_ID = 98, SCHOOL_DISTRICT_ID = 98301;" + brings("98, 98301"),
+         renamed("_98_98301_"), "98, 98301", certifiesNone, true},
+        {"UPDATE EXPORT_FILE_LEA SET SCHOOL_DISTRICT_ID = 99999;" + brings("99, 99999"), renamed("_99_99999_"),
+         "99, 99999", certifiesNone, true},
+        {"UPDATE EXPORT_FILE_LEA SET SCHOOL_DISTRICT_ID = 99202;" + brings("99, 99202"), "V_renamed", "99, 99202",
+         "the file's name \"V_renamed\" carries no exporting LEA", true},
+        // A file of the earlier layout whose name and contact row carry an
+        // LEA that certifies none of its forms.
+        {"DROP TABLE EXPORT_FILE_LEA;" + brings("99, 99202"), renamed("_99_99202_"), "99, 99202", "", true},
+    };
+    for (const auto& c : unproven) {
+        SCOPED_TRACE(c.change.toStdString() + " as " + c.name.toStdString());
+        sealed = districtFile;
+        tamper(c.change, c.name);
+        ASSERT_EQ(source.open(sealed, "test password"), CertifiedSource::Failure::None);
+        const QStringList ids = QString::fromLatin1(c.lea).split(", ");
+        mergeEachWay([&](db::Connection& merged, const MergeResult& m, bool) {
+            QStringList tables{"TruvLeaNotes"};
+            if (c.contact) tables << "ImportContactInfo";
+            for (const QString& table : tables)
+                EXPECT_TRUE(m.log.contains("Not Imported: " + table + ", row with COUNTY_ID = " + ids[0] +
+                                           ", SCHOOL_DISTRICT_ID = " + ids[1] +
+                                           ", SCHOOL_ID = 0: its LEA is outside the file's scope (neither an LEA whose "
+                                           "forms the file holds nor one that certifies them)" +
+                                           (c.why.isEmpty() ? QString() : "; the file names it as its own LEA, but " + c.why) +
+                                           ".\r\n"))
+                    << table.toStdString() << "\n" << m.log.toStdString();
+            EXPECT_EQ(held(merged), before);
+            // The district's own answers come all the same.
+            EXPECT_EQ(test::dumpRows(merged, "SELECT Qn1Comments FROM TruvLeaNotes WHERE School_District_id = 99201"),
+                      QStringList{"yes"});
+        });
+        source.close();
+        if (HasFatalFailure()) return;
+    }
+
+    const QString cannot = ": it cannot say which LEA certified its forms.";
+    const struct {
+        const char* change;
+        QString refusal;
+    } malformed[] = {
+        {"INSERT INTO EXPORT_FILE_LEA VALUES (98, 98301, 0)",
+         "The file names 2 LEAs as its own (EXPORT_FILE_LEA, row with COUNTY_ID = 99, SCHOOL_DISTRICT_ID = 99201, "
+         "SCHOOL_ID = 0; EXPORT_FILE_LEA, row with COUNTY_ID = 98, SCHOOL_DISTRICT_ID = 98301, SCHOOL_ID = 0)" + cannot},
+        {"DELETE FROM EXPORT_FILE_LEA", "The file's table EXPORT_FILE_LEA names no LEA as its own" + cannot},
+        {"ALTER TABLE EXPORT_FILE_LEA ADD COLUMN NOTE TEXT",
+         "The file's table EXPORT_FILE_LEA has the columns COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, NOTE where "
+         "COUNTY_ID, SCHOOL_DISTRICT_ID and SCHOOL_ID are due" + cannot},
+        {"DROP TABLE EXPORT_FILE_LEA; CREATE TABLE EXPORT_FILE_LEA (LEA TEXT); INSERT INTO EXPORT_FILE_LEA VALUES "
+         "('99-99201')",
+         "The file's table EXPORT_FILE_LEA has the columns LEA where COUNTY_ID, SCHOOL_DISTRICT_ID and SCHOOL_ID are "
+         "due" + cannot},
+        {"UPDATE EXPORT_FILE_LEA SET SCHOOL_DISTRICT_ID = '99201a'",
+         "The file names its own LEA by an id not stored as a whole number (EXPORT_FILE_LEA, row with COUNTY_ID = 99, "
+         "SCHOOL_DISTRICT_ID = the text '99201a', SCHOOL_ID = 0)" + cannot},
+        // Digits held as text (a table of no column types keeps them so) or as a blob are no number.
+        {"DROP TABLE EXPORT_FILE_LEA; CREATE TABLE EXPORT_FILE_LEA (COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID); "
+         "INSERT INTO EXPORT_FILE_LEA VALUES (99, '99201', 0)",
+         "The file names its own LEA by an id not stored as a whole number (EXPORT_FILE_LEA, row with COUNTY_ID = 99, "
+         "SCHOOL_DISTRICT_ID = the text '99201', SCHOOL_ID = 0)" + cannot},
+        {"UPDATE EXPORT_FILE_LEA SET SCHOOL_DISTRICT_ID = CAST('99201' AS BLOB)",
+         "The file names its own LEA by an id not stored as a whole number (EXPORT_FILE_LEA, row with COUNTY_ID = 99, "
+         "SCHOOL_DISTRICT_ID = a blob of 5 bytes, SCHOOL_ID = 0)" + cannot},
+    };
+    const QString state = targetState();
+    for (const auto& c : malformed) {
+        SCOPED_TRACE(c.change);
+        sealed = districtFile;
+        tamper(QString::fromLatin1(c.change));
+        QString reason;
+        EXPECT_FALSE(accept(countyOffice(), QStringLiteral("test password"), &reason));
+        source.close();
+        EXPECT_EQ(reason, c.refusal);
+        EXPECT_EQ(targetState(), state);
+        EXPECT_EQ(held(target), before);
+    }
 }
 
 TEST_F(CertifiedImportTest, OverwriteAnswersDecideWhatIsWritten) {
@@ -2101,7 +2317,7 @@ TEST_F(FileScopeTest, EachListedPairIsCountedInItsOwnGroupAndPeriod) {
         working.execute("INSERT INTO EXPORT_FILE_INFO (FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
                         "SCHOOL_DISTRICT_ID, SCHOOL_ID) VALUES (?, 2002, ?, 99, ?, 0)",
                         {Variant(QString::fromLatin1(l.group)), Variant(l.period), Variant(l.district)});
-    const auto scope = rules::fileScopeLeas(working, working);
+    const auto scope = rules::fileScopeLeas(working, working, QString());
     ASSERT_TRUE(scope.has_value());
     for (const auto& l : listed) {
         SCOPED_TRACE(std::string(l.group) + " P-" + std::to_string(l.period) + " " + std::to_string(l.district));

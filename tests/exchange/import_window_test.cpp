@@ -191,3 +191,35 @@ TEST_F(ImportWindowTest, AFailedMergeShowsNoDatabaseTextInItsBox) {
     EXPECT_EQ(imported(), 0);
     EXPECT_TRUE(w.isEnabled());
 }
+
+// The window passes the name of the chosen file, which carries the LEA that
+// exported it: a district's file of the earlier layout that lists its form
+// without the form's rows brings the district's answers and contact all the same.
+TEST_F(ImportWindowTest, TheChosenFilesNameCarriesItsCertifier) {
+    const exchange::CertifiedExportResult exported = exportWillowbendsForm93();
+    ASSERT_EQ(exported.outcome, exchange::CertifiedExportResult::Outcome::Exported) << exported.log.toStdString();
+    const QString plain = office.file("earlier.db");
+    ASSERT_NO_THROW(db::sealed::unsealFile(exported.filePath, plain, "test password"));
+    {
+        db::Connection c;
+        c.open(test::connectionStringFor(plain));
+        c.executeScript("DELETE FROM DistSchlLimitK12; DROP TABLE EXPORT_FILE_LEA");
+    }
+    const QString earlier = office.file("Import/" + exported.fileName);
+    db::sealed::sealFile(plain, earlier, "test password", db::sealed::Limits::minimal());
+
+    frmImport w;
+    w.setGlobeParam(context);
+    choose(earlier);
+    w.cmdfile_Click();
+    EXPECT_TRUE(ui::MsgBoxScript::shown().empty()) << ui::MsgBoxScript::shown()[0].text.toStdString();
+    ASSERT_NE(frmStatus::lastShown(), nullptr);
+    const QString log = frmStatus::lastShown()->txtStatus->toPlainText();
+    frmStatus::lastShown()->close();
+    EXPECT_FALSE(log.contains("outside the file's scope")) << log.toStdString();
+    EXPECT_EQ(test::dumpRows(gAdoUtil().Conn(), "SELECT Qn1Comments FROM TruvLeaNotes WHERE School_District_id = 99203"),
+              QStringList{"Willowbend answers"});
+    EXPECT_EQ(test::dumpRows(gAdoUtil().Conn(), "SELECT CONTACT FROM ImportContactInfo WHERE SCHOOL_DISTRICT_ID = 99203 "
+                                                "AND FISCAL_YEAR = 2002 AND PERIOD_ID = 1"),
+              QStringList{"Ines O'Brathwick"});
+}
