@@ -1,0 +1,279 @@
+// The county office, ROC/P, GATE, high-risk youth, community day school and
+// adult education worksheets on figures with digits below the cent on every
+// line. Each expected figure is worked by hand from the worksheet's steps: an
+// amount held in cents (a half away from zero), an ADA, count, rate or factor
+// kept as computed, a stated rounding to its places. A line held in another
+// kind than its own moves a figure checked here.
+
+#include "ws_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace pd;
+using namespace pd::test;
+
+namespace {
+
+// A line's figure as worked by hand, and the working.
+struct Figure {
+    const char* column;
+    double figure;
+    const char* working;
+};
+
+class WorksheetFiguresTest : public WorksheetCalcTest {
+protected:
+    // The current row holds each figure (within binary noise, far below a
+    // cent's thousandth).
+    void expectFigures(std::initializer_list<Figure> figures) const {
+        for (const Figure& f : figures)
+            EXPECT_NEAR(number(f.column), f.figure, 1e-7) << f.column << " = " << f.working;
+    }
+    // The rows of a table as the caller inserted them, in school order.
+    void openRows(const char* table, const char* order = "School_ID") {
+        rows = std::make_unique<db::Recordset>();
+        rows->open(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(QLatin1String(table), QLatin1String(order)), conn);
+        rows->moveFirst();
+    }
+};
+
+class CtySpClassFiguresTest : public WorksheetFiguresTest {
+protected:
+    std::vector<const char*> cleared() const override {
+        return {"Param", "Preload", "AttCoe", "CountyRevenueLimitFormO", "CtySpClass"};
+    }
+};
+
+// Three rows: a jail county's office (7) with a positive and a negative
+// community school ADA (A-13 prices only the second), and a county of the
+// handicapped adults' line (11) with no form rows.
+TEST_F(CtySpClassFiguresTest, EveryLineAsItsStepsGiveIt) {
+    param({{"COLA", Variant(1.0437)}, {"JuvStateAvg", Variant(5123.4567)}, {"FundRatePerElem", Variant(1234.5678)},
+           {"FundRateperElemADA", Variant(123.4567)}, {"FundRateHigh", Variant(234.5678)}});
+    insert("Preload", {{"County_ID", Variant(7)}, {"JuvPYBaseRevLtADA", Variant(6012.3456)},
+                       {"PYBaseRevLtADA12", Variant(5012.3456)}, {"PYBaseRevLtADA3", Variant(4012.3456)},
+                       {"PYrevLt", Variant(7777.777)}});
+    for (const auto& [school, community] : {std::pair{0, 20.111}, std::pair{1, -1.234}}) {
+        insert("AttCoe", {{"County_ID", Variant(7)}, {"School_ID", Variant(school)},
+                          {"JuvenileHallsHomesCampsElementary", Variant(10.123)},
+                          {"JuvenileHallsHomesCampsHigh", Variant(5.432)},
+                          {"CommunitySchoolsPupilsElementary1", Variant(community)},
+                          {"CommunitySchoolsPupilsHigh1", Variant(school == 0 ? 3.222 : 0.111)},
+                          {"CommunitySchoolsPupilsElementary2", Variant(4.333)},
+                          {"CommunitySchoolsPupilsHigh2", Variant(1.004)},
+                          {"CommunitySchoolsPupilsElementary3", Variant(2.005)},
+                          {"CommunitySchoolsPupilsHigh3", Variant(1.111)},
+                          {"OpportunitySchoolsElementary", Variant(7.777)}, {"OpportunitySchoolsHigh", Variant(6.666)},
+                          {"TechAGNationalResourceElementary", Variant(3.141)},
+                          {"TechAGNationalResourceHigh", Variant(2.718)},
+                          {"AdultsCorrectionalFacilitiesElementary", Variant(1.234)},
+                          {"AdultsCorrectionalFacilitiesHigh", Variant(8.765)}});
+        insert("CountyRevenueLimitFormO", {{"County_ID", Variant(7)}, {"School_ID", Variant(school)},
+                                           {"NumberOfElementaryClass", Variant(2.346)},
+                                           {"ActualCurrentExpenseEducatingAdultsCountyJail", Variant(45.678)}});
+        insert("CtySpClass", {{"County_ID", Variant(7)}, {"School_ID", Variant(school)}});
+    }
+    insert("CtySpClass", {{"County_ID", Variant(11)}, {"School_ID", Variant(2)}});
+    openRows("CtySpClass");
+    ASSERT_TRUE(calculate("CtySpClass")) << server.LastFailure().toStdString();
+
+    rows->moveFirst();
+    expectFigures({
+        {"JuvPYBaseRevLtADA", 6012.3456, "A-1, the preload row's"},
+        {"JuvCola", 1.0437, "A-2, COLA"},
+        {"JuvBaseRevLtADA", 6275.08510272, "A-3 = 6012.3456 x 1.0437"},
+        {"JuvCourtSchlADA", 15.555, "A-4 = 10.123 + 5.432"},
+        {"EstAnnADA", 23.333, "A-10 = 20.111 + 3.222"},
+        {"CommAnnADA", 5.337, "A-20 = 4.333 + 1.004"},
+        {"RevHomeless", 3.116, "A-23 = 2.005 + 1.111"},
+        {"ElemADA", 7.777, "B-4"},
+        {"HighSchlADA", 6.666, "B-8"},
+        {"VocADA", 5.859, "B-15 = 3.141 + 2.718"},
+        {"AdainProg", 9.999, "C-1 = 1.234 + 8.765"},
+        {"JuvResult", 97609, "A-5 = 6275.08510272 x 15.555 = 97609.448... rounded"},
+        {"PYBaseRevLtADA12", 5012.3456, "A-6"},
+        {"Cola", 1.0437, "A-7"},
+        {"BaseRevLt", 5231.38510272, "A-8 = 5012.3456 x 1.0437"},
+        {"EstStateAvg", 5123.4567, "A-9, JuvStateAvg"},
+        {"ADADiff", 23.333, "A-12 = 23.333 - 0"},
+        {"Result1", 0, "A-13: A-10 above A-11"},
+        {"Result3", 119545.62, "A-15 = 23.333 x 5123.4567 = 119545.6191... in cents"},
+        {"SumPrev", 119545.62, "A-16 = 0 + 0 + 119545.62"},
+        {"PYBaseRevLimitADA", 4012.3456, "A-17, PYBaseRevLtADA3"},
+        {"Cola2", 1.0437, "A-18"},
+        {"BaseRevLtADA2", 4187.68510272, "A-19 = 4012.3456 x 1.0437"},
+        {"MultiplyBaserevLt", 22349.68, "A-21 = 4187.68510272 x 5.337 = 22349.675... in cents"},
+        {"SumValue", 239504.30, "A-22 = 97609 + 119545.62 + 22349.68"},
+        {"HomeLessBaseRevLimit", 34.28, "A-25 = 3.116 x 11 = 34.276 in cents"},
+        {"ElemClass", 2.346, "B-1"},
+        {"CurrExp", 45.678, "C-4"},
+        {"FundRateperElem", 1234.5678, "B-2"},
+        {"MultiplyFundRate", 2896.30, "B-3 = 2.346 x 1234.5678 = 2896.2960... in cents"},
+        {"FundRatePerElemADA", 123.4567, "B-5"},
+        {"MultFundRatePerElemADA", 960.12, "B-6 = 7.777 x 123.4567 = 960.1227... in cents"},
+        {"DiffValue", 2896.30, "B-7, the greater of B-3 and B-6"},
+        {"FundRateHigh", 234.5678, "B-9"},
+        {"MUltiplyPrevTwo", 1563.63, "B-10 = 6.666 x 234.5678 = 1563.6289... in cents"},
+        {"OppSchlFund", 4459.93, "B-11 = 2896.30 + 1563.63"},
+        // The lines held would give 243998.51 and 243999.
+        {"TotPrevSect", 243998,
+         "B-12 = 97609 + 119545.6191... + 22349.6753... + 34.276 + 2896.2960... + 1563.6289... = 243998.4915..., "
+         "rounded"},
+        {"PYBaseRevLtADA3", 4012.3456, "B-13"},
+        {"VocBaseRevLtADA", 4187.68510272, "B-14 = 4012.3456 x 1.0437"},
+        {"VocMultiplyres", 24535.65, "B-16 = 4187.68510272 x 5.859 = 24535.6470... in cents"},
+        {"MultADaProgFac", 10.4359563, "C-2 = 9.999 x 1.0437"},
+        {"RevLtJail", 104.35, "C-3 = 9.999 x 10.4359563 = 104.3491... in cents"},
+        {"DiffPrevTwo", 45.678, "C-5, the lesser of C-3 and C-4"},
+        {"AdCtyJail", 45.678, "C-6 = C-4"},
+        {"PYrevLt", 0, "C-7: not county 11, 14 or 44"},
+        {"SumOfPreTwo", 45.678, "C-8 = 45.678 + 0"},
+    });
+    rows->moveNext();
+    expectFigures({
+        {"EstAnnADA", -1.123, "A-10 = -1.234 + 0.111"},
+        {"ADADiff", -1.123, "A-12"},
+        {"Result1", -5874.85, "A-13 = -1.123 x 5231.38510272 = -5874.8454... in cents"},
+        {"Result3", 0, "A-15: A-12 not above 0"},
+        {"SumPrev", -5874.85, "A-16"},
+        {"SumValue", 114083.83, "A-22 = 97609 - 5874.85 + 22349.68"},
+        {"TotPrevSect", 118578,
+         "B-12 = 97609 - 5874.8454... + 22349.6753... + 34.276 + 2896.2960... + 1563.6289... = 118578.0309..., "
+         "rounded"},
+    });
+    rows->moveNext();
+    expectFigures({
+        {"AdainProg", 0, "C-1: not a jail county"},
+        {"JuvResult", 0, "A-5 = 0.000001 rounded"},
+        {"PYrevLt", 7777.777, "C-7, the preload row's"},
+        {"SumOfPreTwo", 7777.777, "C-8 = 0 + 7777.777"},
+    });
+}
+
+class RocpAllFiguresTest : public WorksheetFiguresTest {
+protected:
+    std::vector<const char*> cleared() const override { return {"Param", "Preload", "RocpAll"}; }
+};
+
+// A ROC/P whose estimated ADA is above its prior-year funded ADA: a growth
+// ADA, a CalWORKs ADA and excess local income.
+TEST_F(RocpAllFiguresTest, EveryLineAsItsStepsGiveIt) {
+    param({{"StatewideAverageRevenueLimitGrowth", Variant(3456.789)}, {"EstStateRocp", Variant(3123.4567)},
+           {"ROCPRevLtFactor", Variant(87.6543)}, {"GMinGrthADARocp", Variant(12.345)},
+           {"FundedGrowthROCPFactor", Variant(0.0234)}, {"ProFactor", Variant(0.9123)},
+           {"CalWorkProFactor", Variant(0.8765)}});
+    insert("Preload", {{"PriorYearBaseADA", Variant(456.789)}, {"PriorYearGrowthFunding", Variant(34567.891)},
+                       {"PriorYearExcessGrowthFunding", Variant(4321.987)},
+                       {"TotalROCPRevenueReceivedCalWORKSRevenue", Variant(1876543.219)},
+                       {"PriorYearP2Grades9to12ServedByROCP", Variant(5432.109)}, {"PyAmountRocp", Variant(765.432)}});
+    insert("RocpAll", {{"ROP", Variant(1)}, {"EstimatedAnnualADA", Variant(500.123)},
+                       {"CalWORKSAllocation", Variant(3.217)}, {"ExcessLocalIncome", Variant(123.456)},
+                       {"EstimatedAmountOfExcessLocalIncomePerADA", Variant(1.2345)}});
+    openRows("RocpAll", "ROP");
+    ASSERT_TRUE(calculate("RocpAll")) << server.LastFailure().toStdString();
+    expectFigures({
+        {"StatewideAverageRevenueLimitGrowth", 3456.789, "A-5"},
+        {"EstimatedStatewideAverageRevenueLimitGrowthPerADA", 3123.4567, "A-12"},
+        {"COLAPerADA", 87.6543, "A-10"},
+        {"GuaranteedMinimumGrowthADA", 12.345, "A-16"},
+        {"FundedGrowthROCPFactor", 0.0234, "A-18"},
+        {"ProFactor", 0.9123, "A-28"},
+        {"CalWorkProFactor", 0.8765, "A-37"},
+        {"PriorYearBaseADA", 456.789, "A-1"},
+        {"PriorYearGrowthFunding", 34567.891, "A-2"},
+        {"PriorYearExcessGrowthFunding", 4321.987, "A-3"},
+        {"TotalROCPRevenueReceivedCalWORKSRevenue", 1876543.219, "A-8"},
+        {"PriorYearP2Grades9to12ServedByROCP", 5432.109, "A-17"},
+        {"PyAmountRocp", 765.432, "A-45"},
+        {"TotalPriorYearGrowthFunding", 38889.878, "A-4 = A-2 + A-3"},
+        {"PriorYearFundedGrowthADA", 11.2502897920585, "A-6 = A-4 / A-5"},
+        {"PriorYearFundedADA", 468.039289792058, "A-7 = A-1 + A-6"},
+        {"PriorYearWeightedAverageBaseRevenueLimitPerADA", 4009.37113598671, "A-9 = A-8 / A-7"},
+        {"BaseRevenueLimit1", 4097.02543598671, "A-11 = A-9 + A-10"},
+        {"ROCPBaseADA", 468.039289792058, "A-14"},
+        {"ROCPGrowthADA", 32.0837102079415, "A-15 = A-13 - A-14"},
+        {"TotalPriorYearP2Grades9to12ServedByROCP", 127.1113506, "A-19 = A-17 x A-18"},
+        {"FundedGrowthAllocation", 5432.109, "A-20 = A-19 / A-18"},
+        {"FundDiff", 5432.109, "A-21"},
+        {"ActualFundedADA", 468.039289792058, "A-22 = A-7"},
+        {"ActualFundedADALessThePriorYearFundedADA", 0, "A-23"},
+        {"TotGrowthADA", 5432.109, "A-24 = A-23 + A-21"},
+        {"AllowedGrowthADA", 32.0837102079415, "A-25"},
+        {"BaseRevenueLimit2", 1917568.88, "A-26 = A-11 x A-14, in cents"},
+        {"FundedGrowthRevenueLimit", 16966957.25, "A-27 = A-12 x A-24, in cents"},
+        {"ProRevLt", 15478955.10, "A-29 = A-27 x A-28, in cents"},
+        {"ExcessGrowthRevenueLimit", 100212.08, "A-30 = A-12 x A-25, in cents"},
+        {"TotalROCPRevenueLimit1", 1917569.7923, "A-31 = A-26 + A-28"},
+        {"RevLtCalWorkADA", 13180.13, "A-36 = A-34 x A-11, in cents"},
+        {"ProRevLtCal", 11552.38, "A-38 = A-36 x A-37, in cents"},
+        {"EligExcessADA", 103.213295738948, "A-39 = A-34 x A-25"},
+        {"ExcessGrowthADA", 1192359.21, "A-41 = A-39 x A-38, in cents"},
+        {"TotalROCPRevenueLimit2", 3121481.3823, "A-35 = A-31 + A-38 + A-41"},
+        {"Amount", 0, "A-42"},
+        {"GreaterOfSmallROCPOrTotalROCPRevenueLimit", 3121481.3823, "A-44"},
+        {"EntitlementOfExcessLocalIncome", 621.37, "A-48 = (A-13 + A-34) x A-47, in cents"},
+        {"ROCPRevenueLimit", 3122991.6403, "A-49 = A-44 + A-45 + A-46 + A-48"},
+        {"AmountPerADA", 903.437160989577, "A-50 = A-49 / A-5"},
+    });
+}
+
+class CdsSdFiguresTest : public WorksheetFiguresTest {
+protected:
+    std::vector<const char*> cleared() const override {
+        return {"Param", "Preload", "ATT_SD", "DistrictLimitK12", "BrlSdRlada", "OVM_LEAS", "CdsSd"};
+    }
+};
+
+// A unified district at P-1, its other pupils' funding below the cap.
+TEST_F(CdsSdFiguresTest, EveryLineAsItsStepsGiveIt) {
+    param({{"FundingRate1", Variant(1234.5678)}, {"UnifCap", Variant(0.0345)}, {"HighCap", Variant(0.5)},
+           {"ElemCap", Variant(0.25)}, {"FundingRate2", Variant(2345.6789)}, {"DayOpFactor", Variant(12.3456)},
+           {"IncentiveRate", Variant(3.4567)}, {"InflIncrease", Variant(123.4567)}});
+    insert("Preload", {{"PYADA", Variant(234.567)}, {"PYBaseRevLtADA", Variant(4567.891)}});
+    conn.execute("INSERT INTO OVM_LEAS (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, LEA_TYPE, STAT_TYPE, "
+                 "DISTRICT_TYPE) VALUES (?, ?, ?, 0, 3, 'OPEN', 'Unified')",
+                 {Variant(kYear), Variant(kCounty), Variant(kDistrict)});
+    insert("ATT_SD", {{"ELEM_COMM_MAND_5TH_HR_ADA", Variant(1.234)}, {"HIGH_COMM_MAND_5TH_HR_ADA", Variant(2.345)},
+                      {"ELEM_COMM_MAND_6TH_HR_ADA", Variant(0.456)}, {"HIGH_COMM_MAND_6TH_HR_ADA", Variant(0.789)},
+                      {"ELEM_COMM_ALL_OTHR_5TH_HR_ADA", Variant(5.111)}, {"HIGH_COMM_ALL_OTHR_5TH_HR_ADA", Variant(2.222)},
+                      {"ELEM_COMM_ALL_OTHR_6TH_HR_ADA", Variant(1.999)}, {"HIGH_COMM_ALL_OTHR_6TH_HR_ADA", Variant(3.002)},
+                      {"ELEM_COMM_AFTER_7TH_HR", Variant(10.111)}, {"HIGH_COMM_AFTER_7TH_HR", Variant(20.222)},
+                      {"ELEM_COMM_AFTER_8TH_HR", Variant(5.555)}, {"HIGH_COMM_AFTER_8TH_HR", Variant(4.444)},
+                      {"ELEM_COMM_DAYSCHL", Variant(2.345)}, {"HIGH_COMM_DAYSCHL", Variant(1.234)}});
+    insert("DistrictLimitK12", {{"ApprovedWaiverAmount", Variant(23456.789)}, {"SumOfDaysOfOperation", Variant(180.125)}});
+    worksheet("CdsSd");
+    ASSERT_TRUE(calculate("CdsSd")) << server.LastFailure().toStdString();
+    expectFigures({
+        {"ADAQual5thHour", 3.579, "A-1 = 1.234 + 2.345"},
+        {"ADAQual6thHour", 1.245, "A-2 = 0.456 + 0.789"},
+        {"ADA5thHour", 7.333, "A-11 = 5.111 + 2.222"},
+        {"ADA6thHour", 5.001, "A-12 = 1.999 + 3.002"},
+        {"Hr7thHr", 30.333, "A-24 = 10.111 + 20.222"},
+        {"Hr8thHr", 9.999, "A-25 = 5.555 + 4.444"},
+        {"CoSchlAnnFund", 3.579, "A-20 = 2.345 + 1.234"},
+        {"AppWaiverAmt", 23456.789, "A-16"},
+        {"SumDayOp", 180.125, "A-17"},
+        {"BaseRevLtADA", 4691.3477, "A-21 = 4567.891 + 123.4567, the base revenue limit per ADA"},
+        {"ADATotalr5th6thHour", 4.824, "A-3 = A-1 + A-2"},
+        {"FundingRate1", 1234.5678, "A-4"},
+        {"ADATotalCDS", 5955.56, "A-5 = A-3 x A-4 = 5955.5550672 in cents"},
+        {"PYADA", 234.567, "A-6"},
+        {"CommDaySchCapFactor", 0.0345, "A-7, UnifCap of a unified district"},
+        {"CommDaySchCap", 8.0925615, "A-8 = A-6 x A-7"},
+        {"FundingRate2", 2345.6789, "A-9"},
+        {"CommCapFundRate", 18982.55, "A-10 = A-8 x A-9 = 18982.55075750235 in cents"},
+        {"Total5th6thHour", 12.334, "A-13 = A-11 + A-12"},
+        {"ADAFundingRate", 15227.16, "A-14 = A-13 x A-4 = 15227.1592452 in cents"},
+        {"DiffAmt", 15227.16, "A-15, the lesser of A-10 and A-14"},
+        {"DayOpFactor", 12.3456, "A-18"},
+        {"WaiveEnDayOp", 2223.75, "A-19 = A-17 x A-18 = 2223.7512000 in cents"},
+        {"RevLtCommDayADA", 16790.33, "A-22 = A-20 x A-21 = 16790.3334183 in cents"},
+        {"COmmDayWaiver", 6666.459, "A-23 = A-16 - A-22 at P-1"},
+        {"Tot78ADA", 40.332, "A-26 = A-24 + A-25"},
+        {"IncentiveRate", 3.4567, "A-27"},
+        {"AftSchlSupAtt", 139.42, "A-28 = A-26 x A-27 = 139.4156244 in cents"},
+        {"TotCommDayAdlFund", 27988.599, "A-29 = A-5 + A-15 + A-23 + A-28"},
+    });
+}
+
+}  // namespace
