@@ -276,4 +276,107 @@ TEST_F(CdsSdFiguresTest, EveryLineAsItsStepsGiveIt) {
     });
 }
 
+class CtyPersSftyFiguresTest : public WorksheetFiguresTest {
+protected:
+    std::vector<const char*> cleared() const override { return {"Param", "CountyRevenueLimitFormO", "CtyPersSfty"}; }
+};
+
+TEST_F(CtyPersSftyFiguresTest, EveryLineAsItsStepsGiveIt) {
+    param({{"PersRate", Variant(0.1234)}, {"PersRateLA", Variant(0.5)}, {"PersRateSanDiego", Variant(0.25)},
+           {"PersCurrentRate", Variant(0.0567)}});
+    insert("CountyRevenueLimitFormO", {{"TotalSalary", Variant(123456.789)},
+                                       {"PositionsSupportedFederalFund", Variant(1234.567)},
+                                       {"PositionsSupportedFundReceived", Variant(234.561)},
+                                       {"PositionsSupportedExtentOfEmployer", Variant(345.673)}});
+    worksheet("CtyPersSfty");
+    ASSERT_TRUE(calculate("CtyPersSfty")) << server.LastFailure().toStdString();
+    expectFigures({
+        {"PersTotSal", 123456.789, "form O TotalSalary"},
+        {"PersFedFund", 1234.567, "form O"},
+        {"PersChildNut", 234.561, "form O"},
+        {"PersTotSalExcl", 345.673, "form O"},
+        {"PersExclusion", 1814.801, "1234.567 + 234.561 + 345.673"},
+        {"PersTotAdj", 121641.988, "123456.789 - 1814.801"},
+        {"PersRate", 0.1234, "PersRate of county 99"},
+        {"PersCurrentRate", 0.0567, ""},
+        {"PersChange", 0.0667, "0.1234 - 0.0567"},
+        {"PersTotPersAdj", 8113.52, "0.0667 x 121641.988 = 8113.5205996 in cents"},
+    });
+}
+
+class GateProcessFiguresTest : public WorksheetFiguresTest {
+protected:
+    std::vector<const char*> cleared() const override { return {"Param", "Preload", "GateProcess"}; }
+};
+
+// Under 1500 ADA, the minimum guarantee the greatest amount.
+TEST_F(GateProcessFiguresTest, EveryLineAsItsStepsGiveIt) {
+    param({{"GATEStateWidePerADAAmt", Variant(4.5678)}, {"GATEMinFundGuarantee", Variant(23456.789)}});
+    insert("Preload", {{"GATE1999_00PerADA", Variant(12.3456)}, {"GATE_PYP2ADA_District", Variant(987.654)},
+                       {"GATE_PYP2ADA_Charter", Variant(123.457)}});
+    worksheet("GateProcess");
+    ASSERT_TRUE(calculate("GateProcess")) << server.LastFailure().toStdString();
+    expectFigures({
+        {"PerADAAmt1999_00", 12.3456, "A-1"},
+        {"PYP2ADA_District", 987.654, "A-2"},
+        {"PYP2ADA_Charter", 123.457, "A-3"},
+        {"TotalPYP2ADA", 1111.111, "A-4 = 987.654 + 123.457"},
+        {"PerADAAmt1999_00_times_TotalPYP2ADA", 13717.33, "A-5 = 12.3456 x 1111.111 = 13717.3319616 in cents"},
+        {"StateWidePerADAAmt", 4.5678, "A-6"},
+        {"TotalPYP2ADA_times_StateWidePerADAAmt", 5075.33, "A-7 = 1111.111 x 4.5678 = 5075.3328258 in cents"},
+        {"MinFundGuarantee", 23456.789, "A-8"},
+        {"DistFunding", 23456.789, "A-9: under 1500 ADA, the greatest of A-5, A-7 and A-8"},
+    });
+}
+
+class HighRiskYouthBPFiguresTest : public WorksheetFiguresTest {
+protected:
+    std::vector<const char*> cleared() const override { return {"Param", "Preload", "HighRiskYouth", "HighRiskYouthBP"}; }
+};
+
+// A district's program, both sections capped by their grant award (A-11 of
+// the second section a decimal half, to the even neighbour).
+TEST_F(HighRiskYouthBPFiguresTest, EveryLineAsItsStepsGiveIt) {
+    param({{"HRiskAcaPerHrFT", Variant(12.3456)}, {"HRiskNonAcaPerHrFT", Variant(4.5678)},
+           {"HRiskEnrCapFT", Variant(3456.789)}, {"HRiskAcaPerHrTY", Variant(11.1111)},
+           {"HRiskNonAcaPerHrTY", Variant(3.3333)}, {"HRiskEnrCapTY", Variant(2345.678)}});
+    insert("Preload", {{"GrantAwardCapFT", Variant(15000.4)}, {"GrantAwardCapTY", Variant(9876.5)}});
+    insert("HighRiskYouth", {{"NumberOfSchDaysFT", Variant(180.125)}, {"SuppAcademicHoursFT", Variant(1234.567)},
+                             {"NonAcademicHoursInsDaysFT", Variant(345.678)},
+                             {"NonAcademicHoursNonInsDaysFT", Variant(123.456)}, {"DaysOfEnrollmentFT", Variant(4571.625)},
+                             {"NumberOfSchDaysTY", Variant(175.375)}, {"SuppAcademicHoursTY", Variant(2222.333)},
+                             {"NonAcademicHoursInsDaysTY", Variant(111.222)},
+                             {"NonAcademicHoursNonInsDaysTY", Variant(99.999)}, {"DaysOfEnrollmentTY", Variant(3330.625)}});
+    worksheet("HighRiskYouthBP");
+    ASSERT_TRUE(calculate("HighRiskYouthBP")) << server.LastFailure().toStdString();
+    expectFigures({
+        {"NumberOfSchDaysFT", 180.125, "A-1"},
+        {"SuppAcademicHoursFT", 1234.567, "A-2"},
+        {"FundingSuppAcademicHoursFT", 15241.47, "A-3 = 1234.567 x 12.3456 = 15241.4703552 in cents"},
+        {"NonAcademicHoursInsDaysFT", 345.678, "A-4"},
+        {"NonAcademicHoursNonInsDaysFT", 123.456, "A-5"},
+        {"TotNonAcademicSuppHoursFT", 469.134, "A-6 = 345.678 + 123.456"},
+        {"FundingNonAcademicSuppHoursFT", 2142.91, "A-7 = A-6 x 4.5678 = 2142.9102852 in cents"},
+        {"TotalFundingonHoursFT", 17384.38, "A-8 = A-3 + A-7"},
+        {"GrantAwardCapFT", 15000, "A-9 = 15000.4 rounded, a half to even"},
+        {"DaysOfEnrollmentFT", 4571.625, "A-10"},
+        {"StudentYearsFT", 12.52, "A-11 = 4571.625 / 365 = 12.52500000 to 2 decimals"},
+        {"ProgramCapFT", 43279.00, "A-12 = A-11 x 3456.789 = 43278.99828 in cents"},
+        {"TotalFundingFT", 15000, "A-13, the least of A-8, A-9, A-12"},
+        {"NumberOfSchDaysTY", 175.375, "A-1"},
+        {"SuppAcademicHoursTY", 2222.333, "A-2"},
+        {"FundingSuppAcademicHoursTY", 24692.56, "A-3 = 2222.333 x 11.1111 = 24692.5641963 in cents"},
+        {"NonAcademicHoursInsDaysTY", 111.222, "A-4"},
+        {"NonAcademicHoursNonInsDaysTY", 99.999, "A-5"},
+        {"TotNonAcademicSuppHoursTY", 211.221, "A-6 = 111.222 + 99.999"},
+        {"FundingNonAcademicSuppHoursTY", 704.06, "A-7 = A-6 x 3.3333 = 704.0629593 in cents"},
+        {"TotalFundingonHoursTY", 25396.62, "A-8 = A-3 + A-7"},
+        {"GrantAwardCapTY", 9876, "A-9 = 9876.5 rounded, a half to even"},
+        {"DaysOfEnrollmentTY", 3330.625, "A-10"},
+        {"StudentYearsTY", 9.12, "A-11 = 3330.625 / 365 = 9.12500000 to 2 decimals"},
+        {"ProgramCapTY", 21392.58, "A-12 = A-11 x 2345.678 = 21392.58336 in cents"},
+        {"TotalFundingTY", 9876, "A-13, the least of A-8, A-9, A-12"},
+    });
+}
+
 }  // namespace
