@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 using namespace pd;
 using namespace pd::test;
 
@@ -376,6 +378,106 @@ TEST_F(HighRiskYouthBPFiguresTest, EveryLineAsItsStepsGiveIt) {
         {"StudentYearsTY", 9.12, "A-11 = 3330.625 / 365 = 9.12500000 to 2 decimals"},
         {"ProgramCapTY", 21392.58, "A-12 = A-11 x 2345.678 = 21392.58336 in cents"},
         {"TotalFundingTY", 9876, "A-13, the least of A-8, A-9, A-12"},
+    });
+}
+
+class AeSdFiguresTest : public WorksheetFiguresTest {
+protected:
+    std::vector<const char*> cleared() const override { return {"Param", "Preload", "ATT_SD", "AeSd"}; }
+};
+
+// A P-1 row and an annual row of a district whose adult ADA is above its cap.
+TEST_F(AeSdFiguresTest, EveryLineAsItsStepsGiveIt) {
+    param({{"MaxAdltRevLtFactor", Variant(2345.6789)}, {"COLAPerADA", Variant(0.0345)},
+           {"AdultEdCOLAFactor", Variant(123.4567)}, {"EstCOLAAdjFactor", Variant(0.9876)},
+           {"AllowGthFactor", Variant(0.0254)}, {"QTVApproveGthADA", Variant(3.456)}, {"ProrationFactor", Variant(0.9123)}});
+    insert("Preload", {{"PYAdltBaseRevLt", Variant(2012.3456)}, {"PYAdultCapADA", Variant(456.789)}});
+    for (const auto& [period, calworks] : {std::pair{1, std::array{4.111, 5.222, 3.012}},
+                                           std::pair{3, std::array{1.0, 1.0, 1.125}}}) {
+        insert("ATT_SD", {{"Period_ID", Variant(period)}, {"HIGH_ADULT_EDU_CONCURR", Variant(300.123)},
+                          {"HIGH_ADULT_EDU_NOT_CONCURR", Variant(150.456)},
+                          {"HIGH_ADULT_STU_18TH_FULL_STUDY", Variant(23.789)},
+                          {"ELEM_ADA_CALWORK1", Variant(calworks[0])}, {"HIGH_ADA_CALWORK1", Variant(calworks[1])},
+                          {"HIGH_ADA_CALWORK2", Variant(calworks[2])}});
+        insert("AeSd", {{"Period_ID", Variant(period)}});
+    }
+    openRows("AeSd", "Period_ID");
+    ASSERT_TRUE(calculate("AeSd")) << server.LastFailure().toStdString();
+    expectFigures({
+        {"PYAdltBaseRevLt", 2012.3456, "A-1"},
+        {"MaxAdltRevLt", 2345.6789, "A-2"},
+        {"RatioPYRevLt", 1.1656, "A-3 = 2345.6789 / 2012.3456 + 0.0000001 = 1.1656442617 to 4 decimals"},
+        {"RevAdj", 1.10, "A-4: A-3 above 1.10"},
+        {"DiffRatio", 0.10, "A-5 = A-4 - 1"},
+        {"COLAPerADA", 0.0345, "A-6"},
+        {"COLAMultiplier", 2.89855072463768, "A-7 = A-5 / A-6"},
+        {"AdultEdCOLAFactor", 123.4567, "A-8"},
+        {"FullCOLA", 357.845507246377, "A-9 = A-7 x A-8"},
+        {"EstCOLAAdjFactor", 0.9876, "A-10"},
+        {"AdltCOLA", 353.408222956522, "A-11 = A-9 x A-10"},
+        {"AdultBaseRevLt", 2365.75382295652, "A-12 = A-1 + A-11"},
+        {"PYAdultCapADA", 456.789, "A-13"},
+        {"AllowGthFactor", 0.0254, "A-14"},
+        {"AllowGthADA", 11.6024406, "A-15 = 456.789 x 0.0254"},
+        {"QTVApproveGthADA", 3.456, "A-16"},
+        {"TotalCAPADA", 471.8474406, "A-17 = A-13 + A-15 + A-16"},
+        {"ActAnnAdultPgmADA", 474.368, "A-18 = 300.123 + 150.456 + 23.789"},
+        {"AdultEdBlkEntit", 471.8474406, "A-19, the lesser of A-17 and A-18"},
+        {"AdltblkEntit", 1116274.89, "A-20 = A-19 x A-12 = 1116274.88645170 in cents"},
+        {"ProrationFactor", 0.9123, "A-21"},
+        {"AdjAdultBlkEntit", 1018377.58, "A-22 = A-20 x A-21 = 1018377.58214700 in cents"},
+        {"ApproveCalWORKS", 6.17, "A-23 = (4.111 + 5.222 + 3.012) / 2 + 0.0000001 to 2 decimals"},
+        {"ActualCalWORKSADA", 0, "A-24: 0 at P-1"},
+        {"AllowedCalWORKSADA", 2.5205594, "A-25, the lesser of A-23 and A-18 - A-19 (2.5205594)"},
+        {"CalWORKSEntitlement", 5963.02, "A-26 = A-25 x A-12 = 5963.02303654 in cents"},
+        {"TotalAdEdBlkEntit", 1024340.60, "A-27 = A-22 + A-26"},
+    });
+    rows->moveNext();
+    expectFigures({
+        {"ApproveCalWORKS", 3.12, "A-23 = 1.000 + 1.000 + 1.125 = 3.125 to 2 decimals, a half to even"},
+        {"ActualCalWORKSADA", 1.125, "A-24, HIGH_ADA_CALWORK2"},
+        {"AllowedCalWORKSADA", 1.125, "A-25, the lesser of A-18 - A-19 and A-24 (2.5205594)"},
+        {"CalWORKSEntitlement", 2661.47, "A-26 = A-25 x A-12 = 2661.47305083 in cents"},
+        {"TotalAdEdBlkEntit", 1021039.05, "A-27 = A-22 + A-26"},
+    });
+}
+
+class CtyBtsFiguresTest : public WorksheetFiguresTest {
+protected:
+    std::vector<const char*> cleared() const override { return {"Param", "Preload", "AttCoe", "ATTCOECCSE", "CtyBts"}; }
+};
+
+// The option one rate above the prior-year rate; A-3 and the second ROC/P
+// funding each a decimal half, to the even neighbour.
+TEST_F(CtyBtsFiguresTest, EveryLineAsItsStepsGiveIt) {
+    param({{"FundRateADA", Variant(19.752)}, {"InflIncrease", Variant(0.625)}, {"OptionOneRate", Variant(4567.891)},
+           {"COLA", Variant(1.0435)}});
+    insert("Preload", {{"PYTotBts2", Variant(1234.567)}, {"P2ROCPADA", Variant(123.457)}});
+    insert("AttCoe", {{"CountySchoolTuitionFundElementary", Variant(2.001)}, {"JuvenileHallsHomesCampsHigh", Variant(28.75)},
+                      {"ROCPElementary", Variant(5.555)}, {"ROCPHigh", Variant(6.660)}});
+    insert("ATTCOECCSE", {{"RES_COUNTY_ID", Variant(kCounty)}, {"RES_SCHOOL_DISTRICT_ID", Variant(99202)},
+                          {"TotalADAElementary", Variant(3.333)}, {"TotalADAHigh", Variant(4.444)}});
+    worksheet("CtyBts");
+    ASSERT_TRUE(calculate("CtyBts")) << server.LastFailure().toStdString();
+    expectFigures({
+        {"FundRateADA", 19.752, "A-1"},
+        {"InflIncrease", 0.625, "A-2"},
+        {"IncFund", 12.34, "A-3 = 19.752 x 0.625 = 12.345 to 2 decimals, a half to even"},
+        {"ADAP21", 1234.567, "PYTotBts2"},
+        {"TotCtyIncFund", 15235, "12.34 x 1234.567 = 15234.55678 rounded"},
+        {"RocpP2ADA", 123.457, "P2ROCPADA"},
+        {"TotRocpIncFund", 1523, "12.34 x 123.457 = 1523.45938 rounded"},
+        {"TotBts1", 16758, "sum"},
+        {"OptionOneRate", 4567.891, "Param"},
+        {"PYTotBts2", 1234.567, "Preload"},
+        {"COLA", 1.0435, "Param"},
+        {"IncFund2", 4767, "the greater rate, 4567.891 x 1.0435 = 4766.5942585 rounded"},
+        {"ADAP22", 38.528, "2.001 + 28.75 + the county community school ADA 3.333 + 4.444"},
+        {"TotCtyIncFund2", 183663, "4767 x 38.528 = 183662.976 rounded"},
+        {"RocpP2ADA2", 12.215, "5.555 + 6.660"},
+        {"TotRocpIncFund2", 58228.90, "4767 x 12.215 = 58228.905 to 2 decimals, a half to even"},
+        {"TotBts2", 241891.90, "sum"},
+        {"TotBTS", 258649.90, "sum"},
     });
 }
 
