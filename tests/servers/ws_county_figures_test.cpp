@@ -481,4 +481,110 @@ TEST_F(CtyBtsFiguresTest, EveryLineAsItsStepsGiveIt) {
     });
 }
 
+class CtyCdsFiguresTest : public WorksheetFiguresTest {
+protected:
+    std::vector<const char*> cleared() const override {
+        return {"Param", "AttCoe", "CountyRevenueLimitFormO", "CdsSd", "OVM_LEAS", "CtyCds"};
+    }
+};
+
+// One district of the county with its computed community day school funding;
+// the additional funding below its cap.
+TEST_F(CtyCdsFiguresTest, EveryLineAsItsStepsGiveIt) {
+    param({{"JuvStateAvg", Variant(4567.8912)}, {"AppWaiverFactor", Variant(0.8765)}, {"AddFudnRate", Variant(12.3456)},
+           {"CommDaySchlFact", Variant(345.6789)}, {"IncentiveRate", Variant(7.8912)}});
+    insert("AttCoe", {{"MandatoryExpelledPupilsElementary", Variant(12.345)}, {"MandatoryExpelledPupilsHigh", Variant(6.789)},
+                      {"AllOtherPupilsElementary", Variant(3.456)}, {"AllOtherPupilsHigh", Variant(1.235)},
+                      {"Th5hourADAElementary1", Variant(1.111)}, {"Th5hourADAHigh1", Variant(2.222)},
+                      {"Th6hourADAElementary1", Variant(0.444)}, {"Th6hourADAHigh1", Variant(0.555)},
+                      {"Th7hourADAElementary", Variant(1.357)}, {"Th7hourADAHigh", Variant(2.468)},
+                      {"Th8hourADAElementary", Variant(0.123)}, {"Th8hourADAHigh", Variant(0.456)},
+                      {"Th5hourADAElementary2", Variant(2.345)}, {"Th5hourADAHigh2", Variant(1.006)},
+                      {"Th6hourADAElementary2", Variant(0.789)}, {"Th6hourADAHigh2", Variant(0.102)}});
+    insert("CountyRevenueLimitFormO", {{"ApprovedWaiverAmount", Variant(123456.789)}});
+    insert("OVM_LEAS", {{"County_ID", Variant(kCounty)}, {"School_District_ID", Variant(99202)}, {"School_ID", Variant(0)},
+                        {"LEA_TYPE", Variant(3)}, {"Stat_Type", Variant(QStringLiteral("OPEN"))}},
+           false);
+    insert("CdsSd", {{"School_District_ID", Variant(99202)}, {"TotCommDayAdlFund", Variant(12345.678)}});
+    worksheet("CtyCds");
+    ASSERT_TRUE(calculate("CtyCds")) << server.LastFailure().toStdString();
+    expectFigures({
+        {"ManExpCDS", 19.134, "12.345 + 6.789"},
+        {"AllOthCDS", 4.691, "3.456 + 1.235"},
+        {"MandExp5thHr", 3.333, "1.111 + 2.222"},
+        {"MandExp6thHr", 0.999, "0.444 + 0.555"},
+        {"NumPup7thHr", 3.825, "1.357 + 2.468"},
+        {"NumPup8thHr", 0.579, "0.123 + 0.456"},
+        {"TotCDSADA", 23.825, "A-1 + A-2"},
+        {"JuvStateAvg", 4567.8912, "Param"},
+        {"TotCDSRevLtFund", 108830, "4567.8912 x 23.825 = 108830.0078400 rounded"},
+        {"AppWai", 108209.88, "0.8765 x 123456.789 = 108209.8755585 in cents"},
+        {"RevLtFund", 108830, "B-1"},
+        {"CDSRevLtFund", -620, "108209.8755585 - 108830 = -620.1244415 rounded"},
+        {"TotElemHighUnif", 12345.68, "the districts' 12345.678 in cents"},
+        {"CDSADAGenDist", 80.8, "80.8"},
+        {"CtyADAFundCap", 12264.88, "C-1 - 80.8"},
+        {"AddFudnRate", 12.3456, "Param"},
+        {"MaxAddlnFund", 151417.30, "12264.88 x 12.3456 = 151417.302528 in cents"},
+        {"TotMandExpADA", 4.332, "3.333 + 0.999"},
+        {"CommDaySchlFact", 345.6789, "Param"},
+        {"MultTotMandExpADA", 1497, "4.332 x 345.6789 = 1497.4809948 rounded"},
+        {"AllADA5thHr", 3.351, "2.345 + 1.006"},
+        {"AllADA6thHr", 0.891, "0.789 + 0.102"},
+        {"TotAllOtADA", 4.242, "D-8 + D-9"},
+        {"CommDaySchlAddlnFund", 12.3456, "AddFudnRate"},
+        {"MultTotAllOthADAByFact", 52.37, "4.242 x 12.3456 = 52.3700352 in cents"},
+        {"AddlnFund", 1549.37, "sum"},
+        {"TotAddlnFund5th6th", 1549.37, "the lesser"},
+        {"Tot6thHrInstDay", 4.404, "3.825 + 0.579"},
+        {"AftFull6thHrFundFact", 7.8912, "IncentiveRate"},
+        {"TotAftFull6thHourInstDay", 34.75, "4.404 x 7.8912 = 34.7528448 in cents"},
+        {"TotCommDaySchlAddln", 964.12, "sum"},
+    });
+}
+
+class CtyLocRevFiguresTest : public WorksheetFiguresTest {
+protected:
+    std::vector<const char*> cleared() const override { return {"Param", "Preload", "Tax", "TaxMisc", "CtyLocRev"}; }
+};
+
+// A positive ERAF allowance factor.
+TEST_F(CtyLocRevFiguresTest, EveryLineAsItsStepsGiveIt) {
+    param({{"ProrationFactor", Variant(1.2345)}});
+    insert("Preload", {{"SpEdRatio", Variant(0.4567)}});
+    insert("Tax", {{"Res_County_ID", Variant(kCounty)}, {"Res_School_District_ID", Variant(99202)}, {"TaxType", Variant(0)},
+                   {"Secured", Variant(1000.111)}, {"Unsecured", Variant(200.222)}, {"HOX", Variant(30.333)},
+                   {"Subventions", Variant(4.444)}, {"DistributionTimberYieldTax", Variant(5.555)},
+                   {"DistributionPriorYearTax", Variant(6.666)}, {"ReleasePriorYearTaxImpound", Variant(7.777)},
+                   {"PriorYearRestrictedMonie", Variant(8.888)}, {"SupplementalTax", Variant(9.999)},
+                   {"EducationalRevenueAugmentationFund", Variant(10.101)}});
+    insert("TaxMisc", {{"Res_County_ID", Variant(kCounty)}, {"Res_School_District_ID", Variant(99202)},
+                       {"Total", Variant(11.011)}});
+    worksheet("CtyLocRev");
+    ASSERT_TRUE(calculate("CtyLocRev")) << server.LastFailure().toStdString();
+    expectFigures({
+        {"CtySecTax", 1000.111, "the county's tax row"},
+        {"CtyUnsecTax", 200.222, "the county's tax row"},
+        {"CtyHOX", 30.333, "the county's tax row"},
+        {"CtyOther", 4.444, "the county's tax row"},
+        {"CtyDistTimber", 5.555, "the county's tax row"},
+        {"CtyDistPY", 6.666, "the county's tax row"},
+        {"CtyReleasePYImp", 7.777, "the county's tax row"},
+        {"CtyPYMon", 8.888, "the county's tax row"},
+        {"CtySuppIncAss", 9.999, "the county's tax row"},
+        {"Eraf", 10.101, "the county's tax row"},
+        {"MiscFunds", 11.011, "TaxMisc"},
+        {"TotPropTax", 1295.107, "the sum of the eleven lines above"},
+        {"AdjRevLt", 1250, "1250"},
+        {"SpEdRatio", 0.4567, "Preload"},
+        {"ProFactor", 1.2345, "Param ProrationFactor"},
+        {"ErafAllowFac", 0.7778, "1.2345 - 0.4567"},
+        {"TotErafRevLt", 1607, "1250 / 0.7778 = 1607.096940 rounded"},
+        {"TotAllowERAF", 311.893, "TotErafRevLt - TotPropTax"},
+        {"TotSpEdPropTax", 591, "1295.107 x 0.4567 = 591.4753669 rounded"},
+        {"TotPropOtherSpEd", 704.107, "TotPropTax - TotSpEdPropTax"},
+        {"TotCtyLocRev", 3606.214, "TotPropTax + TotErafRevLt + TotPropOtherSpEd"},
+    });
+}
+
 }  // namespace
