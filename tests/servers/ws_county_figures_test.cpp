@@ -587,4 +587,151 @@ TEST_F(CtyLocRevFiguresTest, EveryLineAsItsStepsGiveIt) {
     });
 }
 
+class CtySuppInsFiguresTest : public WorksheetFiguresTest {
+protected:
+    std::vector<const char*> cleared() const override { return {"Param", "Preload", "AttCoe", "CtySuppIns"}; }
+    // The core, intensive reading and remedial hours (elementary, high) of a row.
+    void attendance(int school, std::array<double, 6> hours) {
+        insert("AttCoe", {{"School_ID", Variant(school)}, {"GradesKto12CoreInstructionElementary", Variant(hours[0])},
+                          {"GradesKto12CoreInstructionHigh", Variant(hours[1])},
+                          {"ApprenticeHoursPursuantElementary", Variant(hours[2])},
+                          {"ApprenticeHoursPursuantHigh", Variant(hours[3])},
+                          {"Grades712RemedialInstructionElementary", Variant(hours[4])},
+                          {"Grades712RemedialInstructionHigh", Variant(hours[5])}});
+    }
+};
+
+// An office above the enrollment threshold, then a small office's three
+// rows, one in each range of fundable hours.
+TEST_F(CtySuppInsFiguresTest, EveryLineAsItsStepsGiveIt) {
+    param({{"SuppInsFactor1", Variant(0.1234)}, {"SuppInsFactor1a", Variant(0.0567)}, {"SuppInsFactor2", Variant(12.345)},
+           {"SuppInsFactor3", Variant(1600.125)}, {"SuppInsFactor4", Variant(1000.625)}, {"SuppInsFactor5", Variant(3.4567)},
+           {"SuppInsFactor6", Variant(2.3456)}, {"SuppInsFactor7", Variant(1200.125)}, {"SuppInsFactor8", Variant(4321.987)},
+           {"SuppInsFactor8a", Variant(300.333)}});
+    insert("Preload", {{"PYCBEDSK121", Variant(5000.625)}, {"PYCBEDSK122", Variant(6000.125)}, {"PYCBEDSK4", Variant(4000.125)}});
+    attendance(0, {1234.567, 111.111, 222.222, 333.334, 10.101, 20.202});
+    worksheet("CtySuppIns");
+    ASSERT_TRUE(calculate("CtySuppIns")) << server.LastFailure().toStdString();
+    expectFigures({
+        {"SuppInsFactor1", 0.1234, "Param"},
+        {"SuppInsFactor1a", 0.0567, "Param"},
+        {"SuppInsFactor2", 12.345, "Param"},
+        {"SuppInsFactor3", 1600.125, "Param"},
+        {"SuppInsFactor4", 1000.625, "Param"},
+        {"SuppInsFactor5", 3.4567, "Param"},
+        {"SuppInsFactor6", 2.3456, "Param"},
+        {"SuppInsFactor7", 1200.125, "Param"},
+        {"SuppInsFactor8", 4321.987, "Param"},
+        {"SuppInsFactor8a", 300.333, "Param"},
+        {"PYCBEDSK1", 5000.625, "PYCBEDSK121"},
+        {"PYCBEDSK2", 6000.125, "PYCBEDSK122"},
+        {"PYCBEDSK4", 4000.125, "PYCBEDSK4"},
+        {"NumPupHrs", 1345.678, "1234.567 + 111.111"},
+        {"NumPupHrsC", 555.556, "222.222 + 333.334"},
+        {"NumPupHrsE1", 30.303, "10.101 + 20.202"},
+        {"MaxFundHrs", 2800, "4000.125 x 0.0567 x 12.345 = 2799.9334951875 rounded, at least 1500"},
+        {"ActualHourCORE", 2800, "the greater of MaxFundHrs and SuppInsFactor3"},
+        {"FundHrs", 1345.678, "the lesser of ActualHourCORE and NumPupHrs"},
+        {"TotCoreFund", 4651.61, "FundHrs x 3.4567 = 4651.6051426 in cents"},
+        {"TotCoreFundAdj1", 0, "0"},
+        {"TotCoreFundAdj2", 0, "0"},
+        {"TotCoreFundAdj3", 0, "0"},
+        {"TotCoreFundAdj", 4651.61, "the amount funded"},
+        {"ActualHourIntensiveReading", 2800, "the greater of MaxFundHrs and SuppInsFactor3"},
+        {"MaxFundHrsC", 0, "4000.125 x 0.1 x 12.345 = 4938.1543125 against SuppInsFactor3"},
+        {"FundHrsC", 555.556, "the lesser of ActualHourIntensiveReading and NumPupHrsC"},
+        {"TotCoreFundC", 1920.39, "FundHrsC x 3.4567 = 1920.3904252 in cents"},
+        {"TotCoreFundAdjC1", 0, "0"},
+        {"TotCoreFundAdjC2", 0, "0"},
+        {"TotCoreFundAdjC3", 0, "0"},
+        {"TotCoreFundAdjC", 1920.39, "the greatest of the four"},
+        {"TotRetnFund", 105, "NumPupHrsE1 x 3.4567 = 104.7483801 rounded"},
+        {"TotSupp", 6677.00, "TotCoreFundAdj + TotCoreFundAdjC + TotRetnFund"},
+    });
+
+    conn.execute("DELETE FROM Preload");
+    conn.execute("DELETE FROM AttCoe");
+    insert("Preload", {{"PYCBEDSK121", Variant(900.375)}, {"PYCBEDSK122", Variant(800.125)}, {"PYCBEDSK4", Variant(1000.125)}});
+    attendance(0, {250.125, 0, 280.111, 0, 10.101, 20.202});
+    attendance(1, {1000.111, 0, 900.777, 0, 10.101, 20.202});
+    attendance(2, {1500.555, 0, 1300.999, 0, 10.101, 20.202});
+    worksheet("CtySuppIns", 3);
+    ASSERT_TRUE(calculate("CtySuppIns")) << server.LastFailure().toStdString();
+    rows->moveFirst();
+    expectFigures({
+        {"PYCBEDSK1", 900.375, "PYCBEDSK121"},
+        {"PYCBEDSK2", 800.125, "PYCBEDSK122"},
+        {"PYCBEDSK4", 1000.125, "PYCBEDSK4"},
+        {"NumPupHrs", 250.125, "250.125 + 0"},
+        {"NumPupHrsC", 280.111, "280.111 + 0"},
+        {"MaxFundHrs", 1500, "1000.125 x 0.0567 x 12.345 = 700.0489951875 rounded, at least 1500"},
+        {"ActualHourCORE", 1600.125, "the greater of MaxFundHrs and SuppInsFactor3"},
+        {"FundHrs", 250.125, "the lesser of ActualHourCORE and NumPupHrs"},
+        {"TotCoreFund", 0, "small: 0"},
+        {"TotCoreFundAdj1", 586.69, "FundHrs x 2.3456 = 586.6932000 in cents"},
+        {"TotCoreFundAdj2", 0, "0"},
+        {"TotCoreFundAdj3", 0, "0"},
+        {"TotCoreFundAdj", 586.69, "the amount funded"},
+        {"ActualHourIntensiveReading", 1600.125, "the greater of MaxFundHrs and SuppInsFactor3"},
+        {"MaxFundHrsC", 1600.125, "1000.125 x 0.1 x 12.345 = 1234.6543125 against SuppInsFactor3"},
+        {"FundHrsC", 280.111, "the lesser of ActualHourIntensiveReading and NumPupHrsC"},
+        {"TotCoreFundC", 0, "small: 0"},
+        {"TotCoreFundAdjC1", 657.03, "FundHrsC x 2.3456 = 657.0283616 in cents"},
+        {"TotCoreFundAdjC2", 0, "0"},
+        {"TotCoreFundAdjC3", 0, "0"},
+        {"TotCoreFundAdjC", 657.03, "the greatest of the four"},
+        {"TotSupp", 1348.72, "TotCoreFundAdj + TotCoreFundAdjC + TotRetnFund"},
+    });
+    rows->moveNext();
+    expectFigures({
+        {"PYCBEDSK1", 900.375, "PYCBEDSK121"},
+        {"PYCBEDSK2", 800.125, "PYCBEDSK122"},
+        {"PYCBEDSK4", 1000.125, "PYCBEDSK4"},
+        {"NumPupHrs", 1000.111, "1000.111 + 0"},
+        {"NumPupHrsC", 900.777, "900.777 + 0"},
+        {"MaxFundHrs", 1500, "1000.125 x 0.0567 x 12.345 = 700.0489951875 rounded, at least 1500"},
+        {"ActualHourCORE", 1600.125, "the greater of MaxFundHrs and SuppInsFactor3"},
+        {"FundHrs", 1000.111, "the lesser of ActualHourCORE and NumPupHrs"},
+        {"TotCoreFund", 0, "small: 0"},
+        {"TotCoreFundAdj1", 0, "0"},
+        {"TotCoreFundAdj2", 4321.987, "SuppInsFactor8"},
+        {"TotCoreFundAdj3", 0, "0"},
+        {"TotCoreFundAdj", 4321.987, "the amount funded"},
+        {"ActualHourIntensiveReading", 1600.125, "the greater of MaxFundHrs and SuppInsFactor3"},
+        {"MaxFundHrsC", 1600.125, "1000.125 x 0.1 x 12.345 = 1234.6543125 against SuppInsFactor3"},
+        {"FundHrsC", 900.777, "the lesser of ActualHourIntensiveReading and NumPupHrsC"},
+        {"TotCoreFundC", 0, "small: 0"},
+        {"TotCoreFundAdjC1", 0, "0"},
+        {"TotCoreFundAdjC2", 4321.987, "SuppInsFactor8"},
+        {"TotCoreFundAdjC3", 0, "0"},
+        {"TotCoreFundAdjC", 4321.987, "the greatest of the four"},
+        {"TotSupp", 8748.974, "TotCoreFundAdj + TotCoreFundAdjC + TotRetnFund"},
+    });
+    rows->moveNext();
+    expectFigures({
+        {"PYCBEDSK1", 900.375, "PYCBEDSK121"},
+        {"PYCBEDSK2", 800.125, "PYCBEDSK122"},
+        {"PYCBEDSK4", 1000.125, "PYCBEDSK4"},
+        {"NumPupHrs", 1500.555, "1500.555 + 0"},
+        {"NumPupHrsC", 1300.999, "1300.999 + 0"},
+        {"MaxFundHrs", 1500, "1000.125 x 0.0567 x 12.345 = 700.0489951875 rounded, at least 1500"},
+        {"ActualHourCORE", 1600.125, "the greater of MaxFundHrs and SuppInsFactor3"},
+        {"FundHrs", 1500.555, "the lesser of ActualHourCORE and NumPupHrs"},
+        {"TotCoreFund", 0, "small: 0"},
+        {"TotCoreFundAdj1", 0, "0"},
+        {"TotCoreFundAdj2", 0, "0"},
+        {"TotCoreFundAdj3", 5186.97, "FundHrs x 3.4567 = 5186.9684685 in cents"},
+        {"TotCoreFundAdj", 5186.97, "the amount funded"},
+        {"ActualHourIntensiveReading", 1600.125, "the greater of MaxFundHrs and SuppInsFactor3"},
+        {"MaxFundHrsC", 1600.125, "1000.125 x 0.1 x 12.345 = 1234.6543125 against SuppInsFactor3"},
+        {"FundHrsC", 1300.999, "the lesser of ActualHourIntensiveReading and NumPupHrsC"},
+        {"TotCoreFundC", 0, "small: 0"},
+        {"TotCoreFundAdjC1", 0, "0"},
+        {"TotCoreFundAdjC2", 0, "0"},
+        {"TotCoreFundAdjC3", 4497.16, "FundHrsC x 3.4567 = 4497.1632433 in cents"},
+        {"TotCoreFundAdjC", 4497.16, "the greatest of the four"},
+        {"TotSupp", 9789.13, "TotCoreFundAdj + TotCoreFundAdjC + TotRetnFund"},
+    });
+}
+
 }  // namespace
