@@ -734,4 +734,57 @@ TEST_F(CtySuppInsFiguresTest, EveryLineAsItsStepsGiveIt) {
     });
 }
 
+class RocpSmallFiguresTest : public WorksheetFiguresTest {
+protected:
+    std::vector<const char*> cleared() const override {
+        return {"Param", "RocpAllSmall", "RocpAllSmallSchl", "RocpSchool"};
+    }
+};
+
+// The necessary small ROC/P allowance: its ADA and prior-year lines are 0,
+// so only the state figures and the rates taken from them are priced.
+TEST_F(RocpSmallFiguresTest, EveryLineOfTheSmallRocpAllowanceAsItsStepsGiveIt) {
+    param({{"EstStateRocp", Variant(3123.4567)}, {"COLADIS", Variant(1.0456)}});
+    insert("RocpAllSmall", {{"ROP", Variant(1)}, {"ROP_DISTRICT", Variant(99202)}, {"RLperExcessADA", Variant(12.345)}});
+    openRows("RocpAllSmall", "ROP");
+    ASSERT_TRUE(calculate("RocpAllSmall")) << server.LastFailure().toStdString();
+    expectFigures({
+        {"EstAnnADA", 0, "0"},
+        {"BaseADA", 0, "0 - 0"},
+        {"CYBaseADA", 0, "0 - 0"},
+        {"ExcessADA", 0, "0"},
+        {"StateAvgRLADA", 3123.4567, "EstStateRocp"},
+        {"COLA", 1.0456, "COLADIS"},
+        {"ROCPRLperADA", 1.0456, "0 + 1.0456, the second base revenue limit not above the first"},
+        {"RLperBaseADA", 3123.4567, "the greater of 3123.4567 and 1.0456"},
+        {"RLforBaseADA", 0, "0 x 3123.4567"},
+        {"RLforExcessADA", 0, "12.345 x 0"},
+        {"ROCPRL", 0, "0 + 0"},
+        {"SmallROCPRL", 0, "0 + 0"},
+    });
+}
+
+// A small high school in the second band (51 to 100 ADA: 0.83 employees,
+// 48,664) with fewer employees than the band requires.
+TEST_F(RocpSmallFiguresTest, EveryLineOfTheSmallSchoolAllocationAsItsStepsGiveIt) {
+    insert("RocpSchool", {{"School_ID", Variant(9900016)}, {"ROP", Variant(99601)}, {"ROP_DISTRICT", Variant(99202)},
+                          {"TotalGrades9to12ADASmallHighSchool", Variant(75.125)},
+                          {"PriorYearConcurrentlyEnrolledAnnualROCP", Variant(12.345)},
+                          {"ConcurrentlyEnrolledAnnualROCPADASmallHighSchool", Variant(23.456)},
+                          {"NumberROCPCertifiedEmployeesSmallHighSchool", Variant(0.605)}});
+    insert("RocpAllSmallSchl", {{"School_ID", Variant(9900016)}, {"ROP", Variant(99601)}, {"ROP_DISTRICT", Variant(99202)}});
+    openRows("RocpAllSmallSchl", "ROP");
+    ASSERT_TRUE(calculate("RocpAllSmallSchl")) << server.LastFailure().toStdString();
+    expectFigures({
+        {"ActualEstimatedADAGrades9to12InTheSchool", 75.125, "the school's ADA"},
+        {"ConcurrentlyEnrolledAnnualROPADAInTheSmallSchool", 12.345, "the school's prior-year ADA"},
+        {"EstimatedAnnualConcurrentlyEnrolledROPADAInTheSchool", 23.456, "the school's ADA"},
+        {"FullTimeEquivalentCertifiedROPEmployeesAtSchool", 0.605, "the school's employees"},
+        {"FullTimeEquivalentCertifiedROPEmployeesRequiredForFullFund", 0.83, "the band's employees"},
+        {"EmployeeProration", 0.728915662650602, "0.605 / 0.83"},
+        {"SmallSchoolROPServiceAllocation", 48664, "the band's allocation"},
+        {"ProratedSmallROPServiceAllocation", 35471.95, "0.7289156626506... x 48664 = 35471.9518... in cents"},
+    });
+}
+
 }  // namespace
