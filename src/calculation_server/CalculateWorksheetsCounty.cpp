@@ -417,40 +417,50 @@ bool CalculateCtySpClass(db::Recordset& CurrentValues, const ParamCollection*) {
             set(r, "EstStateAvg", p.get("JuvStateAvg"));
             set(r, "ActAnnADA", Variant(0));
             set(r, "ADADiff", sub(col(r, "EstAnnADA"), col(r, "ActAnnADA")));
-            set(r, "Result1", atMost(col(r, "EstAnnADA"), col(r, "ActAnnADA"))
-                                  ? mul(col(r, "EstAnnADA"), col(r, "BaseRevLt"))
-                                  : Variant(0));
-            set(r, "Result2", greater(col(r, "EstAnnADA"), col(r, "ActAnnADA"))
-                                  ? mul(col(r, "ActAnnADA"), col(r, "BaseRevLt"))
-                                  : Variant(0));
+            // The amounts below are held in cents; B-12 adds them as they are
+            // priced, before their cents (as printed, A-16, A-22 and B-11 add
+            // the lines held).
+            const Variant result1 = atMost(col(r, "EstAnnADA"), col(r, "ActAnnADA"))
+                                        ? mul(col(r, "EstAnnADA"), col(r, "BaseRevLt"))
+                                        : Variant(0);
+            set(r, "Result1", result1);
+            const Variant result2 = greater(col(r, "EstAnnADA"), col(r, "ActAnnADA"))
+                                        ? mul(col(r, "ActAnnADA"), col(r, "BaseRevLt"))
+                                        : Variant(0);
+            set(r, "Result2", result2);
             const Variant over = sub(col(r, "EstAnnADA"), col(r, "ActAnnADA"));
-            set(r, "Result3", greater(over, Variant(0)) ? mul(over, col(r, "EstStateAvg")) : Variant(0));
+            const Variant result3 = greater(over, Variant(0)) ? mul(over, col(r, "EstStateAvg")) : Variant(0);
+            set(r, "Result3", result3);
             set(r, "SumPrev", add({col(r, "Result1"), col(r, "Result2"), col(r, "Result3")}));
 
             set(r, "PYBaseRevLimitADA", pre.get("PYBaseRevLtADA3"));
             set(r, "Cola2", p.get("COLA"));
             set(r, "BaseRevLtADA2", mul(col(r, "PYBaseRevLimitADA"), col(r, "Cola2")));
-            set(r, "MultiplyBaserevLt", mul(col(r, "BaseRevLtADA2"), col(r, "CommAnnADA")));
+            const Variant expelled = mul(col(r, "BaseRevLtADA2"), col(r, "CommAnnADA"));
+            set(r, "MultiplyBaserevLt", expelled);
             set(r, "SumValue", add({col(r, "JuvResult"), col(r, "SumPrev"), col(r, "MultiplyBaserevLt")}));
             set(r, "BaseRevLimit", Variant(kHomelessRevenueLimitPerAda));
-            set(r, "HomeLessBaseRevLimit", mul(col(r, "RevHomeless"), col(r, "BaseRevLimit")));
+            const Variant homeless = mul(col(r, "RevHomeless"), col(r, "BaseRevLimit"));
+            set(r, "HomeLessBaseRevLimit", homeless);
 
             set(r, "ElemClass", formO.typed("NumberOfElementaryClass"));                                // B-1
             set(r, "CurrExp", jail ? formO.typed("ActualCurrentExpenseEducatingAdultsCountyJail")
                                    : Variant(0));                                                       // C-4
             set(r, "FundRateperElem", p.get("FundRatePerElem"));                                        // B-2
-            set(r, "MultiplyFundRate", mul(col(r, "ElemClass"), col(r, "FundRateperElem")));             // B-3
+            const Variant byClass = mul(col(r, "ElemClass"), col(r, "FundRateperElem"));
+            set(r, "MultiplyFundRate", byClass);                                                        // B-3
             set(r, "FundRatePerElemADA", p.get("FundRateperElemADA"));                                  // B-5
-            set(r, "MultFundRatePerElemADA", mul(col(r, "ElemADA"), col(r, "FundRatePerElemADA")));      // B-6
-            set(r, "DiffValue", greater(col(r, "MultiplyFundRate"), col(r, "MultFundRatePerElemADA"))
-                                    ? col(r, "MultiplyFundRate")
-                                    : col(r, "MultFundRatePerElemADA"));                                // B-7
+            const Variant byAda = mul(col(r, "ElemADA"), col(r, "FundRatePerElemADA"));
+            set(r, "MultFundRatePerElemADA", byAda);                                                    // B-6
+            const bool byClassGreater = greater(col(r, "MultiplyFundRate"), col(r, "MultFundRatePerElemADA"));
+            set(r, "DiffValue", byClassGreater ? col(r, "MultiplyFundRate") : col(r, "MultFundRatePerElemADA"));  // B-7
             set(r, "FundRateHigh", p.get("FundRateHigh"));                                              // B-9
-            set(r, "MUltiplyPrevTwo", mul(col(r, "HighSchlADA"), col(r, "FundRateHigh")));               // B-10
+            const Variant high = mul(col(r, "HighSchlADA"), col(r, "FundRateHigh"));
+            set(r, "MUltiplyPrevTwo", high);                                                            // B-10
             set(r, "OppSchlFund", add({col(r, "DiffValue"), col(r, "MUltiplyPrevTwo")}));                // B-11
             // B-12, rounded to a whole number; the small amount added carries a half up.
-            set(r, "TotPrevSect", add({col(r, "SumValue"), col(r, "HomeLessBaseRevLimit"), col(r, "OppSchlFund"),
-                                             Variant(0.0000001)}));
+            set(r, "TotPrevSect", add({col(r, "JuvResult"), result1, result2, result3, expelled, homeless,
+                                       byClassGreater ? byClass : byAda, high, Variant(0.0000001)}));
 
             set(r, "PYBaseRevLtADA3", pre.get("PYBaseRevLtADA3"));                                       // B-13
             set(r, "VocBaseRevLtADA", mul(col(r, "PYBaseRevLtADA3"), p.get("COLA")));                           // B-14

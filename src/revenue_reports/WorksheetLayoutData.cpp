@@ -830,7 +830,7 @@ const std::vector<WorksheetLayoutDecl> kLayouts = {
         {"A-36", "Revenue Limit for CalWORKS ADA (A-34 * A-11) (A-11 not rounded)", Line::Value, "RevLtCalWorkADA", "#,##0.00;(#,##0.00)", true},
         {"A-37", "CalWORKS Proration Factor", Line::Value, "CalWorkProFactor", "#,##0.00;(#,##0.00)"},
         {"A-38", "Prorated Revenue Limit for CalWROKS", Line::Value, "ProRevLtCal", "#,##0.00;(#,##0.00)"},
-        {"A-39", "Eligible Excess Growth ADA (A-34 * A-25)", Line::Value, "EligExcessADA", "#,##0.00;(#,##0.00)", kDollarNumber},
+        {"A-39", "Eligible Excess Growth ADA (A-34 * A-25)", Line::Value, "EligExcessADA", "#,##0.00;(#,##0.00)", kDollarNumberAsMask},
         {"A-40", "Revenue Limit per Excess Growth ADA", Line::Value, "RevLtperExcessADA", "#,##0.00;(#,##0.00)", true},
         {"A-41", "Excess Growth ADA (A-39 * A-38)", Line::Value, "ExcessGrowthADA", "#,##0.00;(#,##0.00)"},
         {"", "Necessary Small Regional Occupational Programs", Line::Heading},

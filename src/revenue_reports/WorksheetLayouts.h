@@ -19,6 +19,7 @@ struct LineAmount {
     constexpr LineAmount(bool dollarSign = false) : dollar(dollarSign), money(dollarSign) {}
     bool dollar;   // a "$" printed just left of the (last) value
     bool money;    // an amount of money
+    bool asMask = false;   // printed as its mask rounds, whatever it holds
 };
 inline constexpr LineAmount kMoney = [] {
     LineAmount a;
@@ -30,6 +31,17 @@ inline constexpr LineAmount kMoney = [] {
 inline constexpr LineAmount kDollarNumber = [] {
     LineAmount a(true);
     a.money = false;
+    return a;
+}();
+
+// A number that is no amount of money on a line that prints a "$" and gives
+// it the decimals of its mask: it prints those (two under "#,##0.00") and
+// holds every decimal it has, so a figure priced from it may differ from the
+// printed factors by their last half unit.
+inline constexpr LineAmount kDollarNumberAsMask = [] {
+    LineAmount a(true);
+    a.money = false;
+    a.asMask = true;
     return a;
 }();
 

@@ -45,14 +45,15 @@ double captionHeight(const QString& caption) {
 }
 
 // What a line's numbers do with the decimals they hold: a line whose caption
-// says it is rounded ("Rounded to Whole Number") prints as its mask rounds;
+// says it is rounded ("Rounded to Whole Number"), or one declared to print its
+// mask's decimals, prints as its mask rounds;
 // an amount of money shows its cents in twos and no further decimals; every
 // other number (factors, hours, ADA) prints the decimals it holds, so the
 // paper multiplies out.
 vb::HeldDecimals heldOf(const WorksheetLineDecl& line, bool money) {
     static const QRegularExpression rounded(QStringLiteral("\\bround(ed)? to\\b"),
                                             QRegularExpression::CaseInsensitiveOption);
-    if (rounded.match(QString::fromUtf8(line.caption)).hasMatch()) return vb::HeldDecimals::Rounded;
+    if (line.amount.asMask || rounded.match(QString::fromUtf8(line.caption)).hasMatch()) return vb::HeldDecimals::Rounded;
     return money ? vb::HeldDecimals::Cents : vb::HeldDecimals::Shown;
 }
 

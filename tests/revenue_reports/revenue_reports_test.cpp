@@ -272,11 +272,11 @@ int printedDecimals(const QString& text) {
 }
 
 // Whether the control printed v as its line shows it: a line that says it is
-// rounded as its mask rounds; money in cents (both of them, or none for a
+// rounded, or is declared to print its mask's decimals, as its mask rounds; money in cents (both of them, or none for a
 // whole amount; more only where its mask shows more), no further than half a
 // cent from what it holds; any other number all the decimals it holds.
 bool printsAsHeld(const Printed& p, const QString& control, const Variant& v, const QString& mask,
-                  const QString& caption, bool money) {
+                  const QString& caption, bool money, bool asMask) {
     static const QRegularExpression rounded("\\bround(ed)? to\\b", QRegularExpression::CaseInsensitiveOption);
     const QString formatted = vb::format(v, mask);
     if (formatted.isEmpty()) return true;
@@ -284,7 +284,7 @@ bool printsAsHeld(const Printed& p, const QString& control, const Variant& v, co
     const int maskDecimals = printedDecimals(vb::format(Variant(1.0), mask));
     for (const report::DrawnText& d : p.drawn) {
         if (d.control.compare(control, Qt::CaseInsensitive) != 0) continue;
-        if (!number || rounded.match(caption).hasMatch()) {
+        if (!number || asMask || rounded.match(caption).hasMatch()) {
             if (d.text == formatted) return true;
             continue;
         }
@@ -337,7 +337,8 @@ TEST_F(RevenueReportsTest, EveryLayoutPrintsItsCaptionsLineLabelsAndStoredValues
                     const QString control = line.valueName && columns.size() == 1 ? QString::fromLatin1(line.valueName)
                                                                                   : "txt" + columns[i];
                     const bool money = line.amount.money && i + 1 == columns.size();
-                    EXPECT_TRUE(printsAsHeld(p, control, row->value(columns[i]), formats.value(i), caption, money))
+                    EXPECT_TRUE(printsAsHeld(p, control, row->value(columns[i]), formats.value(i), caption, money,
+                                             line.amount.asMask))
                         << columns[i].toStdString() << " " << vb::strOrEmpty(row->value(columns[i])).toStdString()
                         << " in " << p.texts.join("|").toStdString();
                 }
@@ -481,6 +482,8 @@ TEST_F(RevenueReportsTest, RatesHoursAndFactorsPrintTheDecimalsTheyHold) {
                  {Variant(kMaple), Variant(kYear), Variant(kPeriod)});
     db().execute("UPDATE AeSd SET AdultBaseRevLt = 2975.600456934, TotalCAPADA = 12.8125 WHERE school_district_id = ?",
                  {Variant(kMaple)});
+    // The ROC/P's eligible excess growth ADA, held as computed, prints the two decimals of its mask.
+    db().execute("UPDATE RocpAll SET EligExcessADA = 103.213295739");
     db().execute("UPDATE CharterRevenueAdj SET TotrevLtAdj = 6944155.29279999, BaseRevLt = 4512.5, TotAdjAda = 15.575 "
                  "WHERE school_district_id = ?",
                  {Variant(kMaple)});
@@ -496,6 +499,7 @@ TEST_F(RevenueReportsTest, RatesHoursAndFactorsPrintTheDecimalsTheyHold) {
         {"rptSuppIns4",
          {{"txtRemedialHours", "1,250.5"}, {"txtSuppInsFactor5", "3.50"}, {"txtTotalRemedialFund", "4,464"}}},
         {"rptAeSd", {{"txtAdultBaseRevLt", "2,975.60"}, {"txtTotalCAPADA", "12.8125"}}},
+        {"rptRocpAll", {{"txtEligExcessADA", "103.21"}}},
         {"rptCharterRevenueAdj",
          {{"txtTotrevLtAdj", "6,944,155.29"}, {"txtBaseRevLt", "4,512.50"}, {"txtTotAdjAda", "15.575"}}},
         {"rptAB602", {{"txtA18", "0.987654"}, {"txtA22", "1.0123456789"}, {"txtA5", "1,225.625"}}},

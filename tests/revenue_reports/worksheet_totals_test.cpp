@@ -294,7 +294,8 @@ void checkFormulas(const WorksheetLayoutDecl& d, const report::Report& layout, C
                 for (double t : values) expected += t;
                 if (roundedCaption(caption) || notRoundedCaption(caption)) slack = halfUnit(text(total, row)) + 1e-9;
                 for (const auto& [sign, label] : formula->terms)
-                    if (unrounded.contains(label)) slack += halfUnit(text(*lines.value(label), row));
+                    if (unrounded.contains(label) || lines.value(label)->amount.asMask)
+                        slack += halfUnit(text(*lines.value(label), row));
                 holds = std::fabs(v - expected) <= slack;
                 break;
             case Op::Product:
@@ -304,11 +305,13 @@ void checkFormulas(const WorksheetLayoutDecl& d, const report::Report& layout, C
                 slack = halfUnit(text(total, row)) + 1e-9 * std::max(1.0, std::fabs(expected));
                 // A factor printed with as many decimals as a worksheet shows
                 // may hold more: its last half unit times the other factors.
-                // So may one its caption says is taken unrounded.
+                // So may one its caption says is taken unrounded, and one
+                // printed in its mask's decimals.
                 for (size_t i = 0; i < values.size(); ++i) {
                     const QString factor = text(*lines.value(formula->terms[i].second), row);
                     if (halfUnit(factor) > 0.5 * std::pow(10.0, -vb::kWorksheetDecimals) &&
-                        !unrounded.contains(formula->terms[i].second))
+                        !unrounded.contains(formula->terms[i].second) &&
+                        !lines.value(formula->terms[i].second)->amount.asMask)
                         continue;
                     double others = 1;
                     for (size_t j = 0; j < values.size(); ++j)
