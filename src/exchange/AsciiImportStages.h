@@ -77,6 +77,13 @@ public:
     // The values of the look-up being made (its room kept).
     db::Params lookupValues;
 
+    // What the check says in the import's log beside its counts, each once,
+    // in the order met: a gap of the directory a value was held past.
+    QStringList notes;
+    void note(const QString& text) {
+        if (!text.isEmpty() && !notes.contains(text)) notes << text;
+    }
+
     void require(bool ok, int lineNo, const QString& what) {
         if (!ok) refuse(lead(lineNo) + what);
     }
@@ -155,6 +162,7 @@ protected:
         look.require(ok, lineNo, what);
     }
     FormValueRules valueRules(const QString& table, const AsciiTable& rows) const { return look.valueRules(table, rows); }
+    void note(const QString& text) { look.note(text); }
 };
 
 // The directory look-ups of a row's county, district, school and district of

@@ -114,6 +114,7 @@ MergeResult Merge::run() {
     // not imported, each by name; the rest of the file is.
     for (const QString& row : rules::rowsOutsideFileScope(m_file, fileScope()))
         log += QStringLiteral("Not Imported: ") + row + kCrLf;
+    for (const QString& gap : directoryGapsOf(m_file, m_working)) log += gap + kCrLf;
     result.ok = true;
     result.log = log;
     result.copied = m_totalCopied;
