@@ -209,6 +209,20 @@ private:
     void selpaLookup(const AsciiTable& t, std::size_t r);
     void directory(const char* table, const char* codeCol, const char* nameCol, const Variant& code, const Variant& name,
                    int lineNo);
+    // The LEAs of the directory that have a form kept per school, as the
+    // forms grid lists it (formtables::keepsStatusBySchool): the condition on
+    // OVM_LEAS of such an LEA of the year by its county, district and school,
+    // from the form catalog's kinds of LEA ("" for a form kept per district),
+    // and the words of those LEAs; read once a block.
+    struct FormsLeas {
+        QString where;
+        QString words;
+        QString form;   // as the catalog shows it
+    };
+    FormsLeas formsLeas(const QString& form);
+    // A row of a form kept per school is of an LEA that has the form: one the
+    // directory holds otherwise is refused, named.
+    void formsLea(const FormsLeas& leas, const AsciiTable& t, std::size_t r);
 };
 
 // Runs every stage of the import's check over the blocks of one pass's
