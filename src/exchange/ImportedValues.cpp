@@ -275,9 +275,13 @@ QStringList directoryGapsOf(db::Connection& file, db::Connection& working) {
         const QString quoted = db::detail::quoteIdent(table);
         for (const QString& column : byKind) {
             db::Recordset districts;
-            districts.open(QStringLiteral("SELECT DISTINCT COUNTY_ID, SCHOOL_DISTRICT_ID, FISCAL_YEAR FROM ") + quoted +
-                               QStringLiteral(" WHERE ") + db::detail::quoteIdent(column) + QStringLiteral(" IS NOT NULL"),
-                           file);
+            try {
+                districts.open(QStringLiteral("SELECT DISTINCT COUNTY_ID, SCHOOL_DISTRICT_ID, FISCAL_YEAR FROM ") + quoted +
+                                   QStringLiteral(" WHERE ") + db::detail::quoteIdent(column) + QStringLiteral(" IS NOT NULL"),
+                               file);
+            } catch (const VbError&) {
+                continue;   // a table without the LEA's columns has no district to say anything of
+            }
             for (; !districts.EOF(); districts.moveNext()) {
                 const RowValues row = [&](const QString& name) {
                     return districts.hasField(name) ? districts.value(name) : Variant::null();
