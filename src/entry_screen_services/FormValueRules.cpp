@@ -297,12 +297,49 @@ FormValueRules::FormValueRules(db::Connection& working, const QString& tableName
     }
 }
 
-QString FormValueRules::districtKindOf(const RowValues& row) const {
+std::optional<QString> FormValueRules::districtKindOf(const RowValues& row) const {
     const QString district = wholeText(row(QStringLiteral("COUNTY_ID"))) + QLatin1Char('/') +
                              wholeText(row(QStringLiteral("SCHOOL_DISTRICT_ID")));
     const auto ofYear = m_districtKinds.constFind(district + QLatin1Char('/') + wholeText(row(QStringLiteral("FISCAL_YEAR"))));
     if (ofYear != m_districtKinds.constEnd()) return *ofYear;
-    return m_districtKinds.value(district);
+    const auto latest = m_districtKinds.constFind(district);
+    if (latest != m_districtKinds.constEnd()) return *latest;
+    return std::nullopt;
+}
+
+QStringList FormValueRules::answersOfRowsKind(const EntryBox& b, const RowValues& row, QString* gap) const {
+    const std::optional<QString> kind = districtKindOf(row);
+    if (kind && !kind->isEmpty()) {
+        const QStringList ofKind = b.answersOfDistrictKind(*kind);
+        if (!ofKind.isEmpty()) return ofKind;
+    }
+    // The directory tells no kind that has answers: the value is held to
+    // those of every kind, and the directory's gap is said.
+    if (gap) {
+        const QString district = QStringLiteral("the district ") + wholeText(row(QStringLiteral("SCHOOL_DISTRICT_ID"))) +
+                                 QStringLiteral(" of county ") + wholeText(row(QStringLiteral("COUNTY_ID")));
+        *gap = !kind          ? QStringLiteral("the directory holds no row of ") + district
+               : kind->isEmpty() ? QStringLiteral("the directory's row of ") + district + QStringLiteral(" has no DISTRICT_TYPE")
+                                 : QStringLiteral("the directory gives ") + district + QStringLiteral(" the DISTRICT_TYPE ") +
+                                       *kind + QStringLiteral(", for which the window offers no answers");
+    }
+    return b.answers;
+}
+
+bool FormValueRules::answersByDistrictKind(const QString& column) const {
+    const std::optional<EntryBox>& b = box(column);
+    return b && b->answersOfDistrictKind;
+}
+
+QString FormValueRules::directoryGap(const QString& column, const RowValues& row) const {
+    const std::optional<EntryBox>& b = box(column);
+    if (!b || !b->answersOfDistrictKind || !row) return QString();
+    QString gap;
+    answersOfRowsKind(*b, row, &gap);
+    if (gap.isEmpty()) return QString();
+    return m_table + QStringLiteral(": ") + gap + QStringLiteral("; its rows' ") + column +
+           QStringLiteral(" was held to the answers the window gives some kind of district (") +
+           b->answers.join(QStringLiteral(", ")) + QStringLiteral(").");
 }
 
 bool FormValueRules::isEntry(const QString& column) const { return m_entries.contains(column); }
@@ -426,19 +463,19 @@ QString FormValueRules::fault(const db::FieldInfo& field, const Variant& value, 
     const auto answersFault = [&]() -> QString {
         if (!b || typed.isNull()) return QString();
         const bool byKind = b->answersOfDistrictKind && row;
-        const QString kind = byKind ? districtKindOf(row) : QString();
-        const QStringList answers = byKind ? b->answersOfDistrictKind(kind) : b->answers;
-        if (!byKind && answers.isEmpty()) return QString();
+        QString gap;
+        const QStringList answers = byKind ? answersOfRowsKind(*b, row, &gap) : b->answers;
+        if (answers.isEmpty()) return QString();
         const bool given = std::any_of(answers.begin(), answers.end(), [&](const QString& answer) {
             if (!typed.isString()) return typed.rawNumber() == answer.toDouble();
             return typed.rawString() == answer;
         });
         if (given) return QString();
-        // The answers said are the row's: those its district's kind takes.
+        // The answers said are the row's: those its district's kind takes,
+        // or those of every kind where the directory does not tell the kind.
         return theValue() + QStringLiteral(" is none of the answers its window gives (") +
-               (!answers.isEmpty() ? answers.join(QStringLiteral(", "))
-                : kind.isEmpty()   ? QStringLiteral("none: the directory holds no such district")
-                                   : QStringLiteral("none for a district of the kind ") + kind) +
+               answers.join(QStringLiteral(", ")) +
+               (gap.isEmpty() ? QString() : QStringLiteral(": those of every kind of district, as ") + gap) +
                QStringLiteral(").");
     };
     if (!isNumberColumn(field.type) || typed.isNull()) return answersFault();

@@ -183,6 +183,17 @@ public:
     // Whether the column takes only the answers of its box (EntryBox::answers).
     bool hasChoices(const QString& column) const;
 
+    // Where the column's answers are those of the kind of the row's district
+    // (EntryBox::answersOfDistrictKind) and the directory does not tell a
+    // kind that has answers (it holds no row of the district, or its row has
+    // no DISTRICT_TYPE, or one no kind of the box's is), what the directory
+    // lacks, as an import's log says it: the value is then held to the
+    // answers of every kind (fault), not refused for the directory's gap.
+    // "" where the directory tells the kind, or the column's answers are not
+    // by kind.
+    QString directoryGap(const QString& column, const RowValues& row) const;
+    bool answersByDistrictKind(const QString& column) const;
+
     // The columns as the file being read names them (an ASCII file's
     // header items, by column, in the table's column order); unset, a
     // column is named by its own name.
@@ -232,11 +243,16 @@ private:
     bool m_windowWords = false;
     QSet<QString> m_entries;
     // The kind of each district of the directory (as its answers of a row's
-    // district kind take it), read with the rules where a box of the table
-    // has such answers: by "county/district/year", and by "county/district"
-    // that of its latest year.
+    // district kind take it; "" for a row without DISTRICT_TYPE), read with
+    // the rules where a box of the table has such answers: by
+    // "county/district/year", and by "county/district" that of its latest
+    // year. A district the directory holds no row of has neither.
     QHash<QString, QString> m_districtKinds;
-    QString districtKindOf(const RowValues& row) const;
+    // The kind of the row's district; nothing where the directory holds no row of it.
+    std::optional<QString> districtKindOf(const RowValues& row) const;
+    // The answers of the row's box by the kind of the row's district, and in
+    // gap what the directory lacks where they are those of every kind.
+    QStringList answersOfRowsKind(const EntryBox& box, const RowValues& row, QString* gap) const;
 };
 
 // What the user does about a value its column does not take, as a refusal

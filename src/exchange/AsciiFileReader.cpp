@@ -475,6 +475,7 @@ AsciiCheckResult checkSource(db::Connection& conn, const QString& path, const QB
         readFault();
         result.digest = reader.finish();
         result.lines = lines;
+        result.notes = look.notes;
         result.path = path;
         result.bytes = bytes;
         result.accepted = true;

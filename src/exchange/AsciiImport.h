@@ -59,6 +59,9 @@ struct AsciiCheckResult {
     AsciiSection main;
     std::vector<AsciiSection> further; // the further sections that passed, in order
     long long lines = 0;               // lines read
+    // What the import's log says beside its counts, a line each: a gap of
+    // the directory a value was held past (FormValueRules::directoryGap).
+    QStringList notes;
     // Where the save reads the rows again, and the digest it must find there.
     QString path;                      // a file on disk, or
     QByteArray bytes;                  // the file's bytes (checked from memory)
@@ -87,7 +90,7 @@ struct AsciiSaveResult {
     long long skipped = 0;
     long long copied = 0;
     long long overwritten = 0;
-    QString groupLog;         // the "Import Group: " lines of the log
+    QString groupLog;         // the "Import Group: " lines of the log, then the check's notes
 };
 
 // Writes the checked rows in one transaction on conn; counts are those of the

@@ -77,6 +77,13 @@ public:
     // The values of the look-up being made (its room kept).
     db::Params lookupValues;
 
+    // What the check says in the import's log beside its counts, each once,
+    // in the order met: a gap of the directory a value was held past.
+    QStringList notes;
+    void note(const QString& text) {
+        if (!text.isEmpty() && !notes.contains(text)) notes << text;
+    }
+
     void require(bool ok, int lineNo, const QString& what) {
         if (!ok) refuse(lead(lineNo) + what);
     }
@@ -155,6 +162,7 @@ protected:
         look.require(ok, lineNo, what);
     }
     FormValueRules valueRules(const QString& table, const AsciiTable& rows) const { return look.valueRules(table, rows); }
+    void note(const QString& text) { look.note(text); }
 };
 
 // The directory look-ups of a row's county, district, school and district of
@@ -201,6 +209,20 @@ private:
     void selpaLookup(const AsciiTable& t, std::size_t r);
     void directory(const char* table, const char* codeCol, const char* nameCol, const Variant& code, const Variant& name,
                    int lineNo);
+    // The LEAs of the directory that have a form kept per school, as the
+    // forms grid lists it (formtables::keepsStatusBySchool): the condition on
+    // OVM_LEAS of such an LEA of the year by its county, district and school,
+    // from the form catalog's kinds of LEA ("" for a form kept per district),
+    // and the words of those LEAs; read once a block.
+    struct FormsLeas {
+        QString where;
+        QString words;
+        QString form;   // as the catalog shows it
+    };
+    FormsLeas formsLeas(const QString& form);
+    // A row of a form kept per school is of an LEA that has the form: one the
+    // directory holds otherwise is refused, named.
+    void formsLea(const FormsLeas& leas, const AsciiTable& t, std::size_t r);
 };
 
 // Runs every stage of the import's check over the blocks of one pass's

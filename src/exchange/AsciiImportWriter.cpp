@@ -657,6 +657,7 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
                           QString::number(result.copied) + kCrLf + QLatin1Char('\t') +
                           QStringLiteral("Number of Records Overwritten = ") + QString::number(result.overwritten) + kCrLf +
                           kCrLf;
+        for (const QString& note : checked.notes) result.groupLog += note + kCrLf;
     } catch (const Refusal& r) {
         // A value the second reading cannot take (the check read the same
         // values): the transaction is gone, nothing was written.

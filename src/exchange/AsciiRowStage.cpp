@@ -1,5 +1,6 @@
 #include "exchange/AsciiImportStages.h"
 
+#include "entry_screen_services/FormTables.h"
 #include "exchange/SqlRows.h"
 #include "platform/db/Connection.h"
 
@@ -103,9 +104,66 @@ void AsciiRowStage::rowLookups(const QString& t, const AsciiTable& rows) {
     }
 }
 
+namespace {
+// An LEA of the directory in the fiscal year.
+const QString kLea = QStringLiteral("COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND FISCAL_YEAR = ?");
+}  // namespace
+
+AsciiRowStage::FormsLeas AsciiRowStage::formsLeas(const QString& form) {
+    FormsLeas leas;
+    if (!formtables::keepsStatusBySchool(form)) return leas;
+    db::Recordset catalog;
+    catalog.open(QStringLiteral("SELECT FORM_NO, FORM_DISPLAY_NAME, COE, CHARTER, SELPA FROM QTV_TRUV_FORMS WHERE FORM_NAME = ? COLLATE NOCASE"),
+                 conn, {Variant(form)});
+    if (catalog.EOF()) return leas;
+    const auto marked = [&](const char* column) {
+        return vb::strOrEmpty(catalog.value(QString::fromLatin1(column))).trimmed() == QLatin1String("Y");
+    };
+    // A form kept per school is a charter school's (the county office's
+    // charter schools' forms marked for county offices) or a SELPA's own.
+    static const QString countyCharter = QStringLiteral("LEA_TYPE = 4 AND CHARTER_ID = 'Y' AND "
+                                                        "CAST(SCHOOL_DISTRICT_ID AS TEXT) LIKE '10%'");
+    static const QString districtCharter = QStringLiteral("LEA_TYPE = 4 AND CHARTER_ID = 'Y' AND "
+                                                          "CAST(SCHOOL_DISTRICT_ID AS TEXT) NOT LIKE '10%'");
+    QStringList kinds, words;
+    if (marked("COE")) kinds << countyCharter, words << QStringLiteral("the county office's charter schools");
+    if (marked("CHARTER")) kinds << districtCharter, words << QStringLiteral("the districts' charter schools");
+    if (marked("SELPA")) kinds << QStringLiteral("LEA_TYPE = 5"), words << QStringLiteral("the SELPAs");
+    leas.where = kLea + QStringLiteral(" AND (") +
+                 (kinds.isEmpty() ? QStringLiteral("0") : QStringLiteral("(") + kinds.join(QStringLiteral(") OR (")) + QLatin1Char(')')) +
+                 QLatin1Char(')');
+    leas.words = words.isEmpty() ? QStringLiteral("no LEA") : words.join(QStringLiteral(" and "));
+    leas.form = vb::strOrEmpty(catalog.value(QStringLiteral("FORM_DISPLAY_NAME"))).trimmed() + QStringLiteral(" (form ") +
+                vb::strOrEmpty(catalog.value(QStringLiteral("FORM_NO"))) + QLatin1Char(')');
+    return leas;
+}
+
+void AsciiRowStage::formsLea(const FormsLeas& leas, const AsciiTable& t, std::size_t r) {
+    if (leas.where.isEmpty()) return;
+    const QString& lea = kLea;
+    const db::Params p{t.value(r, "COUNTY_ID"), t.value(r, "SCHOOL_DISTRICT_ID"), t.value(r, "SCHOOL_ID"), year()};
+    // An LEA the directory does not hold is refused as not open, after.
+    if (!found(conn, lea, p) || found(conn, leas.where, p)) return;
+    db::Recordset named;
+    named.open(QStringLiteral("SELECT SCHOOL_DISTRICT_NAME, SCHOOL_NAME FROM OVM_LEAS WHERE ") + lea, conn, p);
+    const QString school = vb::strOrEmpty(t.value(r, "SCHOOL_ID"));
+    const bool own = school.trimmed() == QLatin1String("0");
+    const QString name = named.EOF() ? QString()
+                                     : vb::strOrEmpty(named.value(own ? QStringLiteral("SCHOOL_DISTRICT_NAME")
+                                                                      : QStringLiteral("SCHOOL_NAME")))
+                                           .trimmed();
+    refuse(lead(t.lineNos[r]) + QStringLiteral("the LEA ") + vb::strOrEmpty(t.value(r, "COUNTY_ID")) + QLatin1Char('-') +
+           vb::strOrEmpty(t.value(r, "SCHOOL_DISTRICT_ID")) + QLatin1Char('-') + school +
+           (name.isEmpty() ? QString() : QStringLiteral(" (") + name + QLatin1Char(')')) + QStringLiteral(" has no ") +
+           leas.form + QStringLiteral(": the form is kept for ") + leas.words + QLatin1Char('.'));
+}
+
 // The checks of a further section of a group form.
 void AsciiRowStage::furtherChecks(const QString& name, const AsciiTable& rows) {
     const AsciiRules is = asciiRulesOf(name);
+    // The rows of a child table of a form kept per school are each a school's.
+    const QString form = formtables::formOfChild(name);
+    const FormsLeas leas = formtables::childKeyedBySchool(name) ? formsLeas(form) : FormsLeas{};
     const bool allocation = is.further == FurtherRows::Allocation;
     const bool transfer = is.further == FurtherRows::Transfer;
     const QString open = QStringLiteral(" AND FISCAL_YEAR = ? AND STAT_TYPE = 'OPEN'");
@@ -117,6 +175,7 @@ void AsciiRowStage::furtherChecks(const QString& name, const AsciiTable& rows) {
                 QStringLiteral("the row is not of the fiscal year and period of the logon."));
         if (!is.selpaWide)
             require(!c.isNull() && c.toLong() == scope.countyId, ln, QStringLiteral("the row is not of the logon county."));
+        formsLea(leas, rows, r);
         if (transfer) {
             // The transfer's direction is one its window offers, before its SELPAs are looked up.
             if (const int type = rows.index(QStringLiteral("TrType")); type >= 0)

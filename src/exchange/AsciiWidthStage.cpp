@@ -69,6 +69,8 @@ void AsciiWidthStage::widthRules(const QString& t, const AsciiTable& rows) {
             }
             const QString fault = values.fault(f, v, row);
             if (!fault.isEmpty()) refuse(lead(ln) + fault);
+            // A value held to the answers of every kind of district: the log says why.
+            if (!v.isNull() && values.answersByDistrictKind(f.name)) note(values.directoryGap(f.name, row));
         }
     }
     if (is.classSize) cspValues(rows);

@@ -53,6 +53,9 @@ namespace pd::exchange {
 enum class ExportPoint {
     BeforeCopy,   // the run is begun, nothing of it made
     Compacted,    // the pruned copy is compacted, its sealing not begun
+    Stamped,      // the working database's record has stamped the exported pairs, the rows it
+                  // records not yet in (told on the thread that prepares the record, which holds
+                  // the working connection)
     Sealed,       // the file is sealed under its temporary name, not recorded
     Recorded,     // the working database records the export; the file has its temporary name
     Named,        // the file has its name; the plain copy is still there

@@ -398,6 +398,7 @@ void Export::prepareRecord() {
         // written; the first write takes the working database's lock.
         pending->t.emplace(working, db::Connection::Begin::Deferred);
         formchange::stampExport(working, QStringLiteral("temp.export_stamps"), year(), period(), storedTime);
+        passed(ExportPoint::Stamped);
         // The stamped pages are written out while the rows are still being
         // written, so that the last flush has only the rows' pages. Where the
         // record takes the file's own rows, the rows they replace are found

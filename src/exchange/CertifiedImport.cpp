@@ -115,6 +115,7 @@ MergeResult Merge::run() {
     const rules::Certifier certifier = rules::fileCertifier(m_file, m_working, m_scope.fileName);
     for (const QString& row : rules::rowsOutsideFileScope(m_file, fileScope(), &certifier))
         log += QStringLiteral("Not Imported: ") + row + kCrLf;
+    for (const QString& gap : directoryGapsOf(m_file, m_working)) log += gap + kCrLf;
     result.ok = true;
     result.log = log;
     result.copied = m_totalCopied;

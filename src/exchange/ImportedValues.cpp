@@ -256,6 +256,44 @@ QString ImportedRowsChecker::firstFault(db::Connection& file) {
     return fault.isEmpty() ? unread : fault;
 }
 
+QStringList directoryGapsOf(db::Connection& file, db::Connection& working) {
+    QStringList gaps;
+    db::Recordset tables;
+    tables.open(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"), file);
+    for (; !tables.EOF(); tables.moveNext()) {
+        const QString table = tables.field(0).value().toString();
+        // Only a table with a column whose answers are by kind reads the directory.
+        QStringList byKind;
+        db::Recordset columns;
+        columns.open(QStringLiteral("SELECT name FROM pragma_table_info(?)"), file, {Variant(table)});
+        for (; !columns.EOF(); columns.moveNext()) {
+            const QString column = columns.field(0).value().toString();
+            if (const std::optional<EntryBox> b = entryBoxOf(table, column); b && b->answersOfDistrictKind) byKind << column;
+        }
+        if (byKind.isEmpty() || !db::Catalog(&working).hasTable(table)) continue;
+        const FormValueRules rules(working, table);
+        const QString quoted = db::detail::quoteIdent(table);
+        for (const QString& column : byKind) {
+            db::Recordset districts;
+            try {
+                districts.open(QStringLiteral("SELECT DISTINCT COUNTY_ID, SCHOOL_DISTRICT_ID, FISCAL_YEAR FROM ") + quoted +
+                                   QStringLiteral(" WHERE ") + db::detail::quoteIdent(column) + QStringLiteral(" IS NOT NULL"),
+                               file);
+            } catch (const VbError&) {
+                continue;   // a table without the LEA's columns has no district to say anything of
+            }
+            for (; !districts.EOF(); districts.moveNext()) {
+                const RowValues row = [&](const QString& name) {
+                    return districts.hasField(name) ? districts.value(name) : Variant::null();
+                };
+                const QString gap = rules.directoryGap(column, row);
+                if (!gap.isEmpty() && !gaps.contains(gap)) gaps << gap;
+            }
+        }
+    }
+    return gaps;
+}
+
 QString importedTableFault(db::Connection& file, db::Connection& working, const QString& table, SeenTable* seen) {
     return ImportedRowsChecker(working, table, {.seen = seen}).firstFault(file);
 }

@@ -77,6 +77,12 @@ struct SeenValues : std::map<QString, SeenTable> {
 QString importedTableFault(db::Connection& file, db::Connection& working, const QString& table,
                            SeenTable* seen = nullptr);
 
+// What the working database's directory lacks for the values of an outside
+// database's rows (file) that the check held to the answers of every kind of
+// district (FormValueRules::directoryGap), each once, as an import's log
+// says it: for every table of the file that the working database has.
+QStringList directoryGapsOf(db::Connection& file, db::Connection& working);
+
 // The same check over the rows of a table, telling every refused row (its
 // first refused value) rather than only the first row.
 struct ImportedRowsCheck {

@@ -6,6 +6,10 @@
 #include "exchange/ImportedValues.h"
 
 #include "entry_screen_services/CertKeys.h"
+#include "entry_screen_services/FormTables.h"
+
+#include <functional>
+#include <map>
 
 namespace pd::test {
 namespace {
@@ -23,14 +27,15 @@ protected:
         v["KindergartenElementary"] = value;
         return v;
     }
+    // The county office's two charter schools' rows.
     QByteArray groupFile(const char* adaValue) {
-        auto first = lea("99203", "9900011");
+        auto first = lea("10991", "9900021");
         first["KindergartenElementary"] = "12.5";
-        auto second = lea("99201", "9900012");
+        auto second = lea("10991", "9900022");
         second["KindergartenElementary"] = "3";
         return header("ATTCSBGCOE") + line("ATTCSBGCOE", first) + line("ATTCSBGCOE", second) + "End\r\n" +
-               header("AttCsBgCoeAda") + line("AttCsBgCoeAda", ada("99203", "9900011", adaValue)) +
-               line("AttCsBgCoeAda", ada("99201", "9900012", "4"));
+               header("AttCsBgCoeAda") + line("AttCsBgCoeAda", ada("10991", "9900021", adaValue)) +
+               line("AttCsBgCoeAda", ada("10991", "9900022", "4"));
     }
     std::int32_t keyOver(const QString& sql) {
         db::Recordset rs;
@@ -47,7 +52,7 @@ TEST_F(AsciiGroupImport, EveryLeaOfTheFileGetsItsGroupKeyAndCount) {
     ASSERT_TRUE(r.saved) << r.message.toStdString();
     EXPECT_EQ(r.copied, 4);
 
-    for (const char* school : {"9900011", "9900012"}) {
+    for (const char* school : {"9900021", "9900022"}) {
         SCOPED_TRACE(school);
         const QString where = QStringLiteral(" WHERE FISCAL_YEAR = 2002 AND PERIOD_ID = 1 AND SCHOOL_ID = ") + school;
         const std::int32_t mainKey = keyOver(QStringLiteral("SELECT * FROM AttCsBgCoe") + where);
@@ -68,7 +73,7 @@ TEST_F(AsciiGroupImport, FurtherRowsAreReplacedByTheirOwnKeys) {
     ASSERT_TRUE(r.saved) << r.message.toStdString();
     EXPECT_EQ(r.overwritten, 4);
     EXPECT_EQ(rowsOf(QStringLiteral("SELECT SCHOOL_ID, KindergartenElementary FROM AttCsBgCoeAda WHERE PERIOD_ID = 1 ORDER BY SCHOOL_ID")),
-              (QStringList{"9900011|7", "9900012|4"}));
+              (QStringList{"9900021|7", "9900022|4"}));
 }
 
 TEST_F(AsciiGroupImport, BadFurtherSectionsRefuseTheWholeFile) {
@@ -87,7 +92,7 @@ TEST_F(AsciiGroupImport, BadFurtherSectionsRefuseTheWholeFile) {
         {"transfer type 3", infant + "End\r\n" + header("InfantFundingTransfer") + line("InfantFundingTransfer", transfer), "TrType"},
         {"section of another form", infant + "End\r\n" + header("AeCoe") + line("AeCoe", selpa), "not a further table"},
         {"section without rows", groupFile("1").left(groupFile("1").indexOf("AttCsBgCoeAda,labels") + 22), "no rows"},
-        {"further row of another period", groupFile("1").replace("AttCsBgCoeAda,99,99203,1,", "AttCsBgCoeAda,99,99203,2,"), "period"},
+        {"further row of another period", groupFile("1").replace("AttCsBgCoeAda,99,10991,1,", "AttCsBgCoeAda,99,10991,2,"), "period"},
         {"further row too wide", groupFile("12345678"), "has more than 7 digits"},
     };
     // The further rows' boxes take 7 digits, as the main rows' do.
@@ -106,6 +111,87 @@ TEST_F(AsciiGroupImport, BadFurtherSectionsRefuseTheWholeFile) {
         EXPECT_TRUE(r.reason.contains(QLatin1String(c.reason))) << r.reason.toStdString();
     }
     EXPECT_EQ(rowsOf(QStringLiteral("SELECT * FROM AttCsBgCoe")), before);
+}
+
+// A child row of a form kept per school is the row of an LEA that has the
+// form, as its forms list shows it; a row of any other LEA the directory
+// holds is refused by its line, naming the LEA. Every such form of the
+// catalog, each of its child tables, under an LEA of each kind.
+TEST_F(AsciiGroupImport, AChildRowOfAFormKeptPerSchoolIsOfAnLeaThatHasTheForm) {
+    conn().execute(QStringLiteral("UPDATE OVM_LEAS SET InfantProgram = -1, AllocationProgram = -1 WHERE SCHOOL_DISTRICT_ID = 99301"));
+    const auto nameOf = [&](const char* district) {
+        return conn().scalar(QStringLiteral("SELECT SCHOOL_DISTRICT_NAME FROM OVM_LEAS WHERE SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = 0"),
+                             {Variant(QString::fromLatin1(district))}).toString();
+    };
+    // Each form's main row, of an LEA that has it, and a row of each child
+    // table under the LEA given.
+    const std::map<QString, std::map<QString, QString>> mainRows{{"ATTCSBGCOE", lea("10991", "9900021")},
+                                                                 {"INFANTFUNDING", lea("99301", "0")}};
+    const std::map<QString, std::function<std::map<QString, QString>(const char*, const char*)>> childRows{
+        {"AttCsBgCoeAda", [&](const char* d, const char* s) { return ada(d, s, "4"); }},
+        {"InfantFundingAllocation",
+         [&](const char* d, const char* s) {
+             auto v = lea(d, s);
+             v["SelpaAUDist"] = "99301";
+             v["SelpaAUDistSchoolId"] = "0";
+             return v;
+         }},
+        {"InfantFundingTransfer",
+         [&](const char* d, const char* s) {
+             auto v = lea(d, s);
+             v["TrType"] = "1";
+             v["SelpaAuName"] = nameOf("99301");
+             v["SelpaAuSchoolId"] = "0";
+             v["SelpaAU"] = "99301";
+             v["SelpaDistrictName"] = nameOf("99201");
+             v["SelpaDistSchoolId"] = "0";
+             v["SelpaDist"] = "99201";
+             return v;
+         }},
+    };
+    // An LEA of each kind, and which of those forms it has.
+    const struct {
+        const char* what;
+        const char* district;
+        const char* school;
+        const char* has;
+    } leas[] = {
+        {"the county office's own", "10991", "0", ""},
+        {"a charter school of the county office", "10991", "9900021", "ATTCSBGCOE"},
+        {"a district's own", "99201", "0", ""},
+        {"a charter school of a district", "99201", "9900013", ""},
+        {"a SELPA's own", "99301", "0", "INFANTFUNDING"},
+    };
+    QStringList forms;
+    db::Recordset catalog;
+    catalog.open(QStringLiteral("SELECT FORM_NAME, FORM_DISPLAY_NAME, FORM_NO FROM QTV_TRUV_FORMS ORDER BY FORM_NAME"), conn());
+    for (; !catalog.EOF(); catalog.moveNext()) {
+        const QString form = catalog.value(QStringLiteral("FORM_NAME")).toString();
+        if (!formtables::keepsStatusBySchool(form) || formtables::childTables(form).isEmpty()) continue;
+        forms << form;
+        const QString display = catalog.value(QStringLiteral("FORM_DISPLAY_NAME")).toString() + " (form " +
+                                catalog.value(QStringLiteral("FORM_NO")).toString() + ")";
+        ASSERT_TRUE(mainRows.count(form)) << form.toStdString();
+        for (const QString& child : formtables::childTables(form)) {
+            ASSERT_TRUE(childRows.count(child)) << child.toStdString();
+            for (const auto& l : leas) {
+                SCOPED_TRACE(child.toStdString() + ", " + l.what);
+                const QByteArray file = header(form) + line(form, mainRows.at(form)) + "End\r\n" + header(child) +
+                                        line(child, childRows.at(child)(l.district, l.school));
+                const exchange::AsciiCheckResult r = exchange::checkAsciiFormFile(conn(), file, scope);
+                if (form == QLatin1String(l.has)) {
+                    EXPECT_TRUE(r.accepted) << r.reason.toStdString();
+                } else {
+                    EXPECT_FALSE(r.accepted);
+                    const QString named = QStringLiteral("Line 5: the LEA 99-%1-%2 (").arg(l.district, l.school);
+                    EXPECT_TRUE(r.reason.startsWith(named)) << r.reason.toStdString();
+                    EXPECT_TRUE(r.reason.contains(") has no " + display + ": the form is kept for ")) << r.reason.toStdString();
+                }
+            }
+        }
+    }
+    // The forms of the catalog kept per school with child tables.
+    EXPECT_EQ(forms, (QStringList{"ATTCSBGCOE", "INFANTFUNDING"}));
 }
 
 }  // namespace

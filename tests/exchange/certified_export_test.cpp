@@ -24,6 +24,7 @@
 #include <unistd.h>
 #include <optional>
 #include <ostream>
+#include <string_view>
 #include <utility>
 
 using namespace pd;
@@ -379,10 +380,11 @@ TEST_F(CertifiedExportTest, TheRecordReplacesFewOrMostExportRowsAndKeepsTheRestA
 // in parts: every row of the file's keys is replaced, once, and every row of
 // another period stays, whether the working database keeps a write-ahead log
 // or a rollback journal (as it does when another connection held the file as
-// the program opened it), and nothing asks to try the record again. In the
-// rollback journal the export has so many rows that the record's pages are
-// written out before its commit, which holds every other reader of the file
-// off until then.
+// the program opened it), and nothing asks to try the record again. The
+// record's pages are written out once it has stamped the pairs, before its
+// rows go in, every time (as the record does itself when its rows are not in
+// yet): in the rollback journal that holds every other reader of the file
+// off until its commit.
 struct JournalMode {
     const char* mode;
     int districts;   // more rows than one part looks up
@@ -420,7 +422,19 @@ TEST_P(CertifiedExportJournalTest, AReExportOfManyRowsReplacesEachRowOfItsKeysAn
     r.exportTime = r.exportTime.addSecs(60);
     int retries = 0;
     r.retryRecord = [&](const std::exception&) { return ++retries < 2; };
+    // Told on the thread that holds the working connection for the record.
+    int written = 0, heldOff = 0;
+    r.passed = [&](ExportPoint p) {
+        if (p != ExportPoint::Stamped) return;
+        if (sqlite3_db_cacheflush(working.handle()) == SQLITE_OK) ++written;
+        sqlite3* other = nullptr;
+        sqlite3_open_v2(dbPath().toUtf8().constData(), &other, SQLITE_OPEN_READONLY, nullptr);
+        if (sqlite3_exec(other, "SELECT count(*) FROM EXPORT_FILE_INFO", nullptr, nullptr, nullptr) == SQLITE_BUSY) ++heldOff;
+        sqlite3_close(other);
+    };
     const CertifiedExportResult again = runCertifiedExport(r, working);
+    EXPECT_EQ(written, 1 + retries);
+    EXPECT_EQ(heldOff, std::string_view(GetParam().mode) == "wal" ? 0 : written);
     ASSERT_EQ(again.outcome, Outcome::Exported) << again.message.toStdString();
     EXPECT_EQ(retries, 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM EXPORT_FILE_INFO WHERE SCHOOL_DISTRICT_ID >= 300000 AND PERIOD_ID = 1"),

@@ -8,6 +8,7 @@
 #include "exchange/AsciiImport.h"
 #include "exchange/CertifiedImport.h"
 #include "exchange/SqlRows.h"
+#include "foundation/clsGlobalParam.h"
 #include "platform/db/Recordset.h"
 
 #include <QFile>
@@ -63,6 +64,11 @@ protected:
                         "'2003-03-02 10:00:00', '2003-03-01 09:00:00', 'No')",
                         {Variant(district), Variant(school)});
     }
+
+    // The county office's logon of P-2, as each import takes it.
+    const AsciiImportScope countyOffice{99, 10991, 2, 2002, 2};
+    const ImportScope office{.year = 2002, .period = 2, .logonUserGroup = 2, .county = 99, .district = 10991,
+                              .auRegion = QString()};
 
     // The school's rows as an ASCII form file writes them, made by hand.
     QByteArray asciiFileOf(int school) {
@@ -130,13 +136,6 @@ TEST_F(RecordTypesTest, EachKindOfDistrictTakesItsOwnRecordTypesOnEveryPath) {
         {"unified", 99203, 9900011},
         {"county office", 10991, 9900091},
     };
-    const AsciiImportScope countyOffice{99, 10991, 2, 2002, 2};
-    ImportScope office;
-    office.year = 2002;
-    office.period = 2;
-    office.logonUserGroup = 2;
-    office.county = 99;
-    office.district = 10991;
     // Each path gives "" where it takes the row, else why not.
     const struct {
         const char* name;
@@ -220,4 +219,83 @@ TEST_F(RecordTypesTest, EachKindOfDistrictTakesItsOwnRecordTypesOnEveryPath) {
     for (const auto& row : kinds.rows) directoryKinds << row[0].toString();
     kindsSeen.sort();
     EXPECT_EQ(kindsSeen, directoryKinds);
+}
+
+// Where the directory does not tell the kind of a row's district (it has lost
+// the district's own row, or holds it without a DISTRICT_TYPE), a record type
+// is held to those some kind of district takes, and each import's log says
+// what the directory lacks; a refused type is refused for what it is, never
+// for the directory's gap named as another. A district of a known kind takes
+// its own types alone, and the log says nothing of the directory.
+TEST_F(RecordTypesTest, ADistrictTheDirectoryTellsNoKindOfTakesTheTypesOfSomeKindAndTheLogSaysWhy) {
+    const QString ofDistrict = "the district 99201 of county 99";
+    const struct {
+        const char* what;
+        const char* directory;   // what becomes of the elementary district's own row
+        QStringList takes;       // of the record types 1, 11 and 3
+        QString gap;             // what the log says the directory lacks ("": nothing)
+    } cases[] = {
+        {"row lost", "DELETE FROM OVM_LEAS WHERE SCHOOL_DISTRICT_ID = 99201 AND SCHOOL_ID = 0", {"1", "11"},
+         "the directory holds no row of " + ofDistrict},
+        {"empty DISTRICT_TYPE", "UPDATE OVM_LEAS SET DISTRICT_TYPE = '' WHERE SCHOOL_DISTRICT_ID = 99201 AND SCHOOL_ID = 0",
+         {"1", "11"}, "the directory's row of " + ofDistrict + " has no DISTRICT_TYPE"},
+        {"no DISTRICT_TYPE", "UPDATE OVM_LEAS SET DISTRICT_TYPE = NULL WHERE SCHOOL_DISTRICT_ID = 99201 AND SCHOOL_ID = 0",
+         {"1", "11"}, "the directory's row of " + ofDistrict + " has no DISTRICT_TYPE"},
+        {"a kind no window knows", "UPDATE OVM_LEAS SET DISTRICT_TYPE = 'ELEM' WHERE SCHOOL_DISTRICT_ID = 99201 AND SCHOOL_ID = 0",
+         {"1", "11"}, "the directory gives " + ofDistrict + " the DISTRICT_TYPE ELEM, for which the window offers no answers"},
+        {"known kind", "SELECT 1", {"1"}, ""},
+    };
+    const QString heldTo = "; its rows' TYPE was held to the answers the window gives some kind of district (1, 11, 2).";
+    // The ASCII import's save reads the program's working database.
+    createGlobalParam();
+    struct Ended {
+        ~Ended() { destroyGlobalParam(); }
+    } ended;
+    gParam().BasePath = root.path();
+    working.execute("CREATE TEMP TABLE district AS SELECT * FROM OVM_LEAS WHERE SCHOOL_DISTRICT_ID = 99201 AND SCHOOL_ID = 0");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        working.execute("DELETE FROM OVM_LEAS WHERE SCHOOL_DISTRICT_ID = 99201 AND SCHOOL_ID = 0");
+        working.execute("INSERT INTO OVM_LEAS SELECT * FROM temp.district");
+        working.execute(c.directory);
+        for (const QString type : {"1", "11", "3"}) {
+            SCOPED_TRACE("record type " + type.toStdString());
+            putRow(99201, 9900013, type, 43);
+            // Its pupils reside in another district, which the directory holds.
+            working.execute("UPDATE ATT_CS_BG_U SET RES_SCHOOL_DISTRICT_ID = 99202 WHERE SCHOOL_ID = 9900013 AND PERIOD_ID = 2");
+            const bool taken = c.takes.contains(type);
+            // A refusal names the value, the types it was held to and, where
+            // the directory lacks the kind, what it lacks.
+            const QString refused = "the value \"" + type + "\" of TYPE is none of the answers its window gives (" +
+                                    (c.gap.isEmpty() ? "1, 2)." : "1, 11, 2: those of every kind of district, as " + c.gap + ").");
+            const QString logged = c.gap.isEmpty() ? QString() : "ATT_CS_BG_U: " + c.gap + heldTo;
+
+            const AsciiCheckResult checked = checkAsciiFormFile(working, asciiFileOf(9900013), countyOffice);
+            EXPECT_EQ(checked.accepted, taken) << checked.reason.toStdString();
+            if (checked.accepted) {
+                const AsciiSaveResult saved = saveAsciiFormFile(working, checked, countyOffice, {});
+                ASSERT_TRUE(saved.saved) << saved.message.toStdString();
+                EXPECT_EQ(saved.groupLog.contains(heldTo), !logged.isEmpty()) << saved.groupLog.toStdString();
+                if (!logged.isEmpty()) EXPECT_TRUE(saved.groupLog.contains(logged + "\r\n")) << saved.groupLog.toStdString();
+            } else {
+                EXPECT_TRUE(checked.reason.endsWith(refused)) << checked.reason.toStdString();
+            }
+
+            CertifiedSource source;
+            openCertifiedFileOf(source, 9900013);
+            ASSERT_FALSE(::testing::Test::HasFatalFailure());
+            QString reason;
+            const bool accepted = acceptCertifiedFile(source.conn(), working, office, &reason);
+            EXPECT_EQ(accepted, taken) << reason.toStdString();
+            if (accepted) {
+                const MergeResult merged = mergeCertifiedFile(source.conn(), working, office, QDateTime(QDate(2003, 1, 6), QTime(9, 0)),
+                                                              [](const QString&, const QString&) { return 6; });
+                ASSERT_TRUE(merged.ok) << merged.error.toStdString();
+                EXPECT_EQ(merged.log.contains(heldTo), !logged.isEmpty()) << merged.log.toStdString();
+                if (!logged.isEmpty()) EXPECT_TRUE(merged.log.contains(logged + "\r\n")) << merged.log.toStdString();
+            } else {
+                EXPECT_TRUE(reason.endsWith(refused)) << reason.toStdString();
+            }
+        }
+    }
 }
