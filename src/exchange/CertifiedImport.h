@@ -54,7 +54,7 @@ struct ImportScope {
     // The chosen file's name, without its folder: the export names a file by
     // the logon that exported it, and the file's certifier is one its name
     // carries (rules::fileCertifier).
-    QString fileName;
+    QString fileName{};
 };
 
 // The decrypted copy of a certified data file, in memory.

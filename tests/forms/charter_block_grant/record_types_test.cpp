@@ -276,7 +276,9 @@ TEST_F(RecordTypesTest, ADistrictTheDirectoryTellsNoKindOfTakesTheTypesOfSomeKin
                 const AsciiSaveResult saved = saveAsciiFormFile(working, checked, countyOffice, {});
                 ASSERT_TRUE(saved.saved) << saved.message.toStdString();
                 EXPECT_EQ(saved.groupLog.contains(heldTo), !logged.isEmpty()) << saved.groupLog.toStdString();
-                if (!logged.isEmpty()) EXPECT_TRUE(saved.groupLog.contains(logged + "\r\n")) << saved.groupLog.toStdString();
+                if (!logged.isEmpty()) {
+                    EXPECT_TRUE(saved.groupLog.contains(logged + "\r\n")) << saved.groupLog.toStdString();
+                }
             } else {
                 EXPECT_TRUE(checked.reason.endsWith(refused)) << checked.reason.toStdString();
             }
@@ -292,7 +294,9 @@ TEST_F(RecordTypesTest, ADistrictTheDirectoryTellsNoKindOfTakesTheTypesOfSomeKin
                                                               [](const QString&, const QString&) { return 6; });
                 ASSERT_TRUE(merged.ok) << merged.error.toStdString();
                 EXPECT_EQ(merged.log.contains(heldTo), !logged.isEmpty()) << merged.log.toStdString();
-                if (!logged.isEmpty()) EXPECT_TRUE(merged.log.contains(logged + "\r\n")) << merged.log.toStdString();
+                if (!logged.isEmpty()) {
+                    EXPECT_TRUE(merged.log.contains(logged + "\r\n")) << merged.log.toStdString();
+                }
             } else {
                 EXPECT_TRUE(reason.endsWith(refused)) << reason.toStdString();
             }
