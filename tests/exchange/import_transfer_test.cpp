@@ -259,6 +259,7 @@ TEST_F(TransferWindowTest, CancelStopsAnUploadToASilentServerAtOnceAndRecordsNot
         const char* stall;
         const char* waitedFor;
     } cases[] = {
+        {"connect", "waiting for the server's greeting"},
         {"greeting", "waiting for the reply to AUTH TLS"},
         {"login", "waiting for the reply to PWD"},
         {"data", "waiting for the server to confirm the data (all 2345 bytes sent)"},

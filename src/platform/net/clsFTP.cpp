@@ -152,6 +152,8 @@ struct clsFTP::Session {
     QElapsedTimer lastTurn;        // the caller's last turn
     QElapsedTimer lastMove;        // the server or the transfer last moved
 
+    // Whether the caller's next turn is due (kTurnMs after the last).
+    bool turnDue() const { return !lastTurn.isValid() || lastTurn.elapsed() >= clsFTP::kTurnMs; }
     // One turn of the caller's events; false once the caller said stop.
     bool turn() {
         if (stopped) return false;
@@ -235,7 +237,7 @@ constexpr int kUnreadReplyWaitMs = 3000;
 int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     auto* s = static_cast<clsFTP::Session*>(user);
     if (s->stopped) return 1;
-    if (s->lastTurn.isValid() && s->lastTurn.elapsed() < clsFTP::kTurnMs) return 0;
+    if (!s->turnDue()) return 0;
     return s->turn() ? 0 : 1;
 }
 
@@ -302,7 +304,7 @@ CURLcode runRequest(clsFTP::Session& s, curl_socket_t* lastSocket) {
         if (step != CURLM_OK && !done) result = CURLE_FAILED_INIT;
         if (done && result == CURLE_OK) curl().easy_getinfo(s.handle, CURLINFO_ACTIVESOCKET, lastSocket);
         if (done || step != CURLM_OK || running == 0) break;
-        if (!s.turn()) {
+        if (s.stopped || (s.turnDue() && !s.turn())) {
             result = CURLE_ABORTED_BY_CALLBACK;
             break;
         }
