@@ -11,13 +11,11 @@
 // server; the local file is not touched.
 
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 #include <cstdint>
 #include <memory>
 
-#include <QPointer>
-
-class QDialog;
 class QFrame;
 class QLabel;
 class QLineEdit;
