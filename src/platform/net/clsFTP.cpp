@@ -151,6 +151,7 @@ struct clsFTP::Session {
     bool said = false;             // a command went out in this request
     QElapsedTimer lastTurn;        // the caller's last turn
     QElapsedTimer lastMove;        // the server or the transfer last moved
+    QElapsedTimer leaving;         // since the session began to end (Disconnect): nothing more is read
 
     // Whether the caller's next turn is due (kTurnMs after the last).
     bool turnDue() const { return !lastTurn.isValid() || lastTurn.elapsed() >= clsFTP::kTurnMs; }
@@ -254,7 +255,7 @@ int onCloseSocket(void* user, curl_socket_t socket) {
         char buffer[1024];
         QElapsedTimer waited;
         waited.start();
-        while (!s->stopped && pending.size() < 8192 && waited.elapsed() < kUnreadReplyWaitMs) {
+        while (!s->stopped && !s->leaving.isValid() && pending.size() < 8192 && waited.elapsed() < kUnreadReplyWaitMs) {
             const int ready = ::poll(&p, 1, clsFTP::kTurnMs);
             if (ready < 0) break;
             if (ready == 0) {
@@ -565,7 +566,15 @@ bool clsFTP::Connect() {
 }
 
 void clsFTP::Disconnect() {
-    m_session.reset();   // sends QUIT on a connection still open
+    // QUIT goes out on a connection still open, and its answer is not waited
+    // for: a server that stopped answering would hold the end of the session
+    // for the transfer library's limit (a minute). The control connection
+    // is known only while it is open (onCloseSocket forgets it).
+    if (m_session) {
+        if (m_session->controlSocket != CURL_SOCKET_BAD) ::shutdown(m_session->controlSocket, SHUT_RD);
+        m_session->leaving.start();
+    }
+    m_session.reset();
     m_connected = false;
 }
 

@@ -36,7 +36,8 @@ public:
 
     // Where a hung server goes silent (ftp_server.py --stall): "connect" (no
     // greeting), "greeting" (no answer after it), "login" (no answer after the
-    // login) or "data" (it reads stallAfter bytes of an upload, then nothing).
+    // login), "data" (it reads stallAfter bytes of an upload, then nothing) or
+    // "quit" (it answers everything but QUIT).
     struct Options {
         int cutAfter = 0;
         QString tlsCert;

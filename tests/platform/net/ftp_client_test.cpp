@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -237,6 +238,28 @@ TEST_F(FtpClientTest, AStopEndsTheWaitForASilentServerAtOnceAndNamesTheSilence) 
         if (c.size > 0) EXPECT_EQ(QFileInfo(local).size(), c.size);
         ftp.Disconnect();
     }
+}
+
+// A server that answers everything but QUIT: the upload stands, and the end
+// of the session sends QUIT without waiting for the goodbye (the transfer
+// library's limit for it is a minute).
+TEST_F(FtpClientTest, TheEndOfASessionDoesNotWaitForASilentServersGoodbye) {
+    pd::test::LoopbackFtpServer server(serverRoot(), "TRUVUpload", "S3cret-pw", {.stall = "quit"});
+    ASSERT_GT(server.port(), 0);
+    const QString local = makeLocal("V2_05_2002_1_99_99203", 2500);
+    clsFTP ftp;
+    ASSERT_TRUE(ready(ftp, server.port())) << ftp.LastError().toStdString();
+    QString destination;
+    ASSERT_TRUE(ftp.SendFile(local, destination)) << ftp.LastError().toStdString();
+    QElapsedTimer ending;
+    ending.start();
+    ftp.Disconnect();
+    EXPECT_LT(ending.elapsed(), 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.stalled(); }, 5000)) << server.log().toStdString();
+    EXPECT_EQ(server.commands().last(), "QUIT");
+    QFile remote(serverRoot() + "/TRUV/Attendance/2002/V2_05_2002_1_99_99203");
+    ASSERT_TRUE(remote.open(QIODevice::ReadOnly));
+    EXPECT_EQ(remote.readAll(), pattern(2500));
 }
 
 // A server whose disk is full or fills during the upload, or a line cut on

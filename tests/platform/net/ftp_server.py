@@ -16,9 +16,9 @@ TLS), which it then requires on the control and the data connections. Every comm
 written to standard error as "CMD <name>", and every data connection whose TLS
 handshake completed as "DATA TLS". With --stall it goes silent, as a hung
 server does, keeping every connection open: "connect" sends no greeting,
-"greeting" answers no command after it, "login" none after the login, and
+"greeting" answers no command after it, "login" none after the login,
 "data" reads --stall-after bytes of an upload and then neither reads nor
-answers; it writes "STALL <where>" to standard error when it goes silent.
+answers, and "quit" answers everything but QUIT; it writes "STALL <where>" to standard error when it goes silent.
 Runs until it is ended by its process id.
 """
 import argparse
@@ -142,7 +142,7 @@ def main():
     ap.add_argument("--keep", type=int, default=-1)
     ap.add_argument("--tls-cert", default="")
     ap.add_argument("--no-size", action="store_true")
-    ap.add_argument("--stall", choices=["connect", "greeting", "login", "data"], default="")
+    ap.add_argument("--stall", choices=["connect", "greeting", "login", "data", "quit"], default="")
     ap.add_argument("--stall-after", type=int, default=1000)
     args = ap.parse_args()
 
@@ -199,7 +199,8 @@ def main():
         def pre_process_command(self, line, cmd, arg):
             sys.stderr.write("CMD %s\n" % cmd)
             sys.stderr.flush()
-            if not self.silent and (args.stall == "greeting" or (args.stall == "login" and self.authenticated)):
+            if not self.silent and (args.stall == "greeting" or (args.stall == "login" and self.authenticated)
+                                    or (args.stall == "quit" and cmd == "QUIT")):
                 self.go_silent(cmd)
             if self.silent:
                 return
