@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTimer>
@@ -260,13 +261,45 @@ void frmTransfer::ExportFile(const QString& path) {
         return ui::msgBox(QStringLiteral("The server does not offer an encrypted connection. Send the password unencrypted?"),
                           ui::mb::YesNo | ui::mb::Question | ui::mb::DefaultButton2 | ui::mb::AbandonNo) == ui::Answer::Yes;
     };
+    objFTP->KeepGoing = [this] { return uploadTurn(); };
     m_uploading = true;
     for (QWidget* w : {static_cast<QWidget*>(txtExportMDB), static_cast<QWidget*>(cmdConfigure),
                        static_cast<QWidget*>(cmdSelectFile), static_cast<QWidget*>(cmdCancel)})
         w->setEnabled(false);
 
+    // The progress window, over this one while the upload runs; its Cancel,
+    // its close button and Escape cancel the upload.
+    m_cancelRequested = false;
+    QDialog progress(this);
+    progress.setObjectName(QStringLiteral("frmTransferProgress"));
+    progress.setWindowTitle(windowTitle());
+    progress.setWindowModality(Qt::ApplicationModal);
+    auto* column = new QVBoxLayout(&progress);
+    auto* text = new QLabel(QStringLiteral("Connecting to ") + FtpServer, &progress);
+    text->setObjectName(QStringLiteral("lblProgress"));
+    text->setWordWrap(true);
+    text->setMinimumWidth(text->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 48);
+    auto* bar = new QProgressBar(&progress);
+    bar->setObjectName(QStringLiteral("barProgress"));
+    bar->setRange(0, 1000);
+    bar->setValue(0);
+    auto* stop = new QPushButton(QStringLiteral("Cancel"), &progress);
+    stop->setObjectName(QStringLiteral("cmdStop"));
+    column->addWidget(text);
+    column->addWidget(bar);
+    column->addWidget(stop, 0, Qt::AlignRight);
+    connect(stop, &QPushButton::clicked, &progress, &QDialog::reject);
+    connect(&progress, &QDialog::rejected, this, [this] { m_cancelRequested = true; });
+    m_progress = &progress;
+    m_progressText = text;
+    m_progressBar = bar;
+    m_length = QFileInfo(path).size();
+    ui::NormalCursorGuard arrow;   // the Cancel is there to be clicked
+    progress.show();
+
     const auto failed = [&] {
         QApplication::beep();
+        progress.hide();
         showStatus(objFTP->LastError());
     };
     QString destination;
@@ -277,6 +310,7 @@ void frmTransfer::ExportFile(const QString& path) {
     } else if (!objFTP->SendFile(path, destination)) {
         failed();
     } else {
+        progress.hide();
         showStatus(QStringLiteral("Upload Complete"));
         ScreenMouseEnabled(true);
         TransferStatus(uploadLogText(txtExportMDB->text(), objFTP->securityUsed()));
@@ -289,6 +323,19 @@ void frmTransfer::ExportFile(const QString& path) {
 void frmTransfer::objFTP_Status(const QString& text) {
     showStatus(text);
     doEvents();
+}
+
+bool frmTransfer::uploadTurn() {
+    if (m_progressText && objFTP) {
+        const QString stall = objFTP->stallText();
+        const QString shown = !stall.isEmpty() ? stall : !lblStatus->text().isEmpty() ? lblStatus->text()
+                                                                                       : m_progressText->text();
+        if (m_progressText->text() != shown) m_progressText->setText(shown);
+    }
+    if (m_progressBar && objFTP && m_length > 0)
+        m_progressBar->setValue(static_cast<int>(objFTP->sentBytes() * 1000 / m_length));
+    doEvents();
+    return !m_cancelRequested;
 }
 
 void frmTransfer::putValuesInBoxes() {

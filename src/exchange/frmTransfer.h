@@ -2,8 +2,16 @@
 // The data file submission window: uploads one certified data file to the
 // upload server over FTP and keeps the FTP settings of the user. The password
 // is kept in the settings store in protected form and never shown.
+//
+// While the upload runs, a window of its own over this one shows its progress
+// and a Cancel, and the window's events go on: Cancel (or closing that window,
+// as an ending does with every window that waits for a person) stops the
+// upload at once, names what the server was waiting for, and records
+// nothing: no "Upload Complete", no upload log, no file under its name on the
+// server; the local file is not touched.
 
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -11,6 +19,7 @@
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 
 namespace pd::net {
@@ -52,6 +61,10 @@ public:
     bool changed() const { return m_changed; }
     bool uploading() const { return m_uploading; }
 
+    // The progress window of the upload under way (null between uploads):
+    // lblProgress, barProgress and its Cancel, cmdStop.
+    QDialog* progressWindow() const { return m_progress.data(); }
+
     // Heights of the window with the settings frame hidden and shown (1725 and
     // 3960 twips).
     static constexpr int kCollapsedHeight = 115;
@@ -78,6 +91,10 @@ private:
     void Form_Load();
     void ExportFile(const QString& path);
     void objFTP_Status(const QString& text);
+    // One turn of the window's events during the upload: the progress window
+    // shows how far it is or that the server stopped answering. False once
+    // the upload is cancelled.
+    bool uploadTurn();
     void entryCheck();
     void putValuesInBoxes();
     void setFrameShown(bool shown);
@@ -90,6 +107,11 @@ private:
     bool m_changed = false;
     bool m_uploading = false;
     bool m_loading = true;
+    bool m_cancelRequested = false;
+    qint64 m_length = 0;   // of the file the upload under way sends
+    QPointer<QDialog> m_progress;
+    QPointer<QLabel> m_progressText;
+    QPointer<QProgressBar> m_progressBar;
 };
 
 // The text of the upload log.

@@ -8,7 +8,9 @@
 #include "platform/ui/FileDialog.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +20,7 @@
 #include <QStyleOptionFrame>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace pd;
@@ -243,6 +246,74 @@ TEST_F(TransferWindowTest, AServerWithAFullDiskKeepsNoPartAndTheStatusSaysWhy) {
     EXPECT_EQ(QDir(dir.file("server/TRUV/Attendance/2002")).entryList(QDir::Files | QDir::Hidden), QStringList());
     EXPECT_FALSE(w.uploading());
     EXPECT_TRUE(w.cmdSelectFile->isEnabled());
+}
+
+// A server that goes silent during the upload: the window's events go on
+// and its progress window says that the server stopped answering; Cancel
+// there ends the upload at once with that named, and records nothing: no
+// "Upload Complete", no upload log, no file under its name on the server,
+// the local file as it was.
+TEST_F(TransferWindowTest, CancelStopsAnUploadToASilentServerAtOnceAndRecordsNothing) {
+    PD_REQUIRE_FTP_SERVER();
+    const struct {
+        const char* stall;
+        const char* waitedFor;
+    } cases[] = {
+        {"connect", "waiting for the server's greeting"},
+        {"greeting", "waiting for the reply to AUTH TLS"},
+        {"login", "waiting for the reply to PWD"},
+        {"data", "waiting for the server to confirm the data (all 2345 bytes sent)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stall);
+        test::LoopbackFtpServer server(dir.file("server"), "TRUVUpload", "Pw-123", {.stall = c.stall, .stallAfter = 1000});
+        ASSERT_GT(server.port(), 0);
+        useServer(server, "Pw-123");
+        frmTransfer w;
+        w.show();
+        const QString name = QStringLiteral("V2_05_2002_2_") + c.stall;
+        const QString file = exportFile(name, 2345);
+        choose(file);
+        ui::MsgBoxScript::clear();
+        ui::MsgBoxScript::push(ui::Answer::Yes);   // sending without TLS
+        const frmStatus* logBefore = frmStatus::lastShown();
+
+        // The person at the window: reads the progress window, and once it
+        // says the server stopped answering, clicks its Cancel.
+        QString notice;
+        QElapsedTimer sinceCancel;
+        QTimer person;
+        person.setInterval(20);
+        QObject::connect(&person, &QTimer::timeout, [&] {
+            QDialog* progress = w.progressWindow();
+            if (!progress || sinceCancel.isValid()) return;
+            EXPECT_TRUE(progress->isVisible());
+            const QString text = progress->findChild<QLabel*>("lblProgress")->text();
+            if (!server.stalled() || !text.startsWith("The server stopped answering")) return;
+            notice = text;
+            sinceCancel.start();
+            progress->findChild<QPushButton*>("cmdStop")->click();
+        });
+        person.start();
+        w.cmdSelectFile_Click();
+        person.stop();
+
+        ASSERT_TRUE(sinceCancel.isValid()) << "never cancelled: " << w.lblStatus->text().toStdString();
+        EXPECT_LT(sinceCancel.elapsed(), 2000) << "Cancel waited for the server";
+        EXPECT_TRUE(notice.contains(c.waitedFor)) << notice.toStdString();
+        const QString status = w.lblStatus->text();
+        EXPECT_TRUE(status.startsWith("Cancelled: the server stopped answering (nothing for ")) << status.toStdString();
+        EXPECT_TRUE(status.contains(c.waitedFor)) << status.toStdString();
+        EXPECT_EQ(frmStatus::lastShown(), logBefore) << "the upload log was shown";
+        EXPECT_FALSE(QFile::exists(dir.file("server/TRUV/Attendance/2002/" + name)));
+        QFile local(file);
+        ASSERT_TRUE(local.open(QIODevice::ReadOnly));
+        EXPECT_EQ(local.readAll(), QByteArray(2345, 'x'));
+        EXPECT_FALSE(w.uploading());
+        EXPECT_EQ(w.progressWindow(), nullptr);
+        EXPECT_TRUE(w.cmdSelectFile->isEnabled());
+        EXPECT_TRUE(w.cmdCancel->isEnabled());
+    }
 }
 
 TEST_F(TransferWindowTest, MissingOrCancelledFileSendsNothing) {

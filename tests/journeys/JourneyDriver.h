@@ -152,6 +152,10 @@ public:
         expect(objectName, [objectName](QWidget* w) { return w->objectName() == objectName; }, std::move(act),
                holdOpen);
     }
+    // A modal window that comes and goes by itself while the work under way
+    // runs (an upload's progress window): no answer is expected from it, and
+    // it is not refused as unexpected.
+    void allowNamed(const QString& objectName) { m_allowed.insert(objectName); }
     bool idle() const { return m_queue.empty(); }
     // The windows still expected, by what the journey called them.
     QStringList pending() const {
@@ -209,7 +213,7 @@ private:
         if (qobject_cast<QMessageBox*>(w)) return;   // the box player's
         auto* d = qobject_cast<QDialog*>(w);
         if (!d || (!d->isModal() && d->windowModality() == Qt::NonModal)) return;
-        if (m_handled.contains(w)) return;
+        if (m_handled.contains(w) || m_allowed.contains(w->objectName())) return;
         ADD_FAILURE() << "an unexpected window showed: \"" << w->windowTitle().toStdString() << "\" ("
                       << w->metaObject()->className() << " " << w->objectName().toStdString() << ")"
                       << (m_queue.empty() ? std::string() : "; expected: " + m_queue.front().what.toStdString());
@@ -256,6 +260,7 @@ private:
 
     QTimer m_timer;
     QSet<QWidget*> m_handled;   // windows acted on (shown again as they are used)
+    QSet<QString> m_allowed;    // allowNamed
     int m_acted = 0;
     std::deque<Expected> m_queue;
     std::vector<Seen> m_seen;

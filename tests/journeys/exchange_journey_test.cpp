@@ -207,6 +207,7 @@ QString uploadCertified(const QString& root, const QString& file, const QString&
     ProgramRun run(root, ProgramRun::Boxes::OnScreen);
     if (!run.logOn(kCountyOffice)) return QString();
     bool complete = false;
+    run.player.allowNamed(QStringLiteral("frmTransferProgress"));   // the upload's progress, over it
     run.player.expectNamed(QStringLiteral("frmTransfer"), [&](QWidget& x) {
         auto& t = static_cast<frmTransfer&>(x);
         t.cmdConfigure->click();
@@ -389,6 +390,7 @@ TEST(UploadJourney, AnUntrustedServerIsExplainedInFullAndThePortIsTypedOver) {
     ASSERT_TRUE(run.logOn(kCountyOffice));
     QString portTyped, status;
     int labelHeight = 0, labelNeeds = 0, labelBottom = 0, windowHeight = 0;
+    run.player.allowNamed(QStringLiteral("frmTransferProgress"));   // the upload's progress, over it
     run.player.expectNamed(QStringLiteral("frmTransfer"), [&](QWidget& x) {
         auto& t = static_cast<frmTransfer&>(x);
         t.activateWindow();

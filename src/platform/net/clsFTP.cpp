@@ -2,6 +2,7 @@
 #include "platform/net/TransferLibrary.h"
 #include "platform/runtime/AbandonedWork.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLibrary>
 #include <QRandomGenerator>
@@ -70,12 +71,18 @@ TransferLibrary loadTransferLibrary(const QString& name, int majorVersion) {
     take(api.global_init_mem, "curl_global_init_mem");
     take(api.easy_init, "curl_easy_init");
     take(api.easy_setopt, "curl_easy_setopt");
-    take(api.easy_perform, "curl_easy_perform");
     take(api.easy_getinfo, "curl_easy_getinfo");
     take(api.easy_strerror, "curl_easy_strerror");
     take(api.easy_cleanup, "curl_easy_cleanup");
     take(api.slist_append, "curl_slist_append");
     take(api.slist_free_all, "curl_slist_free_all");
+    take(api.multi_init, "curl_multi_init");
+    take(api.multi_add_handle, "curl_multi_add_handle");
+    take(api.multi_remove_handle, "curl_multi_remove_handle");
+    take(api.multi_perform, "curl_multi_perform");
+    take(api.multi_poll, "curl_multi_poll");
+    take(api.multi_info_read, "curl_multi_info_read");
+    take(api.multi_cleanup, "curl_multi_cleanup");
     if (complete) return api;
     TransferLibrary none;
     none.failure = api.failure;
@@ -117,6 +124,7 @@ struct WipedBytes {
 
 struct clsFTP::Session {
     CURL* handle = nullptr;
+    CURLM* multi = nullptr;   // holds the connection from one request to the next
     char errorBuffer[CURL_ERROR_SIZE] = {};
     QString lastReply;       // the server's last reply line
     // A reply the transfer library left unread on a control connection it
@@ -134,7 +142,31 @@ struct clsFTP::Session {
     bool readFailed = false;
     const clsFTP* owner = nullptr;
 
+    // The request under way.
+    bool running = false;
+    bool upload = false;
+    bool stopped = false;          // KeepGoing said no
+    bool commandPending = false;   // a command went out and no reply came yet
+    bool heard = false;            // a reply came in this request
+    bool said = false;             // a command went out in this request
+    QElapsedTimer lastTurn;        // the caller's last turn
+    QElapsedTimer lastMove;        // the server or the transfer last moved
+    QElapsedTimer leaving;         // since the session began to end (Disconnect): nothing more is read
+
+    // Whether the caller's next turn is due (kTurnMs after the last).
+    bool turnDue() const { return !lastTurn.isValid() || lastTurn.elapsed() >= clsFTP::kTurnMs; }
+    // One turn of the caller's events; false once the caller said stop.
+    bool turn() {
+        if (stopped) return false;
+        lastTurn.start();
+        if (owner && owner->KeepGoing && !owner->KeepGoing()) stopped = true;
+        return !stopped;
+    }
+
     ~Session() {
+        // The connection, kept by the multi handle, goes with it (QUIT where
+        // it is still in order).
+        if (multi) curl().multi_cleanup(multi);
         if (handle) curl().easy_cleanup(handle);
     }
 };
@@ -146,6 +178,14 @@ namespace {
 int onDebug(CURL*, curl_infotype type, char* data, size_t size, void* user) {
     auto* s = static_cast<clsFTP::Session*>(user);
     if (type != CURLINFO_HEADER_IN && type != CURLINFO_HEADER_OUT) return 0;
+    s->lastMove.start();
+    if (type == CURLINFO_HEADER_OUT) {
+        s->said = true;
+        s->commandPending = true;
+    } else {
+        s->heard = true;
+        s->commandPending = false;
+    }
     if (type == CURLINFO_HEADER_OUT && size >= 4 && qstrnicmp(data, "PASS", 4) == 0) {
         // The password travels in PASS: no copy of that line is made.
         s->lastCommand = QStringLiteral("PASS");
@@ -179,6 +219,7 @@ size_t onRead(char* buffer, size_t size, size_t count, void* user) {
         return CURL_READFUNC_ABORT;
     }
     s->sent += got;
+    if (got > 0) s->lastMove.start();
     if (got > 0 && s->sent % clsFTP::kBlockSize == 0 && s->owner->Status)
         s->owner->Status(QStringLiteral("Bytes Transferred: %1").arg(s->sent));
     return static_cast<size_t>(got);
@@ -191,9 +232,20 @@ bool isNegativeReply(const QString& reply) {
 // How long a closing control connection is read for a reply still on its way.
 constexpr int kUnreadReplyWaitMs = 3000;
 
+// The caller's turn from inside the transfer library, which calls this often
+// while it transfers and about once a second while it waits for a reply in
+// one of its own blocking steps; a no aborts the request.
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto* s = static_cast<clsFTP::Session*>(user);
+    if (s->stopped) return 1;
+    if (!s->turnDue()) return 0;
+    return s->turn() ? 0 : 1;
+}
+
 // Closes a socket of the transfer library. A control connection is first read
 // for a reply the server sent that the library did not read, until the
-// server ends the connection or the wait is over.
+// server ends the connection or the wait is over; the caller's turns run
+// meanwhile, and a stopped request does not wait.
 int onCloseSocket(void* user, curl_socket_t socket) {
     auto* s = static_cast<clsFTP::Session*>(user);
     if (socket == s->controlSocket) {
@@ -201,7 +253,15 @@ int onCloseSocket(void* user, curl_socket_t socket) {
         QByteArray pending;
         pollfd p{socket, POLLIN, 0};
         char buffer[1024];
-        while (pending.size() < 8192 && ::poll(&p, 1, kUnreadReplyWaitMs) > 0) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!s->stopped && !s->leaving.isValid() && pending.size() < 8192 && waited.elapsed() < kUnreadReplyWaitMs) {
+            const int ready = ::poll(&p, 1, clsFTP::kTurnMs);
+            if (ready < 0) break;
+            if (ready == 0) {
+                if (!s->turn()) break;
+                continue;
+            }
             const ssize_t n = ::recv(socket, buffer, sizeof buffer, MSG_DONTWAIT);
             if (n <= 0) break;
             pending.append(buffer, n);
@@ -220,9 +280,81 @@ int onCloseSocket(void* user, curl_socket_t socket) {
     return ::close(socket);
 }
 
+// Runs the request on the session's multi handle step by step, the caller's
+// turn between the steps, until it ends or the caller says stop. A stopped
+// request is taken off the handle at once, which drops its connection
+// without waiting for the server. The socket of a request that ended well
+// is kept in lastSocket (it can be asked for only while the request is on
+// the handle).
+CURLcode runRequest(clsFTP::Session& s, curl_socket_t* lastSocket) {
+    *lastSocket = CURL_SOCKET_BAD;
+    // A caller that has said stop sends nothing more.
+    if (!s.turn()) return CURLE_ABORTED_BY_CALLBACK;
+    if (curl().multi_add_handle(s.multi, s.handle) != CURLM_OK) return CURLE_FAILED_INIT;
+    CURLcode result = CURLE_OK;
+    for (;;) {
+        int running = 0;
+        const CURLMcode step = curl().multi_perform(s.multi, &running);
+        bool done = false;
+        int left = 0;
+        while (CURLMsg* message = curl().multi_info_read(s.multi, &left))
+            if (message->msg == CURLMSG_DONE && message->easy_handle == s.handle) {
+                result = message->data.result;
+                done = true;
+            }
+        if (step != CURLM_OK && !done) result = CURLE_FAILED_INIT;
+        if (done && result == CURLE_OK) curl().easy_getinfo(s.handle, CURLINFO_ACTIVESOCKET, lastSocket);
+        if (done || step != CURLM_OK || running == 0) break;
+        if (s.stopped || (s.turnDue() && !s.turn())) {
+            result = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        curl().multi_poll(s.multi, nullptr, 0, clsFTP::kTurnMs, nullptr);
+    }
+    curl().multi_remove_handle(s.multi, s.handle);
+    if (s.stopped) result = CURLE_ABORTED_BY_CALLBACK;
+    return result;
+}
+
 }  // namespace
 
 clsFTP::clsFTP() { transferLibrary(); }
+
+QString clsFTP::activity() const {
+    if (!m_session || !m_session->running) return QString();
+    const Session& s = *m_session;
+    if (s.upload && s.sent > 0) {
+        if (s.sent < s.length)
+            return QStringLiteral("sending the data (%1 of %2 bytes sent)").arg(s.sent).arg(s.length);
+        return QStringLiteral("waiting for the server to confirm the data (all %1 bytes sent)").arg(s.length);
+    }
+    if (s.commandPending) return QStringLiteral("waiting for the reply to ") + scrub(s.lastCommand);
+    if (!s.heard && !s.said) {
+        curl_off_t connected = 0;
+        curl().easy_getinfo(s.handle, CURLINFO_CONNECT_TIME_T, &connected);
+        return connected > 0 ? QStringLiteral("waiting for the server's greeting")
+                             : QStringLiteral("waiting for the server to take the connection");
+    }
+    return QStringLiteral("waiting for the server");
+}
+
+qint64 clsFTP::sentBytes() const { return m_session ? m_session->sent : 0; }
+
+int clsFTP::silentSeconds() const {
+    if (!m_session || !m_session->running || !m_session->lastMove.isValid()) return 0;
+    return static_cast<int>(m_session->lastMove.elapsed() / 1000);
+}
+
+QString clsFTP::silence() const {
+    const int silent = silentSeconds();
+    if (silent < kStallSeconds) return QString();
+    return QStringLiteral("the server stopped answering (nothing for %1 seconds) while %2").arg(silent).arg(activity());
+}
+
+QString clsFTP::stallText() const {
+    const QString text = silence();
+    return text.isEmpty() ? text : text.at(0).toUpper() + text.mid(1) + QLatin1Char('.');
+}
 
 clsFTP::~clsFTP() {
     Disconnect();
@@ -292,7 +424,8 @@ bool clsFTP::perform(const QString& url, const Request& request, int* code) {
         }
         m_session = std::make_unique<Session>();
         m_session->handle = curl().easy_init();
-        if (!m_session->handle) {
+        m_session->multi = curl().multi_init();
+        if (!m_session->handle || !m_session->multi) {
             m_session.reset();
             fail(CURLE_FAILED_INIT, QStringLiteral("The transfer library did not start."));
             return false;
@@ -304,6 +437,7 @@ bool clsFTP::perform(const QString& url, const Request& request, int* code) {
     s.lastReply.clear();
     s.unreadReply.clear();
     s.owner = this;
+    m_stopped = false;
 
     const QByteArray urlBytes = url.toUtf8();
     const QByteArray user = Username.toUtf8();
@@ -333,6 +467,9 @@ bool clsFTP::perform(const QString& url, const Request& request, int* code) {
     curl().easy_setopt(h, CURLOPT_DEBUGDATA, &s);
     curl().easy_setopt(h, CURLOPT_CLOSESOCKETFUNCTION, onCloseSocket);
     curl().easy_setopt(h, CURLOPT_CLOSESOCKETDATA, &s);
+    curl().easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl().easy_setopt(h, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl().easy_setopt(h, CURLOPT_XFERINFODATA, &s);
     curl().easy_setopt(h, CURLOPT_UPLOAD, upload ? 1L : 0L);
     curl().easy_setopt(h, CURLOPT_NOBODY, upload ? 0L : 1L);
     if (upload) {
@@ -353,7 +490,20 @@ bool clsFTP::perform(const QString& url, const Request& request, int* code) {
     const Commands after(request.after);
     curl().easy_setopt(h, CURLOPT_POSTQUOTE, after.list);
 
-    const CURLcode rc = curl().easy_perform(h);
+    s.running = true;
+    s.upload = upload;
+    s.stopped = false;
+    s.commandPending = s.heard = s.said = false;
+    s.lastMove.start();
+    s.lastTurn.invalidate();
+    curl_socket_t control = CURL_SOCKET_BAD;
+    const CURLcode rc = runRequest(s, &control);
+    // What the request waited for when it was stopped, named before the
+    // request is let go.
+    const QString stoppedText = !s.stopped            ? QString()
+                                : !silence().isEmpty() ? QStringLiteral("Cancelled: ") + silence() + QLatin1Char('.')
+                                                       : QStringLiteral("Cancelled while ") + activity() + QLatin1Char('.');
+    s.running = false;
     curl().easy_setopt(h, CURLOPT_POSTQUOTE, nullptr);
     // The option strings are copied by the library; the password is not kept
     // in the handle longer than the call needs it.
@@ -363,9 +513,12 @@ bool clsFTP::perform(const QString& url, const Request& request, int* code) {
     // The control connection (the only one a request without a transfer
     // uses), to be read for a reply left unread should the library close it
     // on a failure.
-    curl_socket_t control = CURL_SOCKET_BAD;
-    if (rc == CURLE_OK && !upload && curl().easy_getinfo(h, CURLINFO_ACTIVESOCKET, &control) == CURLE_OK)
-        s.controlSocket = control;
+    if (rc == CURLE_OK && !upload) s.controlSocket = control;
+    if (s.stopped) {
+        m_stopped = true;
+        m_lastError = stoppedText;
+        return false;
+    }
     if (rc != CURLE_OK) {
         QString detail = QString::fromUtf8(s.errorBuffer).trimmed();
         if (detail.isEmpty()) detail = QString::fromUtf8(curl().easy_strerror(rc));
@@ -389,7 +542,7 @@ bool clsFTP::Connect() {
     m_plainAllowed = false;
     int code = CURLE_OK;
     bool ok = perform(urlFor(QString()), Request{}, &code);
-    if (!ok && code == CURLE_USE_SSL_FAILED) {
+    if (!ok && !m_stopped && code == CURLE_USE_SSL_FAILED) {
         // The server refused TLS, and the library stopped before the user
         // name. A plain connection is made anew only when the user allows it.
         Disconnect();
@@ -413,7 +566,15 @@ bool clsFTP::Connect() {
 }
 
 void clsFTP::Disconnect() {
-    m_session.reset();   // sends QUIT on a connection still open
+    // QUIT goes out on a connection still open, and its answer is not waited
+    // for: a server that stopped answering would hold the end of the session
+    // for the transfer library's limit (a minute). The control connection
+    // is known only while it is open (onCloseSocket forgets it).
+    if (m_session) {
+        if (m_session->controlSocket != CURL_SOCKET_BAD) ::shutdown(m_session->controlSocket, SHUT_RD);
+        m_session->leaving.start();
+    }
+    m_session.reset();
     m_connected = false;
 }
 
@@ -473,6 +634,9 @@ bool clsFTP::SendFile(const QString& source, QString& destination) {
     s.file = nullptr;
     // What failed, in the server's words where it answered.
     const auto uploadFailed = [&](const QString& what) {
+        // Stopped: LastError says so, and nothing more is asked of a server
+        // that may have stopped answering.
+        if (m_stopped) return false;
         const QString reply = isNegativeReply(s.lastReply) ? s.lastReply : s.unreadReply;
         m_lastError = scrub(destination + QLatin1Char(' ') + what +
                             (reply.isEmpty() ? QString() : QStringLiteral(" The server answered: ") + reply));
@@ -480,6 +644,9 @@ bool clsFTP::SendFile(const QString& source, QString& destination) {
         return false;
     };
     if (!ok) {
+        // Stopped: the server is not asked for anything more, the temporary
+        // stays where the server has it.
+        if (m_stopped) return false;
         if (s.readFailed) {
             m_lastError = scrub(file.errorString());
             removePart(part);

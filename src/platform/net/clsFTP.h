@@ -18,6 +18,16 @@
 // LastError(), the status texts or the log: the server's replies are scrubbed
 // of it. Every byte copy of it the client or the transfer library makes is
 // wiped when it is let go, and Password itself when the client goes.
+//
+// A request never holds its caller's thread for long: the client drives the
+// transfer library step by step and calls KeepGoing between the steps, which
+// runs the caller's events (its window paints, its Cancel is clicked, an
+// ending is noticed) and says whether to go on. A no stops the request at
+// once: the connection is dropped without waiting for the server, nothing
+// more is sent, and LastError names what the client was waiting for and,
+// when the server had gone silent, that it stopped answering. A stopped
+// upload leaves its temporary on the server (a server that stopped
+// answering cannot be asked to remove it); the file never takes its name.
 
 #include <QString>
 #include <QStringList>
@@ -68,6 +78,36 @@ public:
     // file); empty for the system's store.
     QString CaFile;
 
+    // Called again and again while a request runs: at least every kTurnMs
+    // while the client waits for the server, about once a second while the
+    // transfer library itself waits for a reply (the end of a transfer, the
+    // commands sent after it). Runs the caller's events; false stops the
+    // request (and stays no until the request has ended). Unset: the request
+    // goes on to its end or its time limit.
+    std::function<bool()> KeepGoing;
+
+    // True when the last request ended because KeepGoing said no.
+    bool stopped() const { return m_stopped; }
+
+    // What the request under way waits for or does ("waiting for the reply to
+    // PWD", "sending the data (2000 of 5000 bytes sent)"); empty when none runs.
+    QString activity() const;
+    // Bytes of the file handed to the connection in the upload under way or
+    // the last one.
+    qint64 sentBytes() const;
+    // Whole seconds since the server or the transfer last moved anything in
+    // the request under way; 0 when none runs.
+    int silentSeconds() const;
+    // "The server stopped answering (nothing for N seconds) while
+    // <activity>." once the request under way has heard nothing for
+    // kStallSeconds; empty before, and when no request runs. A request
+    // stopped then fails with "Cancelled: the server stopped answering ...",
+    // one stopped before with "Cancelled while <activity>.".
+    QString stallText() const;
+
+    static constexpr int kTurnMs = 50;
+    static constexpr int kStallSeconds = 2;
+
     // Progress texts ("Connected to ...", "Current Directory: ...",
     // "Bytes Transferred: ...", "Transfer Complete: ... Bytes Total").
     std::function<void(const QString&)> Status;
@@ -107,6 +147,7 @@ private:
     // Removes a part of an upload left on the server; a failure is not reported.
     void removePart(const QString& part);
     QString urlFor(const QString& remotePath) const;
+    QString silence() const;   // stallText's words, uncapitalised; empty before
     void fail(int code, const QString& detail);
     void status(const QString& text) const;
 
@@ -116,6 +157,7 @@ private:
     QString m_security;
     bool m_connected = false;
     bool m_declined = false;
+    bool m_stopped = false;
     bool m_plainAllowed = false;   // this connection goes on without TLS
 };
 

@@ -30,14 +30,32 @@ public:
     // that many bytes of an upload and confirms the transfer all the same.
     // With noSize, it refuses SIZE as a server without it does.
     LoopbackFtpServer(const QString& root, const QString& user, const QString& password, int cutAfter = 0,
-                      const QString& tlsCert = QString(), int room = -1, int keep = -1, bool noSize = false) {
+                      const QString& tlsCert = QString(), int room = -1, int keep = -1, bool noSize = false)
+        : LoopbackFtpServer(root, user, password,
+                            Options{.cutAfter = cutAfter, .tlsCert = tlsCert, .room = room, .keep = keep, .noSize = noSize}) {}
+
+    // Where a hung server goes silent (ftp_server.py --stall): "connect" (no
+    // greeting), "greeting" (no answer after it), "login" (no answer after the
+    // login), "data" (it reads stallAfter bytes of an upload, then nothing) or
+    // "quit" (it answers everything but QUIT).
+    struct Options {
+        int cutAfter = 0;
+        QString tlsCert;
+        int room = -1;
+        int keep = -1;
+        bool noSize = false;
+        QString stall;
+        int stallAfter = 1000;
+    };
+    LoopbackFtpServer(const QString& root, const QString& user, const QString& password, const Options& o) {
         const QString script = pd::test::sourceDir() + QStringLiteral("/tests/platform/net/ftp_server.py");
         QStringList args{script, "--root", root, "--user", user, "--password-hex", hex(password)};
-        if (cutAfter > 0) args << "--cut-after" << QString::number(cutAfter);
-        if (!tlsCert.isEmpty()) args << "--tls-cert" << tlsCert;
-        if (room >= 0) args << "--room" << QString::number(room);
-        if (keep >= 0) args << "--keep" << QString::number(keep);
-        if (noSize) args << "--no-size";
+        if (o.cutAfter > 0) args << "--cut-after" << QString::number(o.cutAfter);
+        if (!o.tlsCert.isEmpty()) args << "--tls-cert" << o.tlsCert;
+        if (o.room >= 0) args << "--room" << QString::number(o.room);
+        if (o.keep >= 0) args << "--keep" << QString::number(o.keep);
+        if (o.noSize) args << "--no-size";
+        if (!o.stall.isEmpty()) args << "--stall" << o.stall << "--stall-after" << QString::number(o.stallAfter);
         m_server.emplace(python(), args);
         if (m_server->pid() > 0) m_port = m_server->readLine(30000).trimmed().toInt();
     }
@@ -51,6 +69,8 @@ public:
         m_log += QString::fromLocal8Bit(m_server->takeErrors());
         return m_log;
     }
+    // Whether the server has gone silent (Options::stall).
+    bool stalled() { return log().contains(QStringLiteral("STALL ")); }
     // The names of the commands received so far, in order.
     QStringList commands() {
         QStringList out;

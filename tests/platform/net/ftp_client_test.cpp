@@ -5,10 +5,13 @@
 #include "platform/net/LoopbackFtpServer.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -164,6 +167,99 @@ TEST_F(FtpClientTest, InterruptedTransferIsAFailure) {
     EXPECT_FALSE(ftp.SendFile(local, destination)) << server.log().toStdString();
     EXPECT_FALSE(ftp.LastError().isEmpty());
     EXPECT_FALSE(m_status.last().startsWith("Transfer Complete")) << m_status.last().toStdString();
+}
+
+// A server that goes silent at each step of an upload: the caller's turns go
+// on while it waits (never more than the library's one-second wait apart),
+// the silence is named once it lasts, and a stop ends the operation at once,
+// long before any of the library's time limits (30 to 60 seconds), with
+// LastError naming what the client waited for. Nothing more is sent after
+// the stop, and nothing takes the file's name.
+TEST_F(FtpClientTest, AStopEndsTheWaitForASilentServerAtOnceAndNamesTheSilence) {
+    const struct {
+        const char* stall;
+        qint64 size;   // of the upload; 0: the stall comes before it
+        const char* waitedFor;
+        const char* lastCommand;   // the last the server received; empty: none
+    } cases[] = {
+        {"connect", 0, "waiting for the server's greeting", ""},
+        {"greeting", 0, "waiting for the reply to AUTH TLS", "AUTH"},
+        {"login", 0, "waiting for the reply to PWD", "PWD"},
+        // The whole file fits in the connection's buffers: the library waits
+        // for the server's confirmation itself.
+        {"data", 2500, "waiting for the server to confirm the data (all 2500 bytes sent)", "STOR"},
+        // The buffers fill: the client waits to send the rest.
+        {"data", 8 * 1024 * 1024, "sending the data (", "STOR"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.stall) + " " + std::to_string(c.size));
+        pd::test::LoopbackFtpServer server(serverRoot(), "TRUVUpload", "S3cret-pw",
+                                           {.stall = c.stall, .stallAfter = 1000});
+        ASSERT_GT(server.port(), 0);
+        const QString local = c.size > 0 ? makeLocal("V2_05_2002_1_99_99202", c.size) : QString();
+        clsFTP ftp;
+        configure(ftp, server.port());
+        QElapsedTimer sinceTurn;
+        qint64 longestGap = 0;
+        QElapsedTimer sinceStop;
+        QString noticed;
+        ftp.KeepGoing = [&] {
+            if (sinceTurn.isValid()) longestGap = std::max(longestGap, sinceTurn.elapsed());
+            sinceTurn.start();
+            if (!server.stalled() || ftp.stallText().isEmpty()) return true;
+            if (!sinceStop.isValid()) sinceStop.start();
+            noticed = ftp.stallText();
+            return false;
+        };
+        QString destination;
+        bool ok = false;
+        if (c.size == 0) {
+            ok = ftp.Connect();
+        } else {
+            ASSERT_TRUE(ftp.Connect() && ftp.SetDirectory("/TRUV/Attendance/2002")) << ftp.LastError().toStdString();
+            ok = ftp.SendFile(local, destination);
+        }
+        ASSERT_TRUE(sinceStop.isValid()) << "never stopped: " << ftp.LastError().toStdString();
+        const qint64 stopToEnd = sinceStop.elapsed();
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(ftp.stopped());
+        EXPECT_LT(stopToEnd, 2000) << "the stop waited for the server";
+        EXPECT_LT(longestGap, 1500) << "the caller's events did not run meanwhile";
+        EXPECT_TRUE(noticed.startsWith("The server stopped answering (nothing for ")) << noticed.toStdString();
+        const QString error = ftp.LastError();
+        EXPECT_TRUE(error.startsWith("Cancelled: the server stopped answering (nothing for ")) << error.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral(" while ") + c.waitedFor)) << error.toStdString();
+        EXPECT_FALSE(error.contains("S3cret-pw"));
+        // Nothing more went out after the stall, and nothing bears the name.
+        const QStringList commands = server.commands();
+        EXPECT_EQ(commands.isEmpty() ? QString() : commands.last(), QString::fromLatin1(c.lastCommand))
+            << commands.join(' ').toStdString();
+        EXPECT_FALSE(QFile::exists(serverRoot() + "/TRUV/Attendance/2002/V2_05_2002_1_99_99202"));
+        if (c.size > 0) EXPECT_EQ(QFileInfo(local).size(), c.size);
+        ftp.Disconnect();
+    }
+}
+
+// A server that answers everything but QUIT: the upload stands, and the end
+// of the session sends QUIT without waiting for the goodbye (the transfer
+// library's limit for it is a minute).
+TEST_F(FtpClientTest, TheEndOfASessionDoesNotWaitForASilentServersGoodbye) {
+    pd::test::LoopbackFtpServer server(serverRoot(), "TRUVUpload", "S3cret-pw", {.stall = "quit"});
+    ASSERT_GT(server.port(), 0);
+    const QString local = makeLocal("V2_05_2002_1_99_99203", 2500);
+    clsFTP ftp;
+    ASSERT_TRUE(ready(ftp, server.port())) << ftp.LastError().toStdString();
+    QString destination;
+    ASSERT_TRUE(ftp.SendFile(local, destination)) << ftp.LastError().toStdString();
+    QElapsedTimer ending;
+    ending.start();
+    ftp.Disconnect();
+    EXPECT_LT(ending.elapsed(), 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.stalled(); }, 5000)) << server.log().toStdString();
+    EXPECT_EQ(server.commands().last(), "QUIT");
+    QFile remote(serverRoot() + "/TRUV/Attendance/2002/V2_05_2002_1_99_99203");
+    ASSERT_TRUE(remote.open(QIODevice::ReadOnly));
+    EXPECT_EQ(remote.readAll(), pattern(2500));
 }
 
 // A server whose disk is full or fills during the upload, or a line cut on
@@ -501,8 +597,10 @@ TEST_F(FtpClientTest, NoByteCopyOfThePasswordOutlivesTheClient) {
 TEST(FtpTransferLibrary, LoadsEveryFunctionOrNoneWithTheReason) {
     const pd::net::TransferLibrary curl = pd::net::loadTransferLibrary(QStringLiteral("curl"), 4);
     ASSERT_TRUE(curl.usable()) << curl.failure.toStdString();
-    EXPECT_TRUE(curl.easy_init && curl.easy_setopt && curl.easy_perform && curl.easy_getinfo && curl.easy_strerror &&
-                curl.easy_cleanup && curl.slist_append && curl.slist_free_all && curl.global_init_mem);
+    EXPECT_TRUE(curl.easy_init && curl.easy_setopt && curl.easy_getinfo && curl.easy_strerror && curl.easy_cleanup &&
+                curl.slist_append && curl.slist_free_all && curl.global_init_mem && curl.multi_init &&
+                curl.multi_add_handle && curl.multi_remove_handle && curl.multi_perform && curl.multi_poll &&
+                curl.multi_info_read && curl.multi_cleanup);
 
     const pd::net::TransferLibrary missing = pd::net::loadTransferLibrary(QStringLiteral("pd-no-such-transfer-library"), 4);
     EXPECT_FALSE(missing.usable());

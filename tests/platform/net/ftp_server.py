@@ -14,7 +14,12 @@ certificate it writes to FILE for the client to trust, and a certificate for
 127.0.0.1 signed by it (kept in FILE.server), and offers explicit TLS (AUTH
 TLS), which it then requires on the control and the data connections. Every command received is
 written to standard error as "CMD <name>", and every data connection whose TLS
-handshake completed as "DATA TLS". Runs until it is ended by its process id.
+handshake completed as "DATA TLS". With --stall it goes silent, as a hung
+server does, keeping every connection open: "connect" sends no greeting,
+"greeting" answers no command after it, "login" none after the login,
+"data" reads --stall-after bytes of an upload and then neither reads nor
+answers, and "quit" answers everything but QUIT; it writes "STALL <where>" to standard error when it goes silent.
+Runs until it is ended by its process id.
 """
 import argparse
 import datetime
@@ -137,6 +142,8 @@ def main():
     ap.add_argument("--keep", type=int, default=-1)
     ap.add_argument("--tls-cert", default="")
     ap.add_argument("--no-size", action="store_true")
+    ap.add_argument("--stall", choices=["connect", "greeting", "login", "data", "quit"], default="")
+    ap.add_argument("--stall-after", type=int, default=1000)
     args = ap.parse_args()
 
     authorizer = DummyAuthorizer()
@@ -158,16 +165,45 @@ def main():
 
         handle_read_event = handle_read
 
-    base, dtp = FTPHandler, CuttingDTP
+    class StallingDTP(CuttingDTP):
+        def handle_read(self):
+            super().handle_read()
+            if self.receive and self.tot_bytes_received >= args.stall_after:
+                # Nothing more is read; the data connection stays open.
+                self.modify_ioloop_events(0)
+                sys.stderr.write("STALL data %d\n" % self.tot_bytes_received)
+                sys.stderr.flush()
+
+        handle_read_event = handle_read
+
+    base, dtp = FTPHandler, StallingDTP if args.stall == "data" else CuttingDTP
     if args.tls_cert:
         from pyftpdlib.handlers import TLS_FTPHandler
         make_certificates(args.tls_cert, args.tls_cert + ".server")
         base, dtp = TLS_FTPHandler, tls_data_handler()
 
     class Handler(base):
+        silent = False
+
+        def handle(self):
+            if args.stall == "connect":
+                self.go_silent("connect")
+                return
+            super().handle()
+
+        def go_silent(self, where):
+            self.silent = True
+            sys.stderr.write("STALL %s\n" % where)
+            sys.stderr.flush()
+
         def pre_process_command(self, line, cmd, arg):
             sys.stderr.write("CMD %s\n" % cmd)
             sys.stderr.flush()
+            if not self.silent and (args.stall == "greeting" or (args.stall == "login" and self.authenticated)
+                                    or (args.stall == "quit" and cmd == "QUIT")):
+                self.go_silent(cmd)
+            if self.silent:
+                return
             if cmd == "SIZE" and args.no_size:
                 self.respond("502 Command not implemented.")
                 return
