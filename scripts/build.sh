@@ -8,7 +8,7 @@
 #   scripts/build.sh --asan     everything under AddressSanitizer and
 #                               UndefinedBehaviorSanitizer, into build-asan/
 #   scripts/build.sh --tsan     the test programs marked THREADED in
-#                               tests/CMakeLists.txt (exchange, database, batch)
+#                               tests/CMakeLists.txt (exchange, database, batch, foundation)
 #                               under ThreadSanitizer, into build-tsan/
 # PD_BUILD_JOBS sets how many compilations run at once (default: all cores).
 set -euo pipefail

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, and runs every test: once in the normal build
 # and once more under AddressSanitizer and UndefinedBehaviorSanitizer; the test
-# programs whose code runs threads of its own (exchange, database, batch) run a
+# programs whose code runs threads of its own (exchange, database, batch, foundation) run a
 # third time under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."

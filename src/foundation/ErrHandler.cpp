@@ -5,10 +5,6 @@
 #include "platform/db/Connection.h"
 #include "platform/files/CheckedFile.h"
 #include "platform/system/ProtectedSetting.h"
-#include "platform/ui/EventLoops.h"
-
-#include <QCoreApplication>
-#include <QThread>
 
 #include <QStringList>
 #include <cstdio>
@@ -63,26 +59,17 @@ void abortProgram() {
 }
 
 bool guarded(const QString& source, const QString& procedure, const std::function<void()>& fn) {
-    // Only on the window thread do procedures nest as the events run them.
-    const bool windowThread = QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
-    struct Depth {
-        bool counted;
-        explicit Depth(bool c) : counted(c) {
-            if (counted) ++ui::guardedDepth();
-        }
-        ~Depth() {
-            if (counted) --ui::guardedDepth();
-        }
-    } depth(windowThread);
-    const bool nested = windowThread && ui::guardedDepth() > 1;
+    // The procedure's run on its thread: the outermost one of its loop holds
+    // an abandon thrown inside it, and ends it when it returns.
+    const ProcedureRun run;
+    const bool nested = !run.outermost();
     // The abandon under way came back as something else, or not at all (a
     // catch on the way swallowed it): it is missed, and the procedure ends as
     // abandoned. Nothing is thrown for it: a procedure run from a window's
     // own loop inside another would throw through that loop; the procedure
     // outside goes on only as far as its next write step.
-    const auto missed = [&] {
+    const auto missed = [] {
         noteAbandonMissed();
-        if (!nested && windowThread) endAbandon();
         return false;
     };
     for (;;) {
@@ -90,14 +77,13 @@ bool guarded(const QString& source, const QString& procedure, const std::functio
         QString description;
         try {
             fn();
-            if (abandonUnderWay() && windowThread) return missed();
+            if (abandonUnderWay()) return missed();
             return true;
         } catch (const ui::Abandoned&) {
             // Nobody was there to answer the work's question: the whole of
             // the work ends (the procedure an event ran), and says nothing.
             // That procedure ends the abandon; until then no write step goes on.
             if (nested) throw;
-            if (windowThread) endAbandon();
             return false;
         } catch (const VbError& e) {
             if (abandonUnderWay()) return missed();

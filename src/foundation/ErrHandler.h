@@ -10,7 +10,9 @@
 //          failed step runs, so no write follows a failed step.
 // A question nobody answers (ui::Abandoned) ends the whole procedure that an
 // event ran, through the procedures it runs, without a report. Until that
-// procedure ends, no write step goes on; a failure that arrives meanwhile, or
+// procedure ends, no write step of its work goes on (on its thread; a
+// procedure that a nested loop's event runs meanwhile is work of its own,
+// whose end ends nothing of it); a failure that arrives meanwhile, or
 // a procedure that returns as if nothing happened (a catch on the way
 // swallowed the abandon), ends it all the same, counted as a missed abandon
 // (platform/runtime/AbandonedWork.h).

@@ -2,10 +2,14 @@
 // swallows the abandon (or turns it into another failure) and the work goes
 // on: each write step the work then takes refuses, nothing is kept, the
 // procedure that the event ran ends as abandoned without a report, the
-// abandon is counted as missed, and the next procedure writes again.
+// abandon is counted as missed, and the next procedure writes again. The
+// abandon is that procedure's, on its thread: another procedure that ends
+// meanwhile (in a doEvents turn, on another thread) neither ends it nor is
+// refused by it.
 #include "foundation/ErrHandler.h"
 
 #include "TestSupport.h"
+#include "foundation/Utilities.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Statement.h"
 #include "platform/files/CheckedFile.h"
@@ -13,15 +17,24 @@
 #include "platform/net/clsFTP.h"
 #include "platform/system/Settings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
 #include <functional>
+#include <memory>
+#include <thread>
 
 using namespace pd;
 
 namespace {
+
+// The question of a choice of data, asked while nobody is there.
+void askNobody() {
+    ui::setUnattended(true);
+    ui::msgBox(QStringLiteral("Which figures?"), ui::mb::YesNo | ui::mb::Question | ui::mb::AbandonWork);
+}
 
 class SwallowedAbandon : public ::testing::Test {
 protected:
@@ -33,11 +46,6 @@ protected:
     void TearDown() override {
         ui::setUnattended(false);
         ui::MsgBoxScript::clear();
-    }
-    // The question of a choice of data, asked while nobody is there.
-    static void askNobody() {
-        ui::setUnattended(true);
-        ui::msgBox(QStringLiteral("Which figures?"), ui::mb::YesNo | ui::mb::Question | ui::mb::AbandonWork);
     }
     long rows() { return conn.scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toLong(); }
 
@@ -77,18 +85,94 @@ const Swallow kSwallowInAnInnerProcedure = [](const std::function<void()>& ask) 
     });
 };
 
+// Runs work on a thread of its own, started and joined here: the thread holds
+// the work and what it captures (the test's connection, files and server).
+void onAWorker(const std::function<void()>& work) {
+    std::thread worker(work);
+    worker.join();
+}
+
+// Runs fn as an event that a doEvents turn of the work delivers.
+void inADoEventsTurn(const std::function<void()>& fn) {
+    bool ran = false;
+    QMetaObject::invokeMethod(
+        qApp, [&] {
+            fn();
+            ran = true;
+        },
+        Qt::QueuedConnection);
+    doEvents();
+    EXPECT_TRUE(ran) << "the turn delivered no event";
+}
+
+// A write step, with what it needs before the question and how its write
+// shows.
+struct Step {
+    const char* name;
+    std::function<void()> before;   // the work's steps before the question
+    std::function<void()> write;    // after it
+    std::function<bool()> written;
+};
+
+// What the work whose question was abandoned did.
+struct Outcome {
+    bool completed = true;   // its procedure returned as completed
+    bool wentOn = false;     // it went on past its write step
+};
+
+// How the work meets the abandon of its question, what of the step's write
+// is kept (written by a procedure whose question was not abandoned), and
+// whether the abandon is missed on its way.
+struct Road {
+    const char* name;
+    std::function<Outcome(const Step&)> run;
+    bool kept;
+    bool missed;
+};
+
+bool procedure(const char* name, const std::function<void()>& fn) {
+    return guarded(QStringLiteral("Work"), QString::fromLatin1(name), fn);
+}
+
+// The work's procedure: the step taken after the question, met as swallow
+// meets it.
+Outcome stepAfterTheQuestion(const Step& s, const Swallow& swallow) {
+    Outcome o;
+    o.completed = procedure("Run", [&] {
+        if (s.before) s.before();
+        swallow(askNobody);
+        s.write();
+        o.wentOn = true;
+    });
+    return o;
+}
+
+Road swallowedThenStep(const char* name, const Swallow& swallow) {
+    return {name, [swallow](const Step& s) { return stepAfterTheQuestion(s, swallow); }, false, true};
+}
+
+// The same on a worker thread.
+Road onAWorkerThenStep(const char* name, const Swallow& swallow, bool missed) {
+    return {name,
+            [swallow](const Step& s) {
+                Outcome o;
+                onAWorker([&] { o = stepAfterTheQuestion(s, swallow); });
+                return o;
+            },
+            false, missed};
+}
+
+const Swallow kLetThrough = [](const std::function<void()>& ask) { ask(); };
+
 }  // namespace
 
-TEST_F(SwallowedAbandon, EveryWriteStepAfterASwallowedAbandonRefusesAndTheProcedureEndsAbandoned) {
+TEST_F(SwallowedAbandon, TheAbandonRefusesEveryWriteStepOfItsOwnProcedureAndEndsWithItExactly) {
     sys::Settings::set(QStringLiteral("Figures"), QStringLiteral("kept"));
-    struct Case {
-        const char* name;
-        std::function<void()> before;   // the work's steps before the question
-        std::function<void()> write;    // after it
-        std::function<bool()> written;
-    };
     const QString file = dir.file("out.txt");
-    const std::vector<Case> cases = {
+    test::makeScriptedDb(dir.file("pages.db"), QStringLiteral("CREATE TABLE T (V INTEGER); INSERT INTO T VALUES (5);"));
+    db::Connection pages;
+    pages.open(test::connectionStringFor(dir.file("pages.db")));
+    std::vector<Step> steps = {
         {"a database write outside a transaction", {},
          [&] { conn.execute(QStringLiteral("INSERT INTO T VALUES (1)")); }, [&] { return rows() > 0; }},
         {"the commit of a transaction whose rows were written before the question",
@@ -112,48 +196,145 @@ TEST_F(SwallowedAbandon, EveryWriteStepAfterASwallowedAbandonRefusesAndTheProced
              s.run();
          },
          [&] { return rows() > 0; }},
+        {"a copy of another database's pages", {}, [&] { conn.copyPagesFrom(pages); },
+         [&] { return rows() > 0; }},
         {"a file through the checked writer", {}, [&] { files::writeFile(file, "figures"); },
          [&] { return QFile::exists(file); }},
         {"a settings value", {}, [] { sys::Settings::set(QStringLiteral("Figures"), QStringLiteral("overwritten")); },
          [] { return sys::Settings::get(QStringLiteral("Figures")) != QLatin1String("kept"); }},
     };
-    const std::vector<std::pair<const char*, Swallow>> swallows = {
-        {"catch (...)", kSwallowEverything},
-        {"catch (const std::exception&)", kSwallowAsAnException},
-        {"a catch that raises another error", kTurnIntoAnError},
-        {"an inner procedure's catch (...)", kSwallowInAnInnerProcedure},
+    // An upload: whatever reaches the server (a user name, a file) is written.
+    std::unique_ptr<test::LoopbackFtpServer> server;
+    qsizetype commandsBefore = 0;
+    const QString uploaded = dir.file("server/V2_05_2002_2_01");
+    if (test::pyftpdlibAvailable()) {
+        QDir(dir.path()).mkpath(QStringLiteral("server"));
+        server = std::make_unique<test::LoopbackFtpServer>(dir.file("server"), QStringLiteral("TRUVUpload"),
+                                                           QStringLiteral("Pw-123"));
+        ASSERT_GT(server->port(), 0);
+        const QString source = dir.file("V2_05_2002_2_01");
+        QFile out(source);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("figures");
+        out.close();
+        steps.push_back({"an upload", {},
+                         [&, source] {
+                             net::clsFTP ftp;
+                             ftp.Server = QStringLiteral("127.0.0.1");
+                             ftp.Port = server->port();
+                             ftp.Username = QStringLiteral("TRUVUpload");
+                             ftp.Password = QStringLiteral("Pw-123");
+                             ftp.AllowUnencrypted = [] { return true; };
+                             QString destination;
+                             if (ftp.Connect()) ftp.SendFile(source, destination);
+                             ftp.Disconnect();
+                         },
+                         [&] { return server->commands().size() > commandsBefore || QFile::exists(uploaded); }});
+    } else if (test::inCI()) {
+        ADD_FAILURE() << "python3-pyftpdlib is not installed: the upload was not tried";
+    }
+    const auto undoWrites = [&] {
+        if (conn.inTransaction()) conn.rollbackTrans();
+        conn.execute(QStringLiteral("DELETE FROM T"));
+        QFile::remove(file);
+        sys::Settings::set(QStringLiteral("Figures"), QStringLiteral("kept"));
+        if (server) {
+            QFile::remove(uploaded);
+            commandsBefore = server->commands().size();
+        }
     };
-    for (const auto& [how, swallow] : swallows)
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(how) + ", then " + c.name);
+
+    const std::vector<Road> roads = {
+        swallowedThenStep("catch (...), then the step", kSwallowEverything),
+        swallowedThenStep("catch (const std::exception&), then the step", kSwallowAsAnException),
+        swallowedThenStep("a catch that raises another error", kTurnIntoAnError),
+        swallowedThenStep("an inner procedure's catch (...), then the step", kSwallowInAnInnerProcedure),
+        {"catch (...), another procedure ends in a doEvents turn, then the step",
+         [](const Step& s) {
+             Outcome o;
+             o.completed = procedure("Run", [&] {
+                 if (s.before) s.before();
+                 kSwallowEverything(askNobody);
+                 inADoEventsTurn([] { EXPECT_TRUE(procedure("Other", [] {})); });
+                 s.write();
+                 o.wentOn = true;
+             });
+             return o;
+         },
+         false, true},
+        {"catch (...), then the step in a procedure of a doEvents turn",
+         [](const Step& s) {
+             Outcome o;
+             o.completed = procedure("Run", [&] {
+                 kSwallowEverything(askNobody);
+                 inADoEventsTurn([&] {
+                     EXPECT_TRUE(procedure("Other", [&] {
+                         if (s.before) s.before();
+                         s.write();
+                     }));
+                 });
+             });
+             return o;
+         },
+         true, true},
+        {"a procedure of a doEvents turn swallows its abandon, then the work around it takes the step",
+         [](const Step& s) {
+             Outcome o;
+             EXPECT_TRUE(procedure("Run", [&] {
+                 if (s.before) s.before();
+                 inADoEventsTurn([&] { o.completed = procedure("Other", [] { kSwallowEverything(askNobody); }); });
+                 s.write();
+             }));
+             return o;
+         },
+         true, true},
+        {"catch (...), and nothing after it",
+         [](const Step&) {
+             Outcome o;
+             o.completed = procedure("Run", [] { kSwallowEverything(askNobody); });
+             return o;
+         },
+         false, true},
+        {"catch (...) on a worker thread, and nothing after it",
+         [](const Step&) {
+             Outcome o;
+             onAWorker([&] { o.completed = procedure("Run", [] { kSwallowEverything(askNobody); }); });
+             return o;
+         },
+         false, true},
+        onAWorkerThenStep("catch (...) on a worker thread, then the step there", kSwallowEverything, true),
+        onAWorkerThenStep("the abandon arrives at a worker thread's procedure", kLetThrough, false),
+    };
+    for (const Road& road : roads)
+        for (const Step& step : steps) {
+            SCOPED_TRACE(std::string(road.name) + ": " + step.name);
+            undoWrites();
             ui::MsgBoxScript::clear();
             const int missed = missedAbandons();
-            bool wentOn = false;
-            const bool completed = guarded(QStringLiteral("Work"), QStringLiteral("Run"), [&] {
-                if (c.before) c.before();
-                swallow(askNobody);
-                c.write();
-                wentOn = true;
-            });
-            ui::setUnattended(false);
+            const Outcome o = road.run(step);
+            EXPECT_FALSE(o.completed) << "the abandoned procedure returned as completed";
+            EXPECT_FALSE(o.wentOn) << "the write step did not refuse";
             if (conn.inTransaction()) conn.rollbackTrans();
-            EXPECT_FALSE(completed);
-            EXPECT_FALSE(wentOn) << "the write step did not refuse";
-            EXPECT_FALSE(c.written());
-            EXPECT_EQ(missedAbandons(), missed + 1);
+            EXPECT_EQ(step.written(), road.kept);
+            EXPECT_EQ(missedAbandons(), missed + (road.missed ? 1 : 0));
             EXPECT_FALSE(abandonUnderWay());
             // The question only: no "Exception" box for what followed it.
             EXPECT_EQ(ui::MsgBoxScript::shown().size(), 1u);
-            // The abandon is over: the next procedure writes.
-            EXPECT_TRUE(guarded(QStringLiteral("Work"), QStringLiteral("Next"), [&] {
-                if (c.before) c.before();
-                c.write();
+            // The abandon is over, on every thread: the next procedure writes,
+            // while nobody is there still.
+            try {
+                undoWrites();
+            } catch (const AbandonedWork&) {
+                ADD_FAILURE() << "the abandon outlived its procedure";
+            }
+            EXPECT_TRUE(procedure("Next", [&] {
+                if (step.before) step.before();
+                step.write();
             }));
-            EXPECT_TRUE(c.written());
-            conn.execute(QStringLiteral("DELETE FROM T"));
-            QFile::remove(file);
-            sys::Settings::set(QStringLiteral("Figures"), QStringLiteral("kept"));
+            EXPECT_TRUE(step.written());
+            ui::setUnattended(false);
         }
+    undoWrites();
 }
 
 // Not swallowed, the abandon ends its procedure at once and is no missed one.

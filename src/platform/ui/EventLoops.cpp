@@ -12,7 +12,6 @@ namespace {
 int gWorkDepth = 0;
 int gLoopDepth = 0;
 CountedLoop* gInnermost = nullptr;
-int gGuardedDepth = 0;
 
 // The dynamic property that holds a window's work depth at its last show.
 constexpr const char* kWorkAtShow = "pdWorkAtShow";
@@ -37,19 +36,15 @@ WorkUnderWay::~WorkUnderWay() { --gWorkDepth; }
 int workDepth() { return gWorkDepth; }
 
 CountedLoop::CountedLoop(QWidget* waitsOn)
-    : m_waitsOn(waitsOn), m_outer(gInnermost), m_guardedAtStart(gGuardedDepth), m_workAtStart(gWorkDepth) {
+    : m_waitsOn(waitsOn), m_outer(gInnermost), m_workAtStart(gWorkDepth) {
     ++gLoopDepth;
     gInnermost = this;
-    gGuardedDepth = 0;
 }
 
 CountedLoop::~CountedLoop() {
-    gGuardedDepth = m_guardedAtStart;
     gInnermost = m_outer;
     --gLoopDepth;
 }
-
-int& guardedDepth() { return gGuardedDepth; }
 
 int countedLoopDepth() { return gLoopDepth; }
 

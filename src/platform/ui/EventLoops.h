@@ -7,6 +7,8 @@
 // while work or a counted loop is under way, and it lets go only windows
 // that wait for a person (waitsForAPerson), whatever opened them.
 
+#include "platform/runtime/AbandonedWork.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -38,17 +40,14 @@ public:
 private:
     QPointer<QWidget> m_waitsOn;
     CountedLoop* m_outer = nullptr;
-    int m_guardedAtStart = 0;
+    // A procedure that an event of the loop runs is the outermost of its
+    // own, whatever runs the loop (platform/runtime/AbandonedWork.h).
+    NestedLoopRun m_procedures;
     int m_workAtStart = 0;   // the work under way when the loop began
     friend QWidget* innermostWaitingWindow();
     friend bool eventsRunAsCounted();
     friend bool waitsForAPerson(const QWidget*);
 };
-
-// How many guarded procedures (foundation/ErrHandler.h) run since the
-// innermost counted loop began: a procedure that an event of a loop runs is
-// the outermost of its own, whatever runs the loop.
-int& guardedDepth();
 
 // How many counted loops run.
 int countedLoopDepth();
