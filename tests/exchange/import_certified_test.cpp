@@ -531,10 +531,11 @@ TEST_F(CertifiedImportTest, ACountyOfficesFileOfAnOutOfCountySelpaItAdministersR
         EXPECT_EQ(dump(target, "SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, CONTACT FROM ImportContactInfo WHERE FISCAL_YEAR = "
                                "2002 AND PERIOD_ID = 1"),
                   f.contact ? QStringList{QString::fromLatin1(f.contact)} : QStringList{});
-        if (!f.contact)
+        if (!f.contact) {
             EXPECT_TRUE(m.log.contains("Not Imported: ImportContactInfo, row with COUNTY_ID = 99, SCHOOL_DISTRICT_ID = "
                                        "10991, SCHOOL_ID = 0: its LEA is outside the file's scope"))
                 << m.log.toStdString();
+        }
     }
 }
 
