@@ -23,6 +23,9 @@ struct Worked {
     double figure;
 };
 
+// Inputs of a table's row: columns and values.
+using Inputs = std::vector<std::pair<const char*, double>>;
+
 class WorkedFiguresTest : public WorksheetCalcTest {
 protected:
     std::vector<const char*> cleared() const override {
@@ -37,10 +40,25 @@ protected:
         ui::MsgBoxScript::clear();
         WorksheetCalcTest::TearDown();
     }
+    void insertRow(const char* table, const Inputs& inputs) {
+        QStringList names;
+        db::Params values;
+        for (const auto& [column, v] : inputs) {
+            names << QLatin1String(column);
+            values.push_back(Variant(v));
+        }
+        QStringList marks;
+        for (qsizetype i = 0; i < names.size(); ++i) marks << QStringLiteral("?");
+        insert(table, {});
+        conn.execute(QStringLiteral("UPDATE %1 SET %2").arg(QLatin1String(table), names.join(QStringLiteral(" = ?, ")) +
+                                                                                      QStringLiteral(" = ?")),
+                     values);
+    }
 
     // Every worked line as the current row holds it, but for the noise of
     // binary arithmetic (a part in 10^13, far below a cent).
-    void expectWorked(std::initializer_list<Worked> lines) {
+    void expectWorked(std::initializer_list<Worked> lines) { expectWorked(std::vector<Worked>(lines)); }
+    void expectWorked(const std::vector<Worked>& lines) {
         for (const Worked& w : lines) {
             const Variant v = value(w.column);
             ASSERT_FALSE(v.isNull() || v.isEmpty()) << w.column << " is empty";
@@ -173,6 +191,145 @@ TEST_F(WorkedFiguresTest, CommunityDaySchool) {
                   {"IncentiveRate", 3.4567},
                   {"AftSchlSupAtt", 87.11},            // A-28 = A-26 x A-27 = 87.113160875
                   {"TotCommDayAdlFund", 104858.9921}});   // A-29 = A-5 + A-15 + A-23 + A-28
+}
+
+// The supplemental instruction worksheet, one district at or above every
+// threshold and small districts in each of the three small-district rules.
+// Worked from the steps: a cap is enrollment x cap factor x hours per pupil
+// (the core cap in whole hours, a half to even; the intensive reading cap
+// and the retention cap rounded to whole hours as their captions say); the
+// hours counted the greater of the cap and the minimum 1,000.375; the fundable
+// hours the lesser of those and the pupil hours; a full amount fundable hours
+// x 3.4567 (the core one in whole dollars, a half to even; the intensive
+// reading one in whole dollars as its caption says, its enrollment in a small
+// district); the small-district amounts fundable hours x 2.3456 up to
+// 2,000.375 hours, 12,345.675 up to 5,000.875 hours, fundable hours x 3.4567
+// above (in cents; in whole dollars for intensive reading); the retention,
+// at-risk and remedial amounts hours x 3.4567 in whole dollars, the
+// low-test-score amount in cents; every total adds or chooses what its lines
+// hold.
+TEST_F(WorkedFiguresTest, SupplementalInstruction) {
+    struct Case {
+        const char* name;
+        Inputs preload, attendance;
+        std::vector<Worked> lines;
+    } cases[] = {
+        {"every program at or above its threshold",
+         {{"PYCBEDSK12", 1500.625}, {"PYCBEDSK12L", 1100.375}, {"PYCBEDSK4", 1200.875}, {"PYCBEDS78", 900.125},
+          {"PYCBEDS26", 650.375}},
+         {{"ELEM_SUMMERSCHL_GRADEK12_CORE", 7000.125}, {"HIGH_SUMMERSCHL_GRADEK12_CORE", 1234.0625},
+          {"ELEM_SUMMERSCHL_INT_K4", 3000.375}, {"HIGH_SUMMERSCHL_INT_K4", 450.0625},
+          {"ELEM_SUMMERSCHL_GRADE7TO8_INT", 2500.25}, {"HIGH_SUMMERSCHL_GRADE7TO8_INT", 1200.0625},
+          {"ELEM_SUMMERSCHL_RISK_7TO9", 100.125}, {"HIGH_SUMMERSCHL_RISK_7TO9", 20.0625},
+          {"ELEM_SUMMERSCHL_RISK_2TO6", 50.375}, {"HIGH_SUMMERSCHL_RISK_2TO6", 10.0625},
+          {"ELEM_SUMMERSCHL_RISK_2TO6_1", 300.125}, {"ELEM_SUMMERSCHL_STAR_2TO6_1", 400.0625},
+          {"ELEM_SUMMERSCHL_GRADE7TO12", 75.125}, {"HIGH_SUMMERSCHL_GRADE7TO12", 5.0625}},
+         {{"PYCBEDSK12C", 1500.625}, {"MaxFundHrs", 9464}, {"ActualHourCORE", 9464}, {"NumPupHrs", 8234.1875},
+          {"NumPupHrsC", 3450.4375}, {"NumPupHrsD", 3700.3125}, {"NumPupHrsE1", 120.1875}, {"NumPupHrsE2", 60.4375},
+          {"NumPupHrsE3", 700.1875}, {"RiskofReten", 300.125}, {"LowStarPupil", 400.0625},
+          {"RemedialHours", 80.1875}, {"FundHrs", 8234.1875}, {"TotCoreFund", 28463}, {"TotCoreFundAdj1", 0},
+          {"TotCoreFundAdj2", 0}, {"TotCoreFundAdj3", 0}, {"TotCoreFundAdj", 28463}, {"PYCBEDSK12E", 1100.375},
+          {"PYCBEDSK4", 1200.875}, {"MaxFundHrsC", 6852}, {"ActualHourIntensiveReading", 6852},
+          {"FundHrsC", 3450.4375}, {"TotCoreFundC", 11927}, {"TotCoreFundAdjC1", 0}, {"TotCoreFundAdjC2", 0},
+          {"TotCoreFundAdjC3", 11927}, {"TotCoreFundAdjC", 11927}, {"PYCBEDS78", 900.125},
+          {"MaxFundHrsD", 6649.8422109375}, {"ActualHourIntensiveAlgebra", 6649.8422109375}, {"FundHrsD", 3700.3125},
+          {"TotCoreFundD", 12790.87}, {"TotCoreFundAdjD1", 0}, {"TotCoreFundAdjD2", 0}, {"TotCoreFundAdjD3", 0},
+          {"TotCoreFundAdjD", 12790.87}, {"TotRetnFund", 415}, {"TotRisk", 209}, {"PYCBEDS26", 650.375},
+          {"MaxFundHrsE", 2602}, {"FundHrsE", 700.1875}, {"TotStarFund", 2420.34}, {"TotE", 3044.34},
+          {"TotalRemedialFund", 277}, {"TotSupp", 56225.21}}},
+        {"small districts, few hours: the reduced rate on the minimum cap",
+         {{"PYCBEDSK12", 150.625}, {"PYCBEDSK12L", 300.375}, {"PYCBEDSK4", 150.875}, {"PYCBEDS78", 130.625},
+          {"PYCBEDS26", 650.375}},
+         {{"ELEM_SUMMERSCHL_GRADEK12_CORE", 1500.125}, {"HIGH_SUMMERSCHL_GRADEK12_CORE", 0.0625},
+          {"ELEM_SUMMERSCHL_INT_K4", 1200.375}, {"HIGH_SUMMERSCHL_INT_K4", 100.0625},
+          {"ELEM_SUMMERSCHL_GRADE7TO8_INT", 1200.375}, {"HIGH_SUMMERSCHL_GRADE7TO8_INT", 0.0625},
+          {"ELEM_SUMMERSCHL_RISK_7TO9", 100.125}, {"HIGH_SUMMERSCHL_RISK_7TO9", 20.0625},
+          {"ELEM_SUMMERSCHL_RISK_2TO6", 50.375}, {"HIGH_SUMMERSCHL_RISK_2TO6", 10.0625},
+          {"ELEM_SUMMERSCHL_RISK_2TO6_1", 1000.125}, {"ELEM_SUMMERSCHL_STAR_2TO6_1", 1500.0625},
+          {"ELEM_SUMMERSCHL_GRADE7TO12", 75.125}, {"HIGH_SUMMERSCHL_GRADE7TO12", 5.0625}},
+         {{"PYCBEDSK12C", 150.625}, {"MaxFundHrs", 950}, {"ActualHourCORE", 1000.375}, {"NumPupHrs", 1500.1875},
+          {"NumPupHrsC", 1300.4375}, {"NumPupHrsD", 1200.4375}, {"NumPupHrsE1", 120.1875}, {"NumPupHrsE2", 60.4375},
+          {"NumPupHrsE3", 2500.1875}, {"RiskofReten", 1000.125}, {"LowStarPupil", 1500.0625},
+          {"RemedialHours", 80.1875}, {"FundHrs", 1000.375}, {"TotCoreFund", 0}, {"TotCoreFundAdj1", 2346.48},
+          {"TotCoreFundAdj2", 0}, {"TotCoreFundAdj3", 0}, {"TotCoreFundAdj", 2346.48}, {"PYCBEDSK12E", 300.375},
+          {"PYCBEDSK4", 150.875}, {"MaxFundHrsC", 861}, {"ActualHourIntensiveReading", 1000.375},
+          {"FundHrsC", 1000.375}, {"TotCoreFundC", 300}, {"TotCoreFundAdjC1", 2346}, {"TotCoreFundAdjC2", 0},
+          {"TotCoreFundAdjC3", 0}, {"TotCoreFundAdjC", 2346}, {"PYCBEDS78", 130.625},
+          {"MaxFundHrsD", 965.0166796875}, {"ActualHourIntensiveAlgebra", 1000.375}, {"FundHrsD", 1000.375},
+          {"TotCoreFundD", 0}, {"TotCoreFundAdjD1", 2346.48}, {"TotCoreFundAdjD2", 0}, {"TotCoreFundAdjD3", 0},
+          {"TotCoreFundAdjD", 2346.48}, {"TotRetnFund", 415}, {"TotRisk", 209}, {"PYCBEDS26", 650.375},
+          {"MaxFundHrsE", 2602}, {"FundHrsE", 2500.1875}, {"TotStarFund", 8642.4}, {"TotE", 9266.4},
+          {"TotalRemedialFund", 277}, {"TotSupp", 16305.36}}},
+        {"small districts, middling hours: the minimum amount",
+         {{"PYCBEDSK12", 400.625}, {"PYCBEDSK12L", 300.375}, {"PYCBEDSK4", 700.625}, {"PYCBEDS78", 500.625},
+          {"PYCBEDS26", 650.375}},
+         {{"ELEM_SUMMERSCHL_GRADEK12_CORE", 3000.125}, {"HIGH_SUMMERSCHL_GRADEK12_CORE", 0.0625},
+          {"ELEM_SUMMERSCHL_INT_K4", 3000.375}, {"HIGH_SUMMERSCHL_INT_K4", 100.0625},
+          {"ELEM_SUMMERSCHL_GRADE7TO8_INT", 3000.375}, {"HIGH_SUMMERSCHL_GRADE7TO8_INT", 0.0625},
+          {"ELEM_SUMMERSCHL_RISK_7TO9", 100.125}, {"HIGH_SUMMERSCHL_RISK_7TO9", 20.0625},
+          {"ELEM_SUMMERSCHL_RISK_2TO6", 50.375}, {"HIGH_SUMMERSCHL_RISK_2TO6", 10.0625},
+          {"ELEM_SUMMERSCHL_RISK_2TO6_1", 1000.125}, {"ELEM_SUMMERSCHL_STAR_2TO6_1", 1500.0625},
+          {"ELEM_SUMMERSCHL_GRADE7TO12", 75.125}, {"HIGH_SUMMERSCHL_GRADE7TO12", 5.0625}},
+         {{"PYCBEDSK12C", 400.625}, {"MaxFundHrs", 2527}, {"ActualHourCORE", 2527}, {"NumPupHrs", 3000.1875},
+          {"NumPupHrsC", 3100.4375}, {"NumPupHrsD", 3000.4375}, {"NumPupHrsE1", 120.1875}, {"NumPupHrsE2", 60.4375},
+          {"NumPupHrsE3", 2500.1875}, {"RiskofReten", 1000.125}, {"LowStarPupil", 1500.0625},
+          {"RemedialHours", 80.1875}, {"FundHrs", 2527}, {"TotCoreFund", 0}, {"TotCoreFundAdj1", 0},
+          {"TotCoreFundAdj2", 12345.68}, {"TotCoreFundAdj3", 0}, {"TotCoreFundAdj", 12345.68},
+          {"PYCBEDSK12E", 300.375}, {"PYCBEDSK4", 700.625}, {"MaxFundHrsC", 3998},
+          {"ActualHourIntensiveReading", 3998}, {"FundHrsC", 3100.4375}, {"TotCoreFundC", 300},
+          {"TotCoreFundAdjC1", 0}, {"TotCoreFundAdjC2", 12346}, {"TotCoreFundAdjC3", 0}, {"TotCoreFundAdjC", 12346},
+          {"PYCBEDS78", 500.625}, {"MaxFundHrsD", 3698.4610546875}, {"ActualHourIntensiveAlgebra", 3698.4610546875},
+          {"FundHrsD", 3000.4375}, {"TotCoreFundD", 0}, {"TotCoreFundAdjD1", 0}, {"TotCoreFundAdjD2", 12345.68},
+          {"TotCoreFundAdjD3", 0}, {"TotCoreFundAdjD", 12345.68}, {"TotRetnFund", 415}, {"TotRisk", 209},
+          {"PYCBEDS26", 650.375}, {"MaxFundHrsE", 2602}, {"FundHrsE", 2500.1875}, {"TotStarFund", 8642.4},
+          {"TotE", 9266.4}, {"TotalRemedialFund", 277}, {"TotSupp", 46303.76}}},
+        {"small districts, many hours: the regular rate",
+         {{"PYCBEDSK12", 900.375}, {"PYCBEDSK12L", 300.375}, {"PYCBEDSK4", 1500.375}, {"PYCBEDS78", 780.625},
+          {"PYCBEDS26", 650.375}},
+         {{"ELEM_SUMMERSCHL_GRADEK12_CORE", 6000.5}, {"HIGH_SUMMERSCHL_GRADEK12_CORE", 0.0625},
+          {"ELEM_SUMMERSCHL_INT_K4", 6000.5}, {"HIGH_SUMMERSCHL_INT_K4", 0.125},
+          {"ELEM_SUMMERSCHL_GRADE7TO8_INT", 6000.5}, {"HIGH_SUMMERSCHL_GRADE7TO8_INT", 0.0625},
+          {"ELEM_SUMMERSCHL_RISK_7TO9", 100.125}, {"HIGH_SUMMERSCHL_RISK_7TO9", 20.0625},
+          {"ELEM_SUMMERSCHL_RISK_2TO6", 50.375}, {"HIGH_SUMMERSCHL_RISK_2TO6", 10.0625},
+          {"ELEM_SUMMERSCHL_RISK_2TO6_1", 1000.125}, {"ELEM_SUMMERSCHL_STAR_2TO6_1", 1500.0625},
+          {"ELEM_SUMMERSCHL_GRADE7TO12", 75.125}, {"HIGH_SUMMERSCHL_GRADE7TO12", 5.0625}},
+         {{"PYCBEDSK12C", 900.375}, {"MaxFundHrs", 5678}, {"ActualHourCORE", 5678}, {"NumPupHrs", 6000.5625},
+          {"NumPupHrsC", 6000.625}, {"NumPupHrsD", 6000.5625}, {"NumPupHrsE1", 120.1875}, {"NumPupHrsE2", 60.4375},
+          {"NumPupHrsE3", 2500.1875}, {"RiskofReten", 1000.125}, {"LowStarPupil", 1500.0625},
+          {"RemedialHours", 80.1875}, {"FundHrs", 5678}, {"TotCoreFund", 0}, {"TotCoreFundAdj1", 0},
+          {"TotCoreFundAdj2", 0}, {"TotCoreFundAdj3", 19627.14}, {"TotCoreFundAdj", 19627.14},
+          {"PYCBEDSK12E", 300.375}, {"PYCBEDSK4", 1500.375}, {"MaxFundHrsC", 8561},
+          {"ActualHourIntensiveReading", 8561}, {"FundHrsC", 6000.625}, {"TotCoreFundC", 300},
+          {"TotCoreFundAdjC1", 0}, {"TotCoreFundAdjC2", 0}, {"TotCoreFundAdjC3", 20742}, {"TotCoreFundAdjC", 20742},
+          {"PYCBEDS78", 780.625}, {"MaxFundHrsD", 5767.0135546875}, {"ActualHourIntensiveAlgebra", 5767.0135546875},
+          {"FundHrsD", 5767.0135546875}, {"TotCoreFundD", 0}, {"TotCoreFundAdjD1", 0}, {"TotCoreFundAdjD2", 0},
+          {"TotCoreFundAdjD3", 19934.84}, {"TotCoreFundAdjD", 19934.84}, {"TotRetnFund", 415}, {"TotRisk", 209},
+          {"PYCBEDS26", 650.375}, {"MaxFundHrsE", 2602}, {"FundHrsE", 2500.1875}, {"TotStarFund", 8642.4},
+          {"TotE", 9266.4}, {"TotalRemedialFund", 277}, {"TotSupp", 69570.38}}},
+
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        param({{"SuppInsFactor1", Variant(0.0525)}, {"SuppInsFactor1a", Variant(0.0475)},
+               {"SuppInsFactor1b", Variant(0.0615)}, {"SuppInsFactor1c", Variant(0.0333)},
+               {"SuppInsFactor2", Variant(120.125)}, {"SuppInsFactor3", Variant(1000.375)},
+               {"SuppInsFactor4", Variant(1000.625)}, {"SuppInsFactor4a", Variant(800.375)},
+               {"SuppInsFactor5", Variant(3.4567)}, {"SuppInsFactor6", Variant(2.3456)},
+               {"SuppInsFactor7", Variant(5000.875)}, {"SuppInsFactor8", Variant(12345.675)},
+               {"SuppInsFactor8a", Variant(2000.375)}});
+        insertRow("Preload", c.preload);
+        insertRow("ATT_SD", c.attendance);
+        worksheet("SuppIns");
+        ASSERT_TRUE(calculate("SuppIns")) << server.LastFailure().toStdString();
+        expectWorked({{"SuppInsFactor1", 0.0525}, {"SuppInsFactor1a", 0.0475}, {"SuppInsFactor1b", 0.0615},
+                      {"SuppInsFactor1c", 0.0333}, {"SuppInsFactor2", 120.125}, {"SuppInsFactor3", 1000.375},
+                      {"SuppInsFactor4", 1000.625}, {"SuppInsFactor4a", 800.375}, {"SuppInsFactor5", 3.4567},
+                      {"SuppInsFactor6", 2.3456}, {"SuppInsFactor7", 5000.875}, {"SuppInsFactor8", 12345.675},
+                      {"SuppInsFactor8a", 2000.375}});
+        expectWorked(c.lines);
+        TearDown();
+    }
 }
 
 }  // namespace
