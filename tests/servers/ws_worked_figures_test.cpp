@@ -29,8 +29,13 @@ using Inputs = std::vector<std::pair<const char*, double>>;
 class WorkedFiguresTest : public WorksheetCalcTest {
 protected:
     std::vector<const char*> cleared() const override {
-        return {"Param",           "Preload",          "DistrictLimitK12", "BRL_SD_NSES_ADA", "BRL_SD_NSHS_ADA",
-                "BRL_SD_NSCHS_ADA", "OVM_LEAS",        "ATT_SD"};
+        return {"Param",      "Preload",     "DistrictLimitK12", "BRL_SD_NSES_ADA", "BRL_SD_NSHS_ADA",
+                "BRL_SD_NSCHS_ADA", "OVM_LEAS", "ATT_SD",     "BrlSdRlada",       "DistMeals",
+                "PersSfty",   "FundsTr",     "DistBTS",          "OneTime",         "BAidGAdj",
+                "RevLtAdj",   "DistLoRev",   "RevCalc",          "DistRevLt",       "BrlSdNses",
+                "BrlSdNshs",  "BrlSdNschs",  "CtySpClass",       "CtyPersSfty",     "CtyLocRev",
+                "CtyCds",     "CtyBts",      "CtySuppIns",       "AttCoe",          "CountyRevenueLimitFormO",
+                "CtyRevLmt"};
     }
     void SetUp() override {
         WorksheetCalcTest::SetUp();
@@ -330,6 +335,92 @@ TEST_F(WorkedFiguresTest, SupplementalInstruction) {
         expectWorked(c.lines);
         TearDown();
     }
+}
+
+// The county office revenue limit: the lines it copies from the county
+// worksheets and forms as they hold them, the rates per ADA as
+// computed, the amounts priced by them and by the factors (A-5, A-9, A-12,
+// A-15, D-4, D-10) in cents, every total as it adds.
+TEST_F(WorkedFiguresTest, CountyOfficeRevenueLimit) {
+    const std::pair<const char*, Variant> office{"School_District_ID", Variant(10991)};
+    param({{"COLA", Variant(1.0234)}, {"AppPgmFactor", Variant(3.1234)},
+           {"StatewideAverageRevenueLimitGrowth", Variant(5123.4567)}});
+    insert("Preload", {office, {"PYBaseRevLtADA11", Variant(4567.891)}, {"PYAnnADA", Variant(12.3456)},
+                       {"PYBaseRevLtADAOt", Variant(3456.789)}, {"PYAmt", Variant(7.6543)},
+                       {"PYAmt1", Variant(2345.6789)}});
+    insert("CtySpClass", {office, {"TotPrevSect", Variant(1234.5678)}, {"VocMultiplyres", Variant(234.5678)},
+                          {"SumOfPreTwo", Variant(345.6789)}});
+    insert("CtyPersSfty", {office, {"PersTotPersAdj", Variant(-30.125)}});
+    insert("CtyLocRev", {office, {"TotCtyLocRev", Variant(400.125)}});
+    insert("CtyCds", {office, {"TotCDSRevLtFund", Variant(10.125)}, {"AddlnFund", Variant(20.375)},
+                      {"TotCommDaySchlAddln", Variant(30.625)}});
+    insert("CtyBts", {office, {"TotBTS", Variant(40.875)}});
+    insert("CtySuppIns", {office, {"TotCoreFundAdj", Variant(50.125)}, {"TotRetnFund", Variant(60.375)}});
+    insert("AttCoe", {office, {"ADAStudentsonFulltimeIndependentStudyElementary", Variant(2.125)},
+                      {"ADAStudentsonFulltimeIndependentStudyHigh", Variant(3.0625)},
+                      {"SpecializedSchoolsElementary", Variant(1.125)}, {"SpecializedSchoolsHigh", Variant(1.0625)}});
+    insert("CountyRevenueLimitFormO",
+           {office, {"ExcessEducationRevenueAugmentationFund", Variant(100.125)},
+            {"ReceiptsCountyBoardSupervisors", Variant(38000.375)},
+            {"FederalCategoricalAidOtherThanSpecialEducation", Variant(96000.625)}, {"Expenditure", Variant(500.125)},
+            {"PaymentsRequired", Variant(600.375)}});
+    insert("RevCalc", {office, {"TotUnEmpRev", Variant(1500.125)}});
+    insert("CtyRevLmt", {office, {"OtPurpADA", Variant(4.5678)}, {"MinTeachSal", Variant(12.3456)},
+                         {"UnEmpIns7576", Variant(1000.0625)}, {"AdultEdRev", Variant(700.125)},
+                         {"CommSchlAccc", Variant(800.375)}});
+    rows = std::make_unique<db::Recordset>();
+    rows->open("SELECT * FROM CtyRevLmt", conn);
+    rows->moveFirst();
+    ASSERT_TRUE(calculate("CtyRevLmt")) << server.LastFailure().toStdString();
+    // A-1 adds the special classes' three section totals; A-18 = A-5 + A-9 +
+    // A-17; B-3 = B-1 - B-2; B-5 = A-18 + B-3 + B-4; C-5 = C-2 + C-3 + C-4;
+    // C-6 = B-5 - C-5; D-14 adds the money lines of D-1 to D-13; E-1 = C-6 + D-14.
+    expectWorked({
+                  {"TotSpSchlClass", 1814.8145},
+                  {"PYBaseRevLtADA11", 4567.891},
+                  {"BaseRevLtAADA", 4674.7796494},
+                  {"PYAnnADA", 12.3456},
+                  {"DistSerrevLt", 57712.96},  // A-5  = 57712.95963963264
+                  {"PYBaseRevLtADAOt", 3456.789},
+                  {"OtBaseRevLTADA", 3537.6778626},
+                  {"OtPurpADA", 4.5678},
+                  {"OtMultresult", 16159.4},  // A-9  = 16159.40494078428
+                  {"PYAmt", 7.6543},
+                  {"MinTeachSal", 12.3456},
+                  {"MinAmtEst", 94.5},  // A-12  = 94.49692608
+                  {"PYAmt1", 2345.6789},
+                  {"ColaFact", 1.0234},
+                  {"AmtRep", 2400.57},  // A-15  = 2400.56778626
+                  {"RevLtFund", 10.125},
+                  {"IncFundTot", 40.875},
+                  {"AdjrevLt", 73913.235},
+                  {"UnEmpIns", 1500.125},  // B-1
+                  {"UnEmpIns7576", 1000.0625},  // B-2
+                  {"AddlnCost", 500.0625},  // B-3
+                  {"AmtsRep", -30.125},  // B-4
+                  {"TotRevLt", 74383.1725},  // B-5
+                  {"StateAidPort", 400.125},  // C-1
+                  {"ExEraf", 100.125},  // C-2
+                  {"RecptCtyBrd", 38000.375},  // C-3
+                  {"FedCatAid", 96000.625},  // C-4
+                  {"TotSourrev", 134101.125},  // C-5
+                  {"TotStateAid", -59717.9525},  // C-6
+                  {"Bills", 500.125},  // D-1
+                  {"Payreq", 600.375},  // D-2
+                  {"AppClockHr", 5.1875},  // D-3
+                  {"AppPgmAid", 16.2},  // D-4  = 16.2026375
+                  {"AdultEdRev", 700.125},  // D-5
+                  {"AddlnFund", 20.375},  // D-6
+                  {"CorePgmFund", 50.125},  // D-7
+                  {"RemPgmFund", 60.375},  // D-8
+                  {"EstAnnADA", 2.1875},  // D-9
+                  {"StateWideBaserevLt", 11207.56},  // D-10  = 11207.56153125
+                  {"CommSchlAccc", 800.375},  // D-11
+                  {"TransEdCalssRevLt", 345.6789},  // D-12
+                  {"AdjAmtCty", 30.625},  // D-13
+                  {"TotOtheCtyInc", 14331.9389},  // D-14
+                  {"GrandTotal", -45386.0136},  // E-1
+    });
 }
 
 }  // namespace
