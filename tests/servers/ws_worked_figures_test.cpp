@@ -423,5 +423,66 @@ TEST_F(WorkedFiguresTest, CountyOfficeRevenueLimit) {
     });
 }
 
+// The district revenue limit: A-3 (the ADA at the base revenue limit per
+// ADA) an amount; every other line a copy, a sum or the basic aid floor of
+// what its sources hold. A-12 = A-6 + A-7 + A-8 + A-9 + A-11; A-20 = A-12 +
+// A-13 + A-14 + A-15 to A-19; A-23 = A-20 - A-21 + A-22; A-27 the greater of
+// over 2,400; A-29 = A-27 + A-28; A-31 = A-29 + A-30.
+TEST_F(WorkedFiguresTest, DistrictRevenueLimit) {
+    param({{"BasicAidFactor", Variant(120.125)}, {"TotStAidPortrevLt", Variant(0.5125)}});
+    insert("RevCalc", {{"TotBaseRevLt", Variant(4567.8912)}, {"TotClassSizeAdj", Variant(-12.3456)},
+                       {"TotUnEmpRev", Variant(1500.125)}});
+    insert("BrlSdRlada", {{"RegChartADA", Variant(1234.5678)}});
+    insert("BrlSdNschs", {{"School_ID", Variant(1)}, {"TotNSCHSRev", Variant(100.125)}});
+    insert("BrlSdNschs", {{"School_ID", Variant(2)}, {"TotNSCHSRev", Variant(200.0625)}});
+    insert("DistMeals", {{"MealsNedy", Variant(50.125)}});
+    insert("OneTime", {{"ProOneTimeAdj", Variant(30.375)}});
+    insert("RevLtAdj", {{"Total", Variant(40.0625)}});
+    insert("DistBTS", {{"IncFund2", Variant(9.125)}});
+    insert("DistrictLimitK12", {{"RevenueLimitAdjustmentpursuantLongerDay", Variant(-100.125)},
+                                {"RevenueLimitAdjustmentpursuantExcessRocp", Variant(-10.0625)}});
+    insert("PersSfty", {{"PersTotPersAdj", Variant(-20.125)}, {"SftyTotPersAdj", Variant(-5.0625)}});
+    insert("FundsTr", {{"TotCoeTrans", Variant(-75.125)}});
+    insert("DistLoRev", {{"TotLocRev", Variant(400.375)}});
+    insert("BAidGAdj", {{"BaAidGuarantee", Variant(2500.375)}, {"TotBAGAdj", Variant(7.125)}});
+    worksheet("DistRevLt");
+    rows->setValue("TotChartBGFund", Variant(2400.125));
+    rows->setValue("BasicAidChoRev", Variant(11.0625));
+    ASSERT_TRUE(calculate("DistRevLt")) << server.LastFailure().toStdString();
+    expectWorked({
+                  {"BaseRevLt", 4567.8912},
+                  {"RevLtADA", 1234.5678},
+                  {"TotBaseRevLt", 5639371.39},  // A-3  = 5639371.38942336
+                  {"AllNSES", 0},
+                  {"AllNSHS", 0},
+                  {"NSCHSRev", 300.1875},
+                  {"TotBaseRevLtNss", 5639371.39},
+                  {"Meals", 50.125},
+                  {"OneTimeRevAdj", 30.375},
+                  {"RevLtAdj", 40.0625},
+                  {"BTSIncFund", 9.125},
+                  {"ClassSizePen", -12.3456},
+                  {"RevLt", 5639479.6069},
+                  {"UnEmpRev", 1500.125},
+                  {"LongDayYrPen", -100.125},
+                  {"ExcROCPRes", -10.0625},
+                  {"PERSAdj", -20.125},
+                  {"PERSSchlSaf", -5.0625},
+                  {"TotCtyTrans", -75.125},
+                  {"TotRevLt", 5641069.4194},
+                  {"LocRev", 400.375},
+                  {"TotChartBGFund", 2400.125},
+                  {"StPortRevLt", 5643069.1694},
+                  {"BasicAidFactor", 120.125},
+                  {"BasicAidGuarant", 2500.375},
+                  {"StAidBfAdjFactor", 0.5125},
+                  {"StAidRevLtBfAdj", 5643069.1694},
+                  {"BasicAdiGuarAdj", 7.125},
+                  {"TotStAidPortrevLt", 5643076.2944},
+                  {"BasicAidChoRev", 11.0625},
+                  {"TotStateAid", 5643087.3569},
+    });
+}
+
 }  // namespace
 }  // namespace pd::test
