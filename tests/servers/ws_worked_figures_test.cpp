@@ -35,7 +35,7 @@ protected:
                 "RevLtAdj",   "DistLoRev",   "RevCalc",          "DistRevLt",       "BrlSdNses",
                 "BrlSdNshs",  "BrlSdNschs",  "CtySpClass",       "CtyPersSfty",     "CtyLocRev",
                 "CtyCds",     "CtyBts",      "CtySuppIns",       "AttCoe",          "CountyRevenueLimitFormO",
-                "CtyRevLmt"};
+                "CtyRevLmt",  "EDS_CS"};
     }
     void SetUp() override {
         WorksheetCalcTest::SetUp();
@@ -481,6 +481,125 @@ TEST_F(WorkedFiguresTest, DistrictRevenueLimit) {
                   {"TotStAidPortrevLt", 5643076.2944},
                   {"BasicAidChoRev", 11.0625},
                   {"TotStateAid", 5643087.3569},
+    });
+}
+
+// The charter general purpose funding, district and county office forms:
+// the amounts per ADA copied as they are, every grant (an ADA at its amount)
+// and the in-lieu local revenue in cents, the totals as they add.
+TEST_F(WorkedFiguresTest, CharterGeneralPurposeFunding) {
+    param({{"GKto3", Variant(5123.4567)}, {"G4to6", Variant(5234.5678)}, {"G7to8", Variant(5345.6789)},
+           {"G9to12", Variant(6123.4567)}, {"TaxPerADA", Variant(987.6543)}, {"SummSchlDFund", Variant(12345.6789)}});
+    auto resident = [&] {
+        rows->setValue("GKto3R", Variant(10.125));
+        rows->setValue("G4to6R", Variant(20.0625));
+        rows->setValue("G7to8R", Variant(30.375));
+        rows->setValue("G9to12R", Variant(40.1875));
+    };
+    worksheet("WsCsBg");
+    resident();
+    rows->setValue("GKto3NR", Variant(1.125));
+    rows->setValue("G4to6NR", Variant(2.0625));
+    rows->setValue("G7to8NR", Variant(3.375));
+    rows->setValue("G9to12NR", Variant(4.1875));
+    ASSERT_TRUE(calculate("WsCsBg")) << server.LastFailure().toStdString();
+    // C-2 prices the eight ADA lines, 111.5 in all.
+    expectWorked({
+                  {"GKto3ADA", 5123.4567},
+                  {"G4to6ADA", 5234.5678},
+                  {"G7to8ADA", 5345.6789},
+                  {"G9to12ADA", 6123.4567},
+                  {"GKto3BGR", 51875},  // A-7 = 5123.4567 x 10.125 = 51874.9990875
+                  {"G4to6BGR", 105018.52},  // A-9 = 5234.5678 x 20.0625 = 105018.5164875
+                  {"G7to8BGR", 162375},  // A-11 = 5345.6789 x 30.375 = 162374.9965875
+                  {"G9to12BGR", 246086.42},  // A-13 = 6123.4567 x 40.1875 = 246086.41613125
+                  {"TotBGR", 565354.94},
+                  {"GKto3BGNR", 5763.89},  // B-2 = 5123.4567 x 1.125 = 5763.8887875
+                  {"G4to6BGNR", 10796.3},  // B-4 = 5234.5678 x 2.0625 = 10796.2960875
+                  {"G7to8BGNR", 18041.67},  // B-6 = 5345.6789 x 3.375 = 18041.6662875
+                  {"G9to12BGNR", 25641.97},  // B-8 = 6123.4567 x 4.1875 = 25641.97493125
+                  {"TotBGNR", 60243.83},  // B-9
+                  {"TotBG", 625598.77},  // B-10
+                  {"TaxPerADA", 987.6543},  // C-1
+                  {"TotTax", 110123.45},  // C-2 = C-1 x 111.5 = 110123.45445
+                  {"StAdiPortionBG", 515475.32},  // C-3 = B-10 - C-2
+                  {"SummSchlDFund", 12345.6789},  // C-4
+                  {"TotStAid", 527820.9989},  // C-5 = C-3 + C-4
+    });
+    worksheet("WsCsBgCoe");
+    resident();
+    rows->setValue("TotTax", Variant(100000.125));
+    ASSERT_TRUE(calculate("WsCsBgCoe")) << server.LastFailure().toStdString();
+    expectWorked({
+                  {"GKto3ADA", 5123.4567},
+                  {"G4to6ADA", 5234.5678},
+                  {"G7to8ADA", 5345.6789},
+                  {"G9to12ADA", 6123.4567},
+                  {"GKto3BGR", 51875},  // A-7 = 5123.4567 x 10.125 = 51874.9990875
+                  {"G4to6BGR", 105018.52},  // A-9 = 5234.5678 x 20.0625 = 105018.5164875
+                  {"G7to8BGR", 162375},  // A-11 = 5345.6789 x 30.375 = 162374.9965875
+                  {"G9to12BGR", 246086.42},  // A-13 = 6123.4567 x 40.1875 = 246086.41613125
+                  {"TotBGR", 565354.94},
+                  {"TotStAid", 465354.815},  // B-2 = A-14 - 100,000.125
+    });
+}
+
+// The charter block grant and categorical block grant: the amounts per ADA
+// and per disadvantaged student copied as they are, each span's funding, the
+// in-lieu property taxes and the disadvantaged students' funding in cents,
+// the lesser of two lines and the totals as they come.
+TEST_F(WorkedFiguresTest, CharterBlockGrants) {
+    param({{"BGPADAKto3", Variant(5123.4567)}, {"BGPADAG4to6", Variant(5234.5678)}, {"BGPADA7to8", Variant(5345.6789)},
+           {"BGPADA9to12", Variant(6123.4567)}, {"GPADAKto3", Variant(5123.4567)}, {"GPADAG4to6", Variant(5234.5678)},
+           {"GPADA7to8", Variant(5345.6789)}, {"GPADA9to12", Variant(6123.4567)},
+           {"AmtPerDisAdvStu", Variant(123.4567)}});
+    auto ada = [&] {
+        rows->setValue("GKto3", Variant(10.125));
+        rows->setValue("G4to6ADA", Variant(20.0625));
+        rows->setValue("G7to8", Variant(30.375));
+        rows->setValue("G9to12", Variant(40.1865));
+    };
+    worksheet("BlkFund");
+    ada();
+    ASSERT_TRUE(calculate("BlkFund")) << server.LastFailure().toStdString();
+    expectWorked({
+                  {"BGPADAKto3", 5123.4567},
+                  {"TotGKto3Fund", 51875},  // A-3 = 10.125 x 5123.4567 = 51874.9990875
+                  {"BGPADAG4to6", 5234.5678},
+                  {"TotG4to6", 105018.52},  // A-6 = 20.0625 x 5234.5678 = 105018.5164875
+                  {"BGPADA7to8", 5345.6789},
+                  {"TotG7to8", 162375},  // A-9 = 30.375 x 5345.6789 = 162374.9965875
+                  {"BGPADA9to12", 6123.4567},
+                  {"TotG9to12", 246080.29},  // A-12 = 40.1865 x 6123.4567 = 246080.29267455
+                  {"TotCatADAFund", 565348.81},
+                  {"PerADATax", 1},  // B-2
+                  {"TotCSBGADA", 100.749},  // B-3
+                  {"PrilmPropTax", 100.75},  // B-4 = B-2 x B-3 = 100.749
+                  {"ActinLieuPropTax", 100.75},  // B-5, the lesser of A-13 and B-4
+                  {"TotStAidBG", 565248.06},  // B-6 = A-13 - B-5
+    });
+    insert("EDS_CS", {{"Pupil_Free_Meal", Variant(12.125)}, {"English_Learners", Variant(7.0625)}});
+    worksheet("CatBlkFund");
+    ada();
+    rows->setValue("MinBlkGrant", Variant(2000.125));
+    ASSERT_TRUE(calculate("CatBlkFund")) << server.LastFailure().toStdString();
+    expectWorked({
+                  {"GPADAKto3", 5123.4567},
+                  {"TotGKto3Fund", 51875},  // A-3 = 10.125 x 5123.4567 = 51874.9990875
+                  {"GPADAG4to6", 5234.5678},
+                  {"TotG4to6", 105018.52},  // A-6 = 20.0625 x 5234.5678 = 105018.5164875
+                  {"GPADA7to8", 5345.6789},
+                  {"TotG7to8", 162375},  // A-9 = 30.375 x 5345.6789 = 162374.9965875
+                  {"GPADA9to12", 6123.4567},
+                  {"TotG9to12", 246080.29},  // A-12 = 40.1865 x 6123.4567 = 246080.29267455
+                  {"TotCatADAFund", 565348.81},
+                  {"FreeMeal", 12.125},  // B-1
+                  {"EnglangLearn", 7.0625},  // B-2
+                  {"TotDisAdvSty", 19.1875},  // B-3
+                  {"AmtPerDisAdvStu", 123.4567},  // B-4
+                  {"FundPerDis", 2368.83},  // B-5 = B-3 x B-4 = 2368.82543125
+                  {"TotEduDisBlkGrant", 2000.125},  // B-7, the lesser of B-5 and B-6 (2,000.125)
+                  {"TotCatBlkFund", 567348.935},  // B-8 = A-13 + B-7
     });
 }
 
