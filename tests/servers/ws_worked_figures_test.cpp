@@ -35,7 +35,7 @@ protected:
                 "RevLtAdj",   "DistLoRev",   "RevCalc",          "DistRevLt",       "BrlSdNses",
                 "BrlSdNshs",  "BrlSdNschs",  "CtySpClass",       "CtyPersSfty",     "CtyLocRev",
                 "CtyCds",     "CtyBts",      "CtySuppIns",       "AttCoe",          "CountyRevenueLimitFormO",
-                "CtyRevLmt",  "EDS_CS"};
+                "CtyRevLmt",  "EDS_CS",      "ATT_CS_RL",        "ATT_CS_BG_U",     "AttCsBgCoe"};
     }
     void SetUp() override {
         WorksheetCalcTest::SetUp();
@@ -600,6 +600,69 @@ TEST_F(WorkedFiguresTest, CharterBlockGrants) {
                   {"FundPerDis", 2368.83},  // B-5 = B-3 x B-4 = 2368.82543125
                   {"TotEduDisBlkGrant", 2000.125},  // B-7, the lesser of B-5 and B-6 (2,000.125)
                   {"TotCatBlkFund", 567348.935},  // B-8 = A-13 + B-7
+    });
+}
+
+// The district revenue limit ADA: every line an ADA, copied, added or
+// chosen as computed, none in cents.
+TEST_F(WorkedFiguresTest, DistrictRevenueLimitAda) {
+    insert("Preload", {{"PYP2ADAStudent", Variant(5000.1234)}});
+    insert("DistrictLimitK12", {{"PriorYearADANonCharterSchlool", Variant(12.3456)},
+                                {"AdjustmentsOfADANecessarySmallSchool", Variant(1.2345)},
+                                {"CountyOfficeNPSLCIExt", Variant(0.5678)}, {"ADAAdjustment", Variant(2.3456)},
+                                {"AverageDailyAttendanceADA", Variant(-3.4567)}, {"SecondPrincipalADA", Variant(5100.5678)},
+                                {"SecondPrincipalCountyOfficeSpecialEd", Variant(4.5678)},
+                                {"CountyOfficeSplClass", Variant(1.1111)},
+                                {"SecondPrincipalCountyOfficeSchool", Variant(2.2222)},
+                                {"CountyOfficeNPSLCI", Variant(3.3333)}});
+    insert("ATT_SD", {{"ELEM_EXT_YEAR_NONPUB_56366", Variant(0.1234)}, {"HIGH_EXT_YEAR_NONPUB_56366", Variant(0.2345)},
+                      {"ELEM_EXT_YEAR_NONPUB_56836", Variant(0.3456)}, {"HIGH_EXT_YEAR_NONPUB_56836", Variant(0.4567)},
+                      {"ELEM_COMM_DAYSCHL", Variant(5.6789)}, {"HIGH_COMM_DAYSCHL", Variant(1.2345)}});
+    insert("BRL_SD_NSES_ADA", {{"School_ID", Variant(7)}, {"ELEM_ADA_GRADEK8", Variant(20.1234)}});
+    insert("BRL_SD_NSHS_ADA", {{"School_ID", Variant(8)}, {"HIGH_ADA_GRADE9TO12", Variant(30.4321)}});
+    insert("ATT_CS_RL", {{"School_ID", Variant(9900013)}, {"ELEM_ADA_TOT", Variant(10.1111)},
+                         {"HIGH_ADA_TOT", Variant(5.2222)}});
+    auto blockGrant = [&](int form, int type, double elementary, double high) {
+        insert("ATT_CS_BG_U", {{"School_ID", Variant(9900000 + form * 100 + type)}, {"FORM_NO", Variant(form)},
+                               {"TYPE", Variant(type)}, {"RES_COUNTY_ID", Variant(kCounty)},
+                               {"RES_SCHOOL_DISTRICT_ID", Variant(type)}, {"RES_ELEM_ADA_TOT", Variant(elementary)},
+                               {"RES_HIGH_ADA_TOT", Variant(high)}});
+    };
+    blockGrant(43, 1, 7.1234, 1.0001);
+    blockGrant(45, 1, 8.2345, 2.0002);
+    blockGrant(45, 11, 9.3456, 3.0003);
+    insert("AttCsBgCoe", {{"School_District_ID", Variant(10991)}, {"School_ID", Variant(9900021)},
+                          {"ADATotalsElementary", Variant(11.1111)}, {"ADATotalshigh", Variant(4.4444)}});
+    worksheet("BrlSdRlada");
+    ASSERT_TRUE(calculate("BrlSdRlAda")) << server.LastFailure().toStdString();
+    expectWorked({
+                  {"PYP2ADA", 5000.1234},
+                  {"PYP2ADAStudent", 12.3456},
+                  {"PYP2ADAAtt", 12.3456},
+                  {"AdjADA", 1.2345},
+                  {"AnnCtyNpsLciExt", 0.5678},
+                  {"ADAAdjAudit", 2.3456},
+                  {"GainLoss", -3.4567},
+                  {"P2ADA", 5100.5678},
+                  {"P2CtySpEdADA", 4.5678},
+                  {"CountyOfficeSplClass", 1.1111},
+                  {"P2CtyCommADA", 2.2222},
+                  {"AnnCtyNpsLci", 3.3333},
+                  {"PYTotRegP2ADA", 4995.5556},  // prior-year P-2 less charter, plus attending, less audit, plus gain, plus adjustment
+                  {"AnnNonPubADA", 1.1602},
+                  {"AnnCommADA", 6.9134},
+                  {"ElemAda", 20.1234},
+                  {"HighADA", 30.4321},
+                  {"TotADAExl", 70.4313},  // the nine lines it excludes
+                  {"RegularADA", 5030.1365},  // P-2 ADA less the excluded
+                  {"ADAPerEC", 5030.1365},  // the greater of the prior and the regular ADA
+                  {"ADARl", 15.3333},
+                  {"ADABgEhs", 8.1235},
+                  {"ADABgURes", 10.2347},
+                  {"ADABgUNRes", 12.3459},
+                  {"ADABgCounty", 15.5555},
+                  {"TotP2ADA", 61.5929},  // the five charter lines
+                  {"RegChartADA", 5057.8157},  // the greater ADA, plus the revenue limit and the non-resident block grant charter ADA
     });
 }
 
