@@ -666,5 +666,67 @@ TEST_F(WorkedFiguresTest, DistrictRevenueLimitAda) {
     });
 }
 
+// The adult education worksheet at P-1 and at the annual period: the ratio
+// and the approved CalWORKs ADA rounded as the worksheet states,
+// the entitlements in cents, the rates, factors and ADA as
+// computed.
+TEST_F(WorkedFiguresTest, AdultEducation) {
+    param({{"MaxAdltRevLtFactor", Variant(2815.1234)}, {"COLAPerADA", Variant(0.0456)},
+           {"AdultEdCOLAFactor", Variant(123.4567)}, {"EstCOLAAdjFactor", Variant(0.9123)},
+           {"AllowGthFactor", Variant(0.0251)}, {"QTVApproveGthADA", Variant(2.3456)},
+           {"ProrationFactor", Variant(0.9876)}});
+    insert("Preload", {{"PYAdltBaseRevLt", Variant(2345.6789)}, {"PYAdultCapADA", Variant(150.1234)}});
+    for (int period : {1, 3})
+        insert("ATT_SD", {{"Period_ID", Variant(period)}, {"HIGH_ADULT_EDU_CONCURR", Variant(100.1234)},
+                          {"HIGH_ADULT_EDU_NOT_CONCURR", Variant(60.2345)},
+                          {"HIGH_ADULT_STU_18TH_FULL_STUDY", Variant(5.3456)}, {"ELEM_ADA_CALWORK1", Variant(3.1234)},
+                          {"HIGH_ADA_CALWORK1", Variant(2.2345)}, {"HIGH_ADA_CALWORK2", Variant(1.3456)}});
+    worksheet("AeSd");
+    ASSERT_TRUE(calculate("AeSd")) << server.LastFailure().toStdString();
+    expectWorked({
+                  {"PYAdltBaseRevLt", 2345.6789},
+                  {"MaxAdltRevLt", 2815.1234},
+                  {"RatioPYRevLt", 1.2001},  // A-2 / A-1 + 0.0000001 = 1.200131712217, to 4 places
+                  {"RevAdj", 1.1},
+                  {"DiffRatio", 0.1},
+                  {"COLAPerADA", 0.0456},
+                  {"COLAMultiplier", 2.1929824561403509},
+                  {"AdultEdCOLAFactor", 123.4567},
+                  {"FullCOLA", 270.7383771929824561},  // A-7 x A-8
+                  {"EstCOLAAdjFactor", 0.9123},
+                  {"AdltCOLA", 246.9946215131578947},  // A-9 x A-10
+                  {"AdultBaseRevLt", 2592.6735215131578947},  // A-1 + A-11
+                  {"PYAdultCapADA", 150.1234},
+                  {"AllowGthFactor", 0.0251},
+                  {"AllowGthADA", 3.76809734},  // A-13 x A-14
+                  {"QTVApproveGthADA", 2.3456},
+                  {"TotalCAPADA", 156.23709734},
+                  {"ActAnnAdultPgmADA", 165.7035},
+                  {"AdultEdBlkEntit", 156.23709734},  // the lesser of
+                  {"AdltblkEntit", 405071.79},  // A-19 x A-12 = 405071.7853514918
+                  {"ProrationFactor", 0.9876},
+                  {"AdjAdultBlkEntit", 400048.9},  // A-20 x A-21 = 400048.899804
+                  {"ApproveCalWORKS", 3.35},  // 6.7035 / 2 + 0.0000001, to 2 places
+                  {"ActualCalWORKSADA", 0},
+                  {"AllowedCalWORKSADA", 3.35},  // the lesser of A-23 and A-18 - A-19 = 9.46640266
+                  {"CalWORKSEntitlement", 8685.46},  // A-25 x A-12 = 8685.4562970691
+                  {"TotalAdEdBlkEntit", 408734.36},  // A-22 + A-26
+    });
+    // The annual period: the approved CalWORKs ADA without halving, the
+    // actual CalWORKs ADA the least of the three.
+    conn.execute("UPDATE AeSd SET Period_ID = 3");
+    rows = std::make_unique<db::Recordset>();
+    rows->open("SELECT * FROM AeSd", conn);
+    rows->moveFirst();
+    ASSERT_TRUE(calculate("AeSd")) << server.LastFailure().toStdString();
+    expectWorked({
+                  {"ApproveCalWORKS", 6.7},  // 6.7035, to 2 places
+                  {"ActualCalWORKSADA", 1.3456},
+                  {"AllowedCalWORKSADA", 1.3456},  // the least of and A-18 - A-19 = 9.46640266
+                  {"CalWORKSEntitlement", 3488.7},  // A-25 x A-12 = 3488.7014905481
+                  {"TotalAdEdBlkEntit", 403537.6},  // A-22 + A-26
+    });
+}
+
 }  // namespace
 }  // namespace pd::test
