@@ -35,7 +35,8 @@ protected:
                 "RevLtAdj",   "DistLoRev",   "RevCalc",          "DistRevLt",       "BrlSdNses",
                 "BrlSdNshs",  "BrlSdNschs",  "CtySpClass",       "CtyPersSfty",     "CtyLocRev",
                 "CtyCds",     "CtyBts",      "CtySuppIns",       "AttCoe",          "CountyRevenueLimitFormO",
-                "CtyRevLmt",  "EDS_CS",      "ATT_CS_RL",        "ATT_CS_BG_U",     "AttCsBgCoe"};
+                "CtyRevLmt",  "EDS_CS",      "ATT_CS_RL",        "ATT_CS_BG_U",     "AttCsBgCoe",
+                "HighRiskYouth"};
     }
     void SetUp() override {
         WorksheetCalcTest::SetUp();
@@ -725,6 +726,55 @@ TEST_F(WorkedFiguresTest, AdultEducation) {
                   {"AllowedCalWORKSADA", 1.3456},  // the least of and A-18 - A-19 = 9.46640266
                   {"CalWORKSEntitlement", 3488.7},  // A-25 x A-12 = 3488.7014905481
                   {"TotalAdEdBlkEntit", 403537.6},  // A-22 + A-26
+    });
+}
+
+// The high-risk youth worksheet, both sections: the hours' funding and the
+// program cap in cents, the student years to two places and the grant award
+// cap to a whole number as the worksheet rounds them, the hours and days as
+// they are, the total the smallest of the three.
+TEST_F(WorkedFiguresTest, HighRiskYouth) {
+    param({{"HRiskAcaPerHrFT", Variant(12.3456)}, {"HRiskNonAcaPerHrFT", Variant(6.7891)},
+           {"HRiskEnrCapFT", Variant(4567.8912)}, {"HRiskAcaPerHrTY", Variant(13.4567)},
+           {"HRiskNonAcaPerHrTY", Variant(7.8912)}, {"HRiskEnrCapTY", Variant(5678.9123)}});
+    insert("HighRiskYouth", {{"NumberOfSchDaysFT", Variant(180.125)}, {"SuppAcademicHoursFT", Variant(1234.5678)},
+                             {"NonAcademicHoursInsDaysFT", Variant(234.5678)},
+                             {"NonAcademicHoursNonInsDaysFT", Variant(34.5678)}, {"DaysOfEnrollmentFT", Variant(1234.5678)},
+                             {"NumberOfSchDaysTY", Variant(175.375)}, {"SuppAcademicHoursTY", Variant(2345.6789)},
+                             {"NonAcademicHoursInsDaysTY", Variant(345.6789)},
+                             {"NonAcademicHoursNonInsDaysTY", Variant(45.6789)}, {"DaysOfEnrollmentTY", Variant(2345.6789)}});
+    insert("Preload", {{"GrantAwardCapFT", Variant(15000.678)}, {"GrantAwardCapTY", Variant(40000.321)}});
+    worksheet("HighRiskYouthBP");
+    ASSERT_TRUE(calculate("HighRiskYouthBP")) << server.LastFailure().toStdString();
+    expectWorked({
+                  {"NumberOfSchDaysFT", 180.125},
+                  {"SuppAcademicHoursFT", 1234.5678},
+                  {"FundingSuppAcademicHoursFT", 15241.48},  // A-2 x 12.3456 = 15241.48023168
+                  {"NonAcademicHoursInsDaysFT", 234.5678},
+                  {"NonAcademicHoursNonInsDaysFT", 34.5678},
+                  {"TotNonAcademicSuppHoursFT", 269.1356},
+                  {"FundingNonAcademicSuppHoursFT", 1827.19},  // A-6 x 6.7891 = 1827.18850196
+                  {"TotalFundingonHoursFT", 17068.67},
+                  {"GrantAwardCapFT", 15001},  // 15000.678, whole
+                  {"DaysOfEnrollmentFT", 1234.5678},
+                  {"StudentYearsFT", 3.38},  // A-10 / 365 = 3.3823775342, to 2 places
+                  {"ProgramCapFT", 15439.47},  // A-11 x 4567.8912 = 15439.472256
+                  {"TotalFundingFT", 15001},  // the smallest of
+    });
+    expectWorked({
+                  {"NumberOfSchDaysTY", 175.375},  // B-1
+                  {"SuppAcademicHoursTY", 2345.6789},  // B-2
+                  {"FundingSuppAcademicHoursTY", 31565.1},  // B-3: B-2 x 13.4567 = 31565.09725363
+                  {"NonAcademicHoursInsDaysTY", 345.6789},  // B-4
+                  {"NonAcademicHoursNonInsDaysTY", 45.6789},  // B-5
+                  {"TotNonAcademicSuppHoursTY", 391.3578},  // B-6
+                  {"FundingNonAcademicSuppHoursTY", 3088.28},  // B-7: B-6 x 7.8912 = 3088.28267136
+                  {"TotalFundingonHoursTY", 34653.38},  // B-8
+                  {"GrantAwardCapTY", 40000},  // B-9: 40000.321, whole
+                  {"DaysOfEnrollmentTY", 2345.6789},  // B-10
+                  {"StudentYearsTY", 6.43},  // B-11: B-10 / 365 = 6.4265175342, to 2 places
+                  {"ProgramCapTY", 36515.41},  // B-12: B-11 x 5678.9123 = 36515.406089
+                  {"TotalFundingTY", 34653.38},  // B-13: the smallest of B-8, B-9 and B-12
     });
 }
 
