@@ -778,5 +778,46 @@ TEST_F(WorkedFiguresTest, HighRiskYouth) {
     });
 }
 
+// The PERS and safety personnel worksheet: the salaries, rates and their
+// differences as they come; the total adjustment to a whole number as
+// its caption says, the working adjustment as computed.
+TEST_F(WorkedFiguresTest, PersAndSafetyPersonnel) {
+    param({{"PersRate", Variant(0.1234)}, {"PersCurrentRate", Variant(0.0456)}, {"SftyRate", Variant(0.1567)}});
+    insert("DistrictLimitK12", {{"TotalSalariesEmployeesPERS", Variant(1234567.891)},
+                                {"PositionsSupportedFederalFund", Variant(12345.678)},
+                                {"PositionsSupportedFund", Variant(2345.6789)},
+                                {"PositionsSupportedExtenOfEmployer", Variant(3456.7891)},
+                                {"TotalSalariesSchoolSafetyPersonnel", Variant(234567.891)},
+                                {"PositionsSupportedFederalFund1", Variant(1234.567)},
+                                {"PositionsSupportedFund1", Variant(345.6789)},
+                                {"PositionsSupportedExtenOfEmployer1", Variant(456.7891)}, {"PERSssp", Variant(0.0345)}});
+    worksheet("PersSfty");
+    ASSERT_TRUE(calculate("PersSfty")) << server.LastFailure().toStdString();
+    expectWorked({
+                  {"PersTotSal", 1234567.891},
+                  {"PersFedFund", 12345.678},
+                  {"PersChildNut", 2345.6789},
+                  {"PersTotSalExcl", 3456.7891},
+                  {"PersExclusion", 18148.146},  // A-2 + A-3 + A-4
+                  {"PersTotAdj", 1216419.745},  // A-1 - A-5
+                  {"PersRate", 0.1234},
+                  {"PersCurrentRate", 0.0456},
+                  {"PersChange", 0.0778},  // A-7 - A-8
+                  {"PersAdj", 94637.456161},  // A-9 x A-6
+                  {"PersTotPersAdj", 94637},  // 94637.456161, to a whole number as its caption says
+                  {"SftyTotSal", 234567.891},
+                  {"SftyFedFund", 1234.567},
+                  {"SftyChildNut", 345.6789},
+                  {"SftyTotSalExcl", 456.7891},
+                  {"SftyExclusion", 2037.035},  // A-2 + A-3 + A-4
+                  {"SftyTotAdj", 232530.856},  // A-1 - A-5
+                  {"SftyRate", 0.1567},
+                  {"SftyCurrentRate", 0.0345},
+                  {"SftyChange", 0.1222},  // A-7 - A-8
+                  {"SftyAdj", 28415.2706032},  // A-9 x A-6
+                  {"SftyTotPersAdj", 28415},  // 28415.2706032, to a whole number as its caption says
+    });
+}
+
 }  // namespace
 }  // namespace pd::test
