@@ -819,5 +819,48 @@ TEST_F(WorkedFiguresTest, PersAndSafetyPersonnel) {
     });
 }
 
+// The beginning teacher salary worksheet: the incentive amounts of the first
+// program and its total and the second program's rate (B-4)
+// rounded as the worksheet states; B-6 in cents; B-8 to a whole number as its
+// caption says; the rates and ADA as they are.
+TEST_F(WorkedFiguresTest, BeginningTeacherSalary) {
+    param({{"FundRateADA", Variant(12.3456)}, {"InflIncrease", Variant(1.0234)}, {"OptionOneRate", Variant(1100.125)},
+           {"COLA", Variant(1.0456)}});
+    insert("Preload", {{"PYTotBts2", Variant(1234.5678)}, {"P2ROCPADA", Variant(23.4567)}});
+    insertRow("ATT_SD", {{"ELEM_REGSCHL_KINDER", 100.1234}, {"ELEM_REGSCHL_GRADE1TO3", 200.2345},
+                         {"ELEM_REGSCHL_GRADE4TO6", 0}, {"ELEM_REGSCHL_GRADE7TO8", 0},
+                         {"HIGH_REGSCHL_GRADE9TO12", 300.3456}, {"HIGH_REGSCHL_CONT", 0}, {"ELEM_REGSCHL_OPP", 0},
+                         {"HIGH_REGSCHL_OPP", 0}, {"ELEM_REGSCHL_HOME", 0}, {"HIGH_REGSCHL_HOME", 0},
+                         {"ELEM_SP_EDU_SP_DAY_CLASS", 0}, {"HIGH_SP_EDU_SP_DAY_CLASS", 0},
+                         {"ELEM_SP_EDU_NONPUB_56366", 0}, {"HIGH_SP_EDU_NONPUB_56366", 0},
+                         {"ELEM_SP_EDU_NONPUB_56836", 0}, {"HIGH_SP_EDU_NONPUB_56836", 0}, {"ELEM_COMM_DAYSCHL", 0},
+                         {"HIGH_COMM_DAYSCHL", 0}, {"ELEM_EXT_YEAR_SP_EDU_DAY_CLASS", 0},
+                         {"HIGH_EXT_YEAR_SP_EDU_DAY_CLASS", 0}, {"ELEM_EXT_YEAR_NONPUB_56366", 0},
+                         {"HIGH_EXT_YEAR_NONPUB_56366", 0}, {"ELEM_EXT_YEAR_NONPUB_56836", 0},
+                         {"HIGH_EXT_YEAR_NONPUB_56836", 0}, {"ELEM_REG_OCCU_ADA", 3.1234}, {"HIGH_REG_OCCU_ADA", 1.2345}});
+    worksheet("DistBTS");
+    ASSERT_TRUE(calculate("DistBTS")) << server.LastFailure().toStdString();
+    expectWorked({
+                  {"FundRateADA", 12.3456},
+                  {"InflIncrease", 1.0234},
+                  {"IncFund", 12.63448704},  // A-1 x A-2
+                  {"ADAP21", 1234.5678},
+                  {"TotDistIncFund", 15598},  // A-3 x A-4 = 15598.130869101312, whole
+                  {"RocpP2ADA", 23.4567},
+                  {"TotRocpIncFund", 296},  // A-3 x A-6 = 296.363372151168, whole
+                  {"TotBts1", 15894},
+                  {"OptionOneRate", 1100.125},  // B-1
+                  {"PYTotBts2", 1234.5678},  // B-2
+                  {"COLA", 1.0456},  // B-3
+                  {"IncFund2", 1290.86},  // B-4: B-2 x B-3 = 1290.86409168, to 2 places
+                  {"ADAP22", 600.7035},  // B-5
+                  {"TotDistIncFund2", 775424.12},  // B-6: B-4 x B-5 = 775424.12001
+                  {"RocpP2ADA2", 4.3579},  // B-7
+                  {"TotRocpIncFund2", 5625},  // B-8: B-4 x B-7 = 5625.438794, to a whole number as its caption says
+                  {"TotBts2", 781049.12},  // B-9
+                  {"TotBTS", 796943.12},  // C-1
+    });
+}
+
 }  // namespace
 }  // namespace pd::test
