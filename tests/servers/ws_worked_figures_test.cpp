@@ -862,5 +862,38 @@ TEST_F(WorkedFiguresTest, BeginningTeacherSalary) {
     });
 }
 
+// The county office funds transfer: the base revenue limit A-1 in cents;
+// the amount per ADA and the transfers (A-9, B-2, C-3, D-1) rounded as
+// the worksheet states, each after adding 0.000001; the ADA, the COLA and the
+// reduction and revenue limit per ADA as computed.
+TEST_F(WorkedFiguresTest, FundsTransfer) {
+    param({{"InflIncrease", Variant(118.5432)}, {"COLA", Variant(1.0234)}});
+    insert("Preload", {{"PYBaseRevLtADA", Variant(4718.2233)}, {"PYTotAda", Variant(12.3456)}});
+    insert("BrlSdRlada", {{"AnnNonPubADA", Variant(1.1234)}, {"AnnCommADA", Variant(2.2345)},
+                          {"P2CtySpEdADA", Variant(3.3456)}, {"CountyOfficeSplClass", Variant(0.4567)},
+                          {"P2CtyCommADA", Variant(4.5678)}, {"AnnCtyNpsLci", Variant(5.6789)},
+                          {"AnnCtyNpsLciExt", Variant(0.7891)}, {"ElemAda", Variant(0.0)}, {"HighADA", Variant(0.0)},
+                          {"RegChartADA", Variant(1000.1234)}});
+    worksheet("FundsTr");
+    ASSERT_TRUE(calculate("FundsTr")) << server.LastFailure().toStdString();
+    expectWorked({
+                  {"TotBaseRevLt", 4837363.36},  // 1,000.1234 ADA x 4836.7665 = 4837363.3569861
+                  {"TotADA", 1018.3194},  // the ten ADA lines
+                  {"TotAmtPerADA", 4750.34},  // A-1 / A-2 + 0.000001 = 4750.3399827385, to 2 places
+                  {"PYTotADA", 12.3456},
+                  {"TrCOLA", 1.0234},
+                  {"TotRedADA", 12.63448704},  // A-4 x A-5
+                  {"RevLtPerADA", 4737.70551296},  // A-3 - A-6
+                  {"SpEdADA", 3.3456},
+                  {"TotSpEdTrans", 15850},  // A-7 x A-8 + 0.000001 = 15850.467565158976, whole
+                  {"NpsLciADA", 5.6789},  // B-1
+                  {"TotNpsLciTrans", 26905},  // B-2: B-1 x A-7 + 0.000001 = 26904.955838548544, whole
+                  {"BaseRevLt", 4836.7665},  // C-1
+                  {"CommSchlAda", 4.5678},  // C-2
+                  {"TotCommSchlTrans", 22093},  // C-3: C-1 x C-2 + 0.000001 = 22093.3820197, whole
+                  {"TotCoeTrans", 64848},  // D-1: the three transfers + 0.000001, whole
+    });
+}
+
 }  // namespace
 }  // namespace pd::test
