@@ -895,5 +895,84 @@ TEST_F(WorkedFiguresTest, FundsTransfer) {
     });
 }
 
+// The district's revenue limit adjustment, one-time adjustment, basic aid
+// guarantee and revenue limit calculation worksheets over one set of stored
+// sources: the adjustments and guarantee priced on ADA (Adjustment,
+// ProOneTimeAdj, B-6) in cents, every copy, difference, sum and choice as it
+// comes.
+TEST_F(WorkedFiguresTest, RevenueLimitAdjustmentsAndCalculation) {
+    param({{"ProOneTimeFactor", Variant(0.9123)}, {"PriorYearBaseADA", Variant(120.125)},
+           {"PriorYearGrowthFunding", Variant(2400.375)}, {"InflIncrease", Variant(118.5432)}});
+    insert("Preload", {{"PYBaseRevLtADA", Variant(4718.2233)}});
+    insert("DistrictLimitK12", {{"OtherRevenueLimitAdjustment", Variant(4800.1234)},
+                                {"InterdistrictAttendanceAgreementsGainOrLoss", Variant(100.125)},
+                                {"Amount", Variant(-50.0625)}, {"UnemploymentInsurance", Variant(1500.125)}});
+    insert("DistRevLt", {{"TotRevLt", Variant(5641069.4194)}, {"LongDayYrPen", Variant(12.3456)},
+                         {"BasicAidGuarant", Variant(700000.125)}});
+    insert("BrlSdRlada", {{"TotP2ADA", Variant(61.5929)}, {"AnnNonPubADA", Variant(1.1602)},
+                          {"ElemAda", Variant(20.1234)}, {"HighADA", Variant(30.4321)},
+                          {"RegChartADA", Variant(5057.8157)}, {"ADABgEhs", Variant(8.1235)},
+                          {"ADABgURes", Variant(10.2347)}, {"ADABgCounty", Variant(15.5555)}});
+    insert("DistLoRev", {{"TotLocRev", Variant(400.375)}});
+    insert("RevCalc", {{"PYBaseRevLtADA", Variant(4718.2233)}, {"BasicTot", Variant(5643469.5444)}});
+
+    worksheet("RevLtAdj");
+    ASSERT_TRUE(calculate("RevLtAdj")) << server.LastFailure().toStdString();
+    expectWorked({
+                  {"GainLoss", 100.125},
+                  {"AdjAmt", -50.0625},
+                  {"OtherAdj", 4800.1234},
+                  {"Total", 4850.1859},
+    });
+    worksheet("OneTime");
+    ASSERT_TRUE(calculate("OneTime")) << server.LastFailure().toStdString();
+    expectWorked({
+                  {"K12P1BaseRevLt", 4718.2233},
+                  {"AmtPerAda", 12.3456},
+                  {"BaseRevLtAdj", 4705.8777},  // the base revenue limit per ADA less the amount per ADA
+                  {"BaseRevLtType", 4800.1234},
+                  {"TotAdjADA", 94.2457},  // the other adjustment less that
+                  {"RegRevLtADA", 61.5929},
+                  {"AnnNonpubADA", 1.1602},
+                  {"SmElemHigh", 50.5555},
+                  {"TotADAUseOneTime", 113.3086},
+                  {"Adjustment", 10678.85},  // 94.2457 x 113.3086 = 10678.84832302
+                  {"ProOneTimeFactor", 0.9123},
+                  {"ProOneTimeAdj", 9742.31},  // 10678.85 x 0.9123 = 9742.314855
+    });
+    worksheet("BAidGAdj");
+    ASSERT_TRUE(calculate("BAidGAdj")) << server.LastFailure().toStdString();
+    expectWorked({
+                  {"TotLocRev", 400.375},
+                  {"TotStAidPort", 5643069.1694},  // 5,643,469.5444 - A-1
+                  {"TotalADA", 5057.8157},  // B-1
+                  {"ElemHigh", 8.1235},  // B-2
+                  {"UnifNonRes", 25.7902},  // B-3
+                  {"TotBaAidADA", 5091.7294},  // B-4
+                  {"BasicAidFactor", 120.125},  // B-5
+                  {"BaAidGuarantee", 611643.99},  // B-6: B-4 x B-5 = 611643.994175
+                  {"BAMinGuarantee", 2400.375},  // B-7
+                  {"AllowAdjust", 611643.99},  // B-8: the greater of B-6 and B-7
+                  {"BAGuarantee", 700000.125},  // B-9
+                  {"IBAGuarantAdj", 88356.135},  // B-10: B-9 - B-8
+                  {"TotBAGAdj", 88356.135},  // C-1: B-10, A-2 being above B-8
+    });
+    worksheet("RevCalc");
+    rows->setValue("ChartGenEntit", Variant(2400.125));
+    rows->setValue("ActUnEmpExp", Variant(300.0625));
+    ASSERT_TRUE(calculate("RevCalc")) << server.LastFailure().toStdString();
+    expectWorked({
+                  {"TotRevLmt", 5641069.4194},
+                  {"BasicTot", 5643469.5444},  // A-1 + A-2 (2,400.125)
+                  {"PYBaseRevLtADA", 4718.2233},  // B-1
+                  {"InflIncrease", 118.5432},  // B-2
+                  {"TotBaseRevLt", 4836.7665},  // B-3: B-1 + B-2
+                  {"ClassSizePen", 0},  // C-1
+                  {"TotClassSizeAdj", 0},  // C-2
+                  {"UnEmpIns", 1500.125},  // D-1
+                  {"TotUnEmpRev", 1800.1875},  // D-3: D-1 + D-2 (300.0625)
+    });
+}
+
 }  // namespace
 }  // namespace pd::test
