@@ -957,6 +957,11 @@ TEST_F(WorkedFiguresTest, RevenueLimitAdjustmentsAndCalculation) {
                   {"IBAGuarantAdj", 88356.135},  // B-10: B-9 - B-8
                   {"TotBAGAdj", 88356.135},  // C-1: B-10, A-2 being above B-8
     });
+    // A minimum guarantee above the ADA's: B-8 is the minimum.
+    conn.execute("UPDATE Param SET PriorYearGrowthFunding = 700000.375");
+    ASSERT_TRUE(calculate("BAidGAdj")) << server.LastFailure().toStdString();
+    expectWorked({{"BAMinGuarantee", 700000.375}, {"AllowAdjust", 700000.375}, {"IBAGuarantAdj", -0.25},
+                  {"TotBAGAdj", -0.25}});
     worksheet("RevCalc");
     rows->setValue("ChartGenEntit", Variant(2400.125));
     rows->setValue("ActUnEmpExp", Variant(300.0625));
