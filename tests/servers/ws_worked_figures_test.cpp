@@ -36,7 +36,7 @@ protected:
                 "BrlSdNshs",  "BrlSdNschs",  "CtySpClass",       "CtyPersSfty",     "CtyLocRev",
                 "CtyCds",     "CtyBts",      "CtySuppIns",       "AttCoe",          "CountyRevenueLimitFormO",
                 "CtyRevLmt",  "EDS_CS",      "ATT_CS_RL",        "ATT_CS_BG_U",     "AttCsBgCoe",
-                "HighRiskYouth"};
+                "HighRiskYouth", "CharterRevenueLimitK12", "Tax", "TaxMisc"};
     }
     void SetUp() override {
         WorksheetCalcTest::SetUp();
@@ -976,6 +976,93 @@ TEST_F(WorkedFiguresTest, RevenueLimitAdjustmentsAndCalculation) {
                   {"TotClassSizeAdj", 0},  // C-2
                   {"UnEmpIns", 1500.125},  // D-1
                   {"TotUnEmpRev", 1800.1875},  // D-3: D-1 + D-2 (300.0625)
+    });
+}
+
+// The charter revenue limit adjustment: the ADA lines and the funding
+// determination as they are, the adjustment in cents.
+TEST_F(WorkedFiguresTest, CharterRevenueLimitAdjustment) {
+    constexpr int charter = 9900013;
+    param({{"FundApproState", Variant(0.7125)}, {"StatewideAverageRevenueLimitGrowth", Variant(5123.4567)},
+           {"InflIncrease", Variant(118.5432)}});
+    insert("Preload", {{"PYBaseRevLtADA", Variant(4718.2233)}});
+    insert("Preload", {{"School_ID", Variant(charter)}, {"ADAResCHD", Variant(12.3456)}, {"ADANResCHD", Variant(4.5678)}});
+    insert("CharterRevenueLimitK12", {{"School_ID", Variant(charter)}, {"TotalNonResidentADA", Variant(100.1234)},
+                                      {"NonResidentClassrommBasedADA", Variant(40.5678)}});
+    conn.execute("DELETE FROM CharterRevenueAdj");
+    insert("CharterRevenueAdj", {{"School_ID", Variant(charter)}});
+    rows = std::make_unique<db::Recordset>();
+    rows->open(QStringLiteral("SELECT * FROM CharterRevenueAdj"), conn);
+    rows->moveFirst();
+    ASSERT_TRUE(calculate("CharterRevenueAdj")) << server.LastFailure().toStdString();
+    expectWorked({
+                  {"BaseYrRes", 12.3456},
+                  {"BaseYrNRes", 4.5678},
+                  {"TotalNonResidentADA", 100.1234},
+                  {"NonResidentClassrommBasedADA", 40.5678},
+                  {"TotNResADA", 59.5556},  // A-3 - A-4
+                  {"FundApproveByState", 0.7125},
+                  {"TotAdjAda", 42.433365},  // A-5 x A-6
+                  {"TotADA", 101.988965},  // A-5 + A-7
+                  {"BaseRevLt", 4836.7665},  // 4,718.2233 + 118.5432
+                  {"EstStAvg", 5123.4567},
+                  {"TotrevLtAdj", 493296.81},  // A-9 x A-8 = 493296.8092816725
+    });
+}
+
+// The local revenue, GATE and meals worksheets: the tax totals and the ADA
+// as they come; the GATE amounts in cents and the funding the greatest of
+// them; the meals amount per pupil to four places as the worksheet rounds it
+// and the meals line to a whole number as its caption says.
+TEST_F(WorkedFiguresTest, LocalRevenueGateAndMeals) {
+    // Two districts' tax rows naming the district as district of residence.
+    for (const auto& [enteredBy, total] : {std::pair{kDistrict, 1234.5678}, std::pair{99202, 100.125}})
+        insert("Tax", {{"School_District_ID", Variant(enteredBy)}, {"Res_County_ID", Variant(kCounty)},
+                       {"Res_School_District_ID", Variant(kDistrict)}, {"TaxType", Variant(1)},
+                       {"Total", Variant(total)}});
+    insert("TaxMisc", {{"Res_County_ID", Variant(kCounty)}, {"Res_School_District_ID", Variant(kDistrict)},
+                       {"Total", Variant(55.0625)}});
+    insert("DistrictLimitK12", {{"CommunityRedevelopmentFund", Variant(77.1234)},
+                                {"PupilParticipationMealsForNeedy", Variant(12345.125)}});
+    worksheet("DistLoRev");
+    ASSERT_TRUE(calculate("DistLoRev")) << server.LastFailure().toStdString();
+    expectWorked({
+                  {"LoPropTax", 1334.6928},
+                  {"MiscFund", 55.0625},
+                  {"CommReFund", 77.1234},
+                  {"LocSubTotal", 1466.8787},
+                  {"ChartBg", 0},
+                  {"ChartBgUR", 0},
+                  {"ChartBgUNR", 0},
+                  {"ChartBgC", 0},
+                  {"Total", 0},
+                  {"TotLocRev", 1466.8787},  // A-4 less the charter lines
+    });
+    param({{"GATEStateWidePerADAAmt", Variant(10.9876)}, {"GATEMinFundGuarantee", Variant(20000.125)},
+           {"MealsFactor", Variant(1.0456)}});
+    insert("Preload", {{"GATE1999_00PerADA", Variant(12.3456)}, {"GATE_PYP2ADA_District", Variant(1000.1234)},
+                       {"GATE_PYP2ADA_Charter", Variant(200.5678)}, {"PyAmtMeal", Variant(0.2345)}});
+    worksheet("GateProcess");
+    ASSERT_TRUE(calculate("GateProcess")) << server.LastFailure().toStdString();
+    expectWorked({
+                  {"PerADAAmt1999_00", 12.3456},
+                  {"PYP2ADA_District", 1000.1234},
+                  {"PYP2ADA_Charter", 200.5678},
+                  {"TotalPYP2ADA", 1200.6912},
+                  {"PerADAAmt1999_00_times_TotalPYP2ADA", 14823.25},  // A-1 x A-4 = 14823.25327872
+                  {"StateWidePerADAAmt", 10.9876},
+                  {"TotalPYP2ADA_times_StateWidePerADAAmt", 13192.71},  // A-4 x A-6 = 13192.71462912
+                  {"MinFundGuarantee", 20000.125},
+                  {"DistFunding", 20000.125},  // under 1,500 ADA the greatest of
+    });
+    worksheet("DistMeals");
+    ASSERT_TRUE(calculate("DistMeals")) << server.LastFailure().toStdString();
+    expectWorked({
+                  {"PyAmtMeal", 0.2345},
+                  {"MealsFactor", 1.0456},
+                  {"AmtPupil", 0.2452},  // A-1 x A-2 = 0.2451932, to 4 places
+                  {"PupilPart", 12345.125},
+                  {"MealsNedy", 3027},  // A-3 x A-4 = 3027.02465, to a whole number as its caption says
     });
 }
 
