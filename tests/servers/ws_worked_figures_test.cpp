@@ -1,5 +1,6 @@
-// Each district, charter and small school worksheet computed on inputs that
-// carry digits below the cent on every line, every line checked against the
+// Each district, county office revenue limit, charter and small school
+// worksheet, computed on inputs that carry digits below the cent on every
+// line, every line checked against the
 // figure worked by hand from the worksheet's steps (the working beside each
 // expected figure): an amount in cents, a half away from zero; an ADA, count,
 // rate or factor as computed; a rounding of the worksheet's own to its digits.
@@ -46,6 +47,7 @@ protected:
         ui::MsgBoxScript::clear();
         WorksheetCalcTest::TearDown();
     }
+    // A keyed row of table holding the inputs.
     void insertRow(const char* table, const Inputs& inputs) {
         QStringList names;
         db::Params values;
@@ -53,8 +55,6 @@ protected:
             names << QLatin1String(column);
             values.push_back(Variant(v));
         }
-        QStringList marks;
-        for (qsizetype i = 0; i < names.size(); ++i) marks << QStringLiteral("?");
         insert(table, {});
         conn.execute(QStringLiteral("UPDATE %1 SET %2").arg(QLatin1String(table), names.join(QStringLiteral(" = ?, ")) +
                                                                                       QStringLiteral(" = ?")),
