@@ -511,6 +511,21 @@ TEST_F(RevenueReportsTest, RatesHoursAndFactorsPrintTheDecimalsTheyHold) {
     }
 }
 
+// A line whose layout prints two decimals of a figure kept as computed (the
+// continuation funding, an ADA priced by a factor) prints them, and the row
+// keeps every decimal.
+TEST_F(RevenueReportsTest, TheContinuationFundingPrintsTwoDecimalsOfTheFigureItKeeps) {
+    db().execute("UPDATE BrlSdNschs SET ContFound = 176.5875, FoundFactor = 4.25 WHERE school_district_id = ?",
+                 {Variant(kMaple)});
+    ASSERT_EQ(print(targetOf(*revreport::worksheetLayout("rptBrlSdNschs"))), "Report Printed");
+    EXPECT_EQ(printed.back().text("txtContFound"), "176.59");
+    EXPECT_EQ(printed.back().text("txtFoundFactor"), "4.25");
+    EXPECT_EQ(db().scalar("SELECT ContFound FROM BrlSdNschs WHERE school_district_id = ? AND school_id = 9900013",
+                          {Variant(kMaple)})
+                  .toDouble(),
+              176.5875);
+}
+
 // The line labels a layout prints, in order.
 QStringList lineLabels(const Printed& p) {
     QStringList out;

@@ -170,5 +170,33 @@ TEST(LineKindHoldTest, EachKindHoldsItsCases) {
     }
 }
 
+// The small amount a formula adds before its own rounding carries a half
+// upwards on figures of 9 and 10 integer digits; on 12 the Double cannot hold
+// it (its step there is 1/65536), so the sum is the half itself and goes to
+// the even neighbour.
+TEST(LineKindHoldTest, ASmallAmountAddedBeforeARoundingCarriesTheHalfWhileTheFigureHoldsIt) {
+    auto rounded = [](int places) { return LineKind{Held::Rounded, places}; };
+    struct Case {
+        double figure, added;
+        int places;
+        double held;
+    } cases[] = {
+        {100000000.50, 0.0000001, 0, 100000001.0},
+        {100000000.50, 0.000001, 0, 100000001.0},
+        {123456788.125, 0.0000001, 2, 123456788.13},
+        {1000000000.50, 0.000001, 0, 1000000001.0},
+        {1234567890.50, 0.000001, 0, 1234567891.0},
+        {1000000000.125, 0.000001, 2, 1000000000.13},
+        {100000000000.50, 0.000001, 0, 100000000000.0},
+        {100000000001.50, 0.000001, 0, 100000000002.0},
+        {100000000000.50, 0.0, 0, 100000000000.0},   // no amount added: the half to the even neighbour
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::setprecision(17) << c.figure << " + " << c.added << " to "
+                                        << c.places);
+        EXPECT_EQ(holdAs(rounded(c.places), Variant(c.figure + c.added)).toDouble(), c.held);
+    }
+}
+
 }  // namespace
 }  // namespace pd::test

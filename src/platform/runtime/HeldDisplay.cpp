@@ -99,12 +99,19 @@ double roundEvenAsShown(double v, int decimals)
 {
     if (!std::isfinite(v) || v == 0.0) return v;
     if (decimals < 0 || decimals > 15) return v;
-    // The scaled decimal form: a decimal half is then a double's exact half,
-    // which nearbyint takes to the even neighbour.
+    // A half is decided on the scaled binary value, within two units of its
+    // last place: a decimal half that a product of decimals scaled to its
+    // places gives is never further off, and a small amount added to carry a
+    // half (0.000001 on ten integer digits) is further, so it carries.
     const double scale = std::pow(10.0, decimals);
-    const double scaled = fifteenDigits(fifteenDigits(v) * scale);
+    const double scaled = v * scale;
     if (std::fabs(scaled) >= 4503599627370496.0) return v;
-    const double r = std::nearbyint(scaled) / scale;
+    const double whole = std::floor(scaled);
+    const double beyondHalf = scaled - whole - 0.5;   // exact below 2^52
+    const double lastPlace = std::nextafter(std::fabs(scaled), HUGE_VAL) - std::fabs(scaled);
+    double r = beyondHalf < 0 ? whole : whole + 1.0;
+    if (std::fabs(beyondHalf) <= 2.0 * lastPlace) r = std::fmod(whole, 2.0) == 0.0 ? whole : whole + 1.0;
+    r /= scale;
     return r == 0.0 ? 0.0 : r;
 }
 

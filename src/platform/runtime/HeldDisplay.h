@@ -61,11 +61,15 @@ double roundAsShown(double v, int decimals);
 // as a Double converts to a decimal number: 41 x 0.05 is 2.05 exactly.
 double fifteenDigits(double v);
 
-// The number rounded to decimals places on the same decimal form of 15
-// significant digits, an exact decimal half going to the even neighbour (the
-// rounding a calculation's own rule states): 2.5 gives 2, 21,610.125 gives
-// 21,610.12, and 514.18 x 775, held as 398,489.49999..., is the decimal
-// 398,489.5 and gives 398,490. Infinity and NaN stay.
+// The number rounded to decimals places, an exact decimal half going to the
+// even neighbour (the rounding a calculation's own rule states): 2.5 gives 2,
+// 21,610.125 gives 21,610.12, and 514.18 x 775, held as 398,489.49999..., is
+// the decimal half 398,489.5 and gives 398,490. A scaled figure within two
+// units of its last binary place of a half (a decimal half's binary noise)
+// counts as the half; one further from it rounds to its nearer neighbour, so
+// that a small amount added before the rounding to carry a half
+// (100,000,000.5 + 0.0000001, 1,234,567,890.5 + 0.000001) carries it.
+// Infinity and NaN stay.
 double roundEvenAsShown(double v, int decimals);
 
 // The same number as plain digits for editing: no grouping, a leading "-"
