@@ -117,6 +117,10 @@ TEST(WriteWatch, SeesEveryRoadAWriterCanTakeAndOnlyThose) {
         {"the checked writer in a folder made during the watch",
          [&] {
              ASSERT_TRUE(QDir().mkpath(at("made")));
+             // Once the watch has taken the new folder in: a file it finds in
+             // a folder it lists late counts as written by another road,
+             // which a checked write finished before that listing would be.
+             ASSERT_TRUE(watch.takePlainWrites().isEmpty());
              files::writeFile(at("made/checked.txt"), "checked");
          },
          {}},

@@ -40,11 +40,11 @@ public:
     // "quit" (it answers everything but QUIT).
     struct Options {
         int cutAfter = 0;
-        QString tlsCert;
+        QString tlsCert{};
         int room = -1;
         int keep = -1;
         bool noSize = false;
-        QString stall;
+        QString stall{};
         int stallAfter = 1000;
     };
     LoopbackFtpServer(const QString& root, const QString& user, const QString& password, const Options& o) {

@@ -235,7 +235,9 @@ TEST_F(FtpClientTest, AStopEndsTheWaitForASilentServerAtOnceAndNamesTheSilence) 
         EXPECT_EQ(commands.isEmpty() ? QString() : commands.last(), QString::fromLatin1(c.lastCommand))
             << commands.join(' ').toStdString();
         EXPECT_FALSE(QFile::exists(serverRoot() + "/TRUV/Attendance/2002/V2_05_2002_1_99_99202"));
-        if (c.size > 0) EXPECT_EQ(QFileInfo(local).size(), c.size);
+        if (c.size > 0) {
+            EXPECT_EQ(QFileInfo(local).size(), c.size);
+        }
         ftp.Disconnect();
     }
 }
