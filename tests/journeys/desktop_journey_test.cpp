@@ -789,12 +789,27 @@ private:
     qint64 m_pid;
 };
 
+// The window manager late at each of its answers: each time the help's
+// frame or place changes, the window manager is held still while the program
+// answers it, then goes on; till the help stands at the frame given (or
+// stays as it is for a while, the window manager having nothing left to do).
+void stutterWindowManager(qint64 wm, const QWidget& help, const QRect& until) {
+    for (int answer = 0; answer < 8 && windowFrame(help) != until; ++answer) {
+        const QRect frame = windowFrame(help), client = help.geometry();
+        if (!waitFor([&] { return windowFrame(help) != frame || help.geometry() != client; }, 3000)) return;
+        WindowManagerHeld held(wm);
+        for (int turn = 0; turn < 3; ++turn) QApplication::processEvents();
+    }
+}
+
 // Miscellaneous Funds of the county office in P-2, F1 with the window manager
-// idle, held still as F1 comes, and held still while something moves the help
-// as it is framed (the window manager put the frame where the client area was
-// asked): the help stands where F1 placed it, following the form as the form
-// moves; the user's drag of it, the first thing after F1, is kept, and the
-// help then stays where the user put it as the form moves.
+// idle, held still as F1 comes, held still while something moves the help as
+// it is framed (the window manager put the frame where the client area was
+// asked), late at each of its answers as it frames the help, and putting the
+// help elsewhere again and again once it stands where F1 placed it: the help
+// stands where F1 placed it, however late and however often, following the
+// form as the form moves; the user's drag of it, the first thing after F1, is
+// kept, and the help then stays where the user put it as the form moves.
 TEST_F(DesktopJourney, DISABLED_TheHelpStandsWhereF1PlacedItTillTheUserMovesIt) {
     const qint64 wm = qEnvironmentVariable("PD_DESKTOP_WM").toLongLong();
     ASSERT_GT(wm, 0) << "the window manager's process is not named";
@@ -805,10 +820,14 @@ TEST_F(DesktopJourney, DISABLED_TheHelpStandsWhereF1PlacedItTillTheUserMovesIt) 
             bool held;          // the window manager held still as F1 comes
             bool movedAsFramed;   // and the help moved by its frame's margins meanwhile
             bool formMoves;     // the form moved before the user's drag
+            bool stutters;      // the window manager late at each of its answers as it frames the help
+            int movedAgain;     // times the help is put elsewhere, the window manager busy, once it stands placed
         } cases[] = {
-            {"the window manager idle", false, false, false},
-            {"the window manager busy as F1 comes", true, false, false},
-            {"the window manager busy, the help moved as it is framed", true, true, true},
+            {"the window manager idle", false, false, false, false, 0},
+            {"the window manager busy as F1 comes", true, false, false, false, 0},
+            {"the window manager busy, the help moved as it is framed", true, true, true, false, 0},
+            {"the window manager late at each answer as it frames the help", true, true, false, true, 0},
+            {"the window manager busy, the help put elsewhere again and again", true, false, true, true, 4},
         };
         QRect placed;
         const QPoint formAt = form.geometry().topLeft();
@@ -835,6 +854,7 @@ TEST_F(DesktopJourney, DISABLED_TheHelpStandsWhereF1PlacedItTillTheUserMovesIt) 
                 }
                 QApplication::processEvents();
             }
+            if (c.stutters) stutterWindowManager(wm, *help, placed);
             const auto standsAt = [&](const QRect& where, const QString& when) {
                 windowManagerCaughtUp();
                 QApplication::processEvents();
@@ -853,6 +873,18 @@ TEST_F(DesktopJourney, DISABLED_TheHelpStandsWhereF1PlacedItTillTheUserMovesIt) 
                 placed = windowFrame(*help);
             }
             standsAt(placed, QStringLiteral("as F1 placed it"));
+            // Put elsewhere while the window manager is busy, by as much as its
+            // frame and then some, each time once it stands placed again.
+            for (int again = 1; again <= c.movedAgain; ++again) {
+                {
+                    WindowManagerHeld held(wm);
+                    const QMargins m = helpFrameMargins(*help, form);
+                    moveClientTo(*help, help->geometry().topLeft() + QPoint(m.left() + 7 * again, m.top() + 5 * again));
+                    QApplication::processEvents();
+                }
+                if (c.stutters) stutterWindowManager(wm, *help, placed);
+                standsAt(placed, QStringLiteral("put elsewhere %1 times").arg(again));
+            }
             QRect from = placed;
             if (c.formMoves) {
                 // The form moved: the help follows it.
