@@ -48,6 +48,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
+#include <poll.h>
 #include <signal.h>
 
 #include <algorithm>
@@ -774,11 +775,38 @@ void dragByTitleBar(const QWidget& w, QPoint by) {
     windowManagerCaughtUp();
 }
 
+// Whether the X server answers a request of a connection of its own within
+// the bound: not while a window manager held still holds the server grabbed
+// (as it does while it frames a window). The answer is read in any case.
+bool serverAnswersWhileHeld(qint64 wm) {
+    static xcb_connection_t* own = xcb_connect(nullptr, nullptr);
+    if (!own || xcb_connection_has_error(own)) return false;
+    const xcb_get_input_focus_cookie_t asked = xcb_get_input_focus(own);
+    xcb_flush(own);
+    pollfd fd{xcb_get_file_descriptor(own), POLLIN, 0};
+    const bool answered = ::poll(&fd, 1, 2000) > 0;
+    if (!answered) ::kill(pid_t(wm), SIGCONT);   // the grab ends, and with it the wait for the answer
+    free(xcb_get_input_focus_reply(own, asked, nullptr));
+    return answered;
+}
+
 // The window manager held still while it lives (a window manager busy with
-// other programs' windows), going on again at the end.
+// other programs' windows), going on again at the end. It is held once it
+// has handled what was asked of it and holds no grab of the server: a
+// window manager stopped in a grab would stop every program of the display,
+// this one included.
 class WindowManagerHeld {
 public:
-    explicit WindowManagerHeld(qint64 pid) : m_pid(pid) { if (m_pid > 0) ::kill(pid_t(m_pid), SIGSTOP); }
+    explicit WindowManagerHeld(qint64 pid) : m_pid(pid) {
+        if (m_pid <= 0) return;
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            windowManagerCaughtUp();
+            ::kill(pid_t(m_pid), SIGSTOP);
+            if (serverAnswersWhileHeld(m_pid)) return;
+        }
+        ADD_FAILURE() << "the window manager could not be held still outside a grab of the server";
+        release();
+    }
     ~WindowManagerHeld() { release(); }
     void release() {
         if (m_pid > 0) ::kill(pid_t(m_pid), SIGCONT);
