@@ -817,6 +817,20 @@ private:
     qint64 m_pid;
 };
 
+// The window's frame once it has come to rest: the same before and after the
+// window manager, and then the program, have answered all that was asked of
+// them (a frame the window manager gave a moment ago may be placed again).
+QRect frameAtRest(const QWidget& w) {
+    for (int round = 0; round < 10; ++round) {
+        const QRect before = windowFrame(w);
+        windowManagerCaughtUp();
+        for (int turn = 0; turn < 3; ++turn) QApplication::processEvents();
+        windowManagerCaughtUp();
+        if (windowFrame(w) == before) break;
+    }
+    return windowFrame(w);
+}
+
 // The window manager late at each of its answers: each time the help's
 // frame or place changes, the window manager is held still while the program
 // answers it, then goes on; till the help stands at the frame given (or
@@ -897,8 +911,7 @@ TEST_F(DesktopJourney, DISABLED_TheHelpStandsWhereF1PlacedItTillTheUserMovesIt) 
             }
             if (!placed.isValid()) {
                 problems << helpCoversAtRest(form, help, name);
-                windowManagerCaughtUp();
-                placed = windowFrame(*help);
+                placed = frameAtRest(*help);
             }
             standsAt(placed, QStringLiteral("as F1 placed it"));
             // Put elsewhere while the window manager is busy, by as much as its
