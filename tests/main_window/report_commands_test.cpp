@@ -250,7 +250,9 @@ TEST_F(ReportCommandsTest, EveryPrintRoadWritesThePdfFileWithoutASystemPrinter) 
         const QString said = test::shownBoxTexts().join(QStringLiteral(" | "));
         EXPECT_FALSE(log.contains(FormReport::printerProblemText().section(QLatin1Char('\r'), 0, 0))) << log.toStdString();
         EXPECT_FALSE(said.contains(QStringLiteral("Cannot print"))) << said.toStdString();
-        EXPECT_TRUE(log.contains(QString::fromLatin1(r.printed))) << log.toStdString();   // "" in any log
+        if (*r.printed) {
+            EXPECT_TRUE(log.contains(QString::fromLatin1(r.printed))) << log.toStdString();
+        }
         QFile f(pdf);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "no PDF file was written; the log: " << log.toStdString();
         const QByteArray bytes = f.readAll();
