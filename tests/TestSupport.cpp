@@ -27,6 +27,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+#include <mutex>
 
 #include <sqlite3.h>
 
@@ -413,5 +414,79 @@ FolderFileSizeLimit::FolderFileSizeLimit(const QString& folder, qint64 bytes)
 }
 
 FolderFileSizeLimit::~FolderFileSizeLimit() { gFolderRoom = nullptr; }
+
+
+namespace {
+
+// A box's text on one line: the tab, the line ends and the backslash escaped.
+QString escapedLine(const QString& text) {
+    QString out;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\\')) out += QStringLiteral("\\\\");
+        else if (c == QLatin1Char('\t')) out += QStringLiteral("\\t");
+        else if (c == QLatin1Char('\n')) out += QStringLiteral("\\n");
+        else if (c == QLatin1Char('\r')) out += QStringLiteral("\\r");
+        else out += c;
+    }
+    return out;
+}
+
+QString unescapedLine(const QString& line) {
+    QString out;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] != QLatin1Char('\\') || i + 1 == line.size()) {
+            out += line[i];
+            continue;
+        }
+        const QChar n = line[++i];
+        out += n == QLatin1Char('t') ? QChar('\t') : n == QLatin1Char('n') ? QChar('\n') : n == QLatin1Char('r') ? QChar('\r') : n;
+    }
+    return out;
+}
+
+}  // namespace
+
+void keepEveryBoxShown() {
+    const QString folder = qEnvironmentVariable("PD_SHOWN_BOXES_DIR");
+    if (folder.isEmpty()) return;
+    QDir().mkpath(folder);
+    const QByteArray path = QFile::encodeName(QDir(folder).filePath(QStringLiteral("boxes-%1.tsv").arg(::getpid())));
+    // Appended line by line, so that a program that ends abruptly keeps what it showed.
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    static std::mutex lock;
+    ui::MsgBoxScript::setKeeper([fd](const ui::ShownBox& b) {
+        const QByteArray line = (QStringList{b.site, QString::number(b.style), QString::number(b.abandons), escapedLine(b.text)}
+                                     .join(QLatin1Char('\t')) + QLatin1Char('\n')).toUtf8();
+        const std::lock_guard<std::mutex> held(lock);
+        qint64 done = 0;
+        while (done < line.size()) {
+            const ssize_t n = ::write(fd, line.constData() + done, size_t(line.size() - done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return;
+            done += n;
+        }
+    });
+}
+
+std::vector<ui::ShownBox> boxesKept(const QString& folder) {
+    std::vector<ui::ShownBox> boxes;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList({QStringLiteral("boxes-*.tsv")}, QDir::Files, QDir::Name)) {
+        QFile f(dir.filePath(name));
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        for (const QByteArray& raw : f.readAll().split('\n')) {
+            const QStringList parts = QString::fromUtf8(raw).split(QLatin1Char('\t'));
+            if (parts.size() != 4) continue;
+            ui::ShownBox b;
+            b.site = parts[0];
+            b.style = parts[1].toInt();
+            b.abandons = parts[2].toInt();
+            b.text = unescapedLine(parts[3]);
+            boxes.push_back(b);
+        }
+    }
+    return boxes;
+}
 
 }  // namespace pd::test

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
+#include <vector>
 
 // gtest prints texts as text in every test program's failures: a QString in
 // double quotes, a QStringList as its texts in braces.
@@ -20,6 +21,13 @@ namespace pd::test {
 
 // The source tree (for the schema scripts under db/).
 QString sourceDir();
+
+// Every box this test program shows from now on is kept, one line each, in a
+// file of its own in the folder PD_SHOWN_BOXES_DIR names (nothing without
+// it): the boxes a whole test run showed, each by the call that asked it.
+void keepEveryBoxShown();
+// The boxes kept in the folder by every test program that ran.
+std::vector<ui::ShownBox> boxesKept(const QString& folder);
 
 // A private folder that is removed with the object.
 class TempDir {

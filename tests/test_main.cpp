@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
     QTemporaryDir settingsDir;
     pd::sys::Settings::setStorePath(settingsDir.filePath("settings.ini"));
     pd::ui::MsgBoxScript::setHeadless(true);
+    pd::test::keepEveryBoxShown();
     pd::setAbortHandler([] { throw pd::ProgramAborted{}; });
     // The server libraries are built into the program folder, not beside the tests.
     pd::test::restoreLibraryDir();

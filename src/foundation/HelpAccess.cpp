@@ -625,10 +625,12 @@ namespace {
 // moved it, or the help or that window is hidden, it follows no more.
 //
 // A frame the window manager gives the help elsewhere than it was placed is
-// its own doing (a window manager mapping the help again under a new owner
-// while busy may put the frame where the client area was asked), and the help
-// is placed again, twice at most; a move the user makes is kept. The two are
-// told apart by what the user does: to move or size a window by its frame,
+// its own doing (a window manager framing the help late, or mapping it again
+// under a new owner, may put the frame where the client area was asked, and
+// may do so again after the help was placed back), and the help is placed
+// again each time, however late and however often that comes; only a move
+// the user makes is kept. The two are told apart by what the user does: to
+// move or size a window by its frame,
 // the window manager takes the keyboard (the help, which a press on its frame
 // made the active window, loses the keyboard to that grab) and moves the frame
 // as the user lets go. A popup of the program's own that takes the keyboard
@@ -660,9 +662,6 @@ public:
             return false;
         // By address: the help may be in its destructor, no longer a help window.
         if (o == m_helpObject) {
-            // Shown again (mapped afresh under a new owner) where it was
-            // placed: framed afresh by the window manager.
-            if (type == QEvent::Show && m_help && m_help->geometry() == m_placed) m_corrections = 0;
             if (type != QEvent::Hide) settleSoon();
         } else if (type == QEvent::Hide) {
             if (o == m_asker) deleteLater();
@@ -715,13 +714,6 @@ private:
             deleteLater();   // moved by the user
             return;
         }
-        if (m_corrections >= 2) {
-            // Where the window manager insists on.
-            m_frame = framed;
-            m_placed = m_help->geometry();
-            return;
-        }
-        ++m_corrections;
         m_help->setGeometry(m_frame.marginsRemoved(helpFrameMargins(*m_help, *m_asker)));
         m_placed = m_help->geometry();
     }
@@ -733,7 +725,6 @@ private:
         }
         m_frame = placeHelpBeside(*m_help, *m_asker);
         m_placed = m_help->geometry();
-        m_corrections = 0;
         settleSoon();
     }
     QPointer<HelpWindow> m_help;
@@ -741,7 +732,6 @@ private:
     QPointer<QWidget> m_asker;
     QRect m_frame;    // where the help's frame was placed
     QRect m_placed;   // the help's client area as placed
-    int m_corrections = 0;
     bool m_settleDue = false;
     // The window manager took the keyboard from the help for the user (a move
     // or a change of size by its frame): a move from here on is the user's.

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace pd;
@@ -104,6 +105,98 @@ TEST(EventLoopsInWork, EveryLoopThatRunsEventsInWorkIsCountedOrSeen) {
             EXPECT_GT(watch.uncounted(), 0) << "a loop in work ran unseen";
     }
     EXPECT_FALSE(ui::workUnderWay());
+}
+
+// The runs of events the watch must find, each planted whole, beside the
+// runs it must let be: work begun in an event of a counted loop (the work's
+// own turn, a box waiting for its answer) that runs events its own way; a
+// run after a counted loop ended, the work going on; work nested two deep;
+// against the work's own turn inside a box shown in work, and work that
+// began and ended in an event of a counted loop before events ran.
+TEST(EventLoopsInWork, TheWatchFindsEachRunOfEventsOutsideTheRule) {
+    const auto runEvents = [] {
+        QEventLoop loop;
+        loop.processEvents();
+    };
+    struct Plant {
+        const char* what;
+        std::function<void()> run;
+        bool seen;   // the watch must find it
+    };
+    const Plant plants[] = {
+        {"work begun in an event of the work's own turn runs events",
+         [&] {
+             QTimer::singleShot(0, [&] {
+                 const ui::WorkUnderWay command;
+                 runEvents();
+             });
+             doEvents();
+         },
+         true},
+        {"work begun in an event while a box waits for its answer runs events",
+         [&] {
+             ui::MsgBoxScript::setOnScreen(true);
+             QTimer::singleShot(0, [&] {
+                 {
+                     const ui::WorkUnderWay command;
+                     runEvents();
+                 }
+                 answerTheNextBox();
+             });
+             ui::msgBox("Go on?", ui::mb::YesNo | ui::mb::AbandonNo);
+             ui::MsgBoxScript::setOnScreen(false);
+         },
+         true},
+        {"events run after the work's own turn ended, the work going on",
+         [&] {
+             const ui::WorkUnderWay work;
+             doEvents();
+             QTimer::singleShot(0, [] {});
+             runEvents();
+         },
+         true},
+        {"events run in work nested two deep",
+         [&] {
+             const ui::WorkUnderWay outer;
+             const ui::WorkUnderWay inner;
+             QTimer::singleShot(0, [] {});
+             runEvents();
+         },
+         true},
+        {"the work's own turn in an event of a box shown in work",
+         [&] {
+             const ui::WorkUnderWay work;
+             ui::MsgBoxScript::setOnScreen(true);
+             QTimer::singleShot(0, [] {
+                 doEvents();
+                 answerTheNextBox();
+             });
+             ui::msgBox("Go on?", ui::mb::YesNo | ui::mb::AbandonNo);
+             ui::MsgBoxScript::setOnScreen(false);
+         },
+         false},
+        {"work begun and ended in an event of the work's own turn, then events",
+         [&] {
+             const ui::WorkUnderWay work;
+             QTimer::singleShot(0, [&] {
+                 { const ui::WorkUnderWay command; }
+                 runEvents();
+             });
+             doEvents();
+         },
+         false},
+    };
+    for (const Plant& p : plants) {
+        SCOPED_TRACE(p.what);
+        int deepest = -1;
+        test::EventLoopWatch watch([&](int level) { deepest = std::max(deepest, level); });
+        p.run();
+        if (p.seen)
+            EXPECT_GT(watch.uncounted(), 0) << "a run of events outside the rule went unseen";
+        else
+            EXPECT_EQ(watch.uncounted(), 0) << "a run the rule allows was seen, at loop level " << deepest;
+        EXPECT_FALSE(ui::workUnderWay());
+    }
 }
 
 // A window waits for a person unless work began after it was shown: the

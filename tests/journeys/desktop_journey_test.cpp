@@ -48,6 +48,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
+#include <poll.h>
 #include <signal.h>
 
 #include <algorithm>
@@ -774,11 +775,38 @@ void dragByTitleBar(const QWidget& w, QPoint by) {
     windowManagerCaughtUp();
 }
 
+// Whether the X server answers a request of a connection of its own within
+// the bound: not while a window manager held still holds the server grabbed
+// (as it does while it frames a window). The answer is read in any case.
+bool serverAnswersWhileHeld(qint64 wm) {
+    static xcb_connection_t* own = xcb_connect(nullptr, nullptr);
+    if (!own || xcb_connection_has_error(own)) return false;
+    const xcb_get_input_focus_cookie_t asked = xcb_get_input_focus(own);
+    xcb_flush(own);
+    pollfd fd{xcb_get_file_descriptor(own), POLLIN, 0};
+    const bool answered = ::poll(&fd, 1, 2000) > 0;
+    if (!answered) ::kill(pid_t(wm), SIGCONT);   // the grab ends, and with it the wait for the answer
+    free(xcb_get_input_focus_reply(own, asked, nullptr));
+    return answered;
+}
+
 // The window manager held still while it lives (a window manager busy with
-// other programs' windows), going on again at the end.
+// other programs' windows), going on again at the end. It is held once it
+// has handled what was asked of it and holds no grab of the server: a
+// window manager stopped in a grab would stop every program of the display,
+// this one included.
 class WindowManagerHeld {
 public:
-    explicit WindowManagerHeld(qint64 pid) : m_pid(pid) { if (m_pid > 0) ::kill(pid_t(m_pid), SIGSTOP); }
+    explicit WindowManagerHeld(qint64 pid) : m_pid(pid) {
+        if (m_pid <= 0) return;
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            windowManagerCaughtUp();
+            ::kill(pid_t(m_pid), SIGSTOP);
+            if (serverAnswersWhileHeld(m_pid)) return;
+        }
+        ADD_FAILURE() << "the window manager could not be held still outside a grab of the server";
+        release();
+    }
     ~WindowManagerHeld() { release(); }
     void release() {
         if (m_pid > 0) ::kill(pid_t(m_pid), SIGCONT);
@@ -789,12 +817,41 @@ private:
     qint64 m_pid;
 };
 
+// The window's frame once it has come to rest: the same before and after the
+// window manager, and then the program, have answered all that was asked of
+// them (a frame the window manager gave a moment ago may be placed again).
+QRect frameAtRest(const QWidget& w) {
+    for (int round = 0; round < 10; ++round) {
+        const QRect before = windowFrame(w);
+        windowManagerCaughtUp();
+        for (int turn = 0; turn < 3; ++turn) QApplication::processEvents();
+        windowManagerCaughtUp();
+        if (windowFrame(w) == before) break;
+    }
+    return windowFrame(w);
+}
+
+// The window manager late at each of its answers: each time the help's
+// frame or place changes, the window manager is held still while the program
+// answers it, then goes on; till the help stands at the frame given (or
+// stays as it is for a while, the window manager having nothing left to do).
+void stutterWindowManager(qint64 wm, const QWidget& help, const QRect& until) {
+    for (int answer = 0; answer < 8 && windowFrame(help) != until; ++answer) {
+        const QRect frame = windowFrame(help), client = help.geometry();
+        if (!waitFor([&] { return windowFrame(help) != frame || help.geometry() != client; }, 3000)) return;
+        WindowManagerHeld held(wm);
+        for (int turn = 0; turn < 3; ++turn) QApplication::processEvents();
+    }
+}
+
 // Miscellaneous Funds of the county office in P-2, F1 with the window manager
-// idle, held still as F1 comes, and held still while something moves the help
-// as it is framed (the window manager put the frame where the client area was
-// asked): the help stands where F1 placed it, following the form as the form
-// moves; the user's drag of it, the first thing after F1, is kept, and the
-// help then stays where the user put it as the form moves.
+// idle, held still as F1 comes, held still while something moves the help as
+// it is framed (the window manager put the frame where the client area was
+// asked), late at each of its answers as it frames the help, and putting the
+// help elsewhere again and again once it stands where F1 placed it: the help
+// stands where F1 placed it, however late and however often, following the
+// form as the form moves; the user's drag of it, the first thing after F1, is
+// kept, and the help then stays where the user put it as the form moves.
 TEST_F(DesktopJourney, DISABLED_TheHelpStandsWhereF1PlacedItTillTheUserMovesIt) {
     const qint64 wm = qEnvironmentVariable("PD_DESKTOP_WM").toLongLong();
     ASSERT_GT(wm, 0) << "the window manager's process is not named";
@@ -805,10 +862,14 @@ TEST_F(DesktopJourney, DISABLED_TheHelpStandsWhereF1PlacedItTillTheUserMovesIt) 
             bool held;          // the window manager held still as F1 comes
             bool movedAsFramed;   // and the help moved by its frame's margins meanwhile
             bool formMoves;     // the form moved before the user's drag
+            bool stutters;      // the window manager late at each of its answers as it frames the help
+            int movedAgain;     // times the help is put elsewhere, the window manager busy, once it stands placed
         } cases[] = {
-            {"the window manager idle", false, false, false},
-            {"the window manager busy as F1 comes", true, false, false},
-            {"the window manager busy, the help moved as it is framed", true, true, true},
+            {"the window manager idle", false, false, false, false, 0},
+            {"the window manager busy as F1 comes", true, false, false, false, 0},
+            {"the window manager busy, the help moved as it is framed", true, true, true, false, 0},
+            {"the window manager late at each answer as it frames the help", true, true, false, true, 0},
+            {"the window manager busy, the help put elsewhere again and again", true, false, true, true, 4},
         };
         QRect placed;
         const QPoint formAt = form.geometry().topLeft();
@@ -835,6 +896,7 @@ TEST_F(DesktopJourney, DISABLED_TheHelpStandsWhereF1PlacedItTillTheUserMovesIt) 
                 }
                 QApplication::processEvents();
             }
+            if (c.stutters) stutterWindowManager(wm, *help, placed);
             const auto standsAt = [&](const QRect& where, const QString& when) {
                 windowManagerCaughtUp();
                 QApplication::processEvents();
@@ -849,10 +911,21 @@ TEST_F(DesktopJourney, DISABLED_TheHelpStandsWhereF1PlacedItTillTheUserMovesIt) 
             }
             if (!placed.isValid()) {
                 problems << helpCoversAtRest(form, help, name);
-                windowManagerCaughtUp();
-                placed = windowFrame(*help);
+                placed = frameAtRest(*help);
             }
             standsAt(placed, QStringLiteral("as F1 placed it"));
+            // Put elsewhere while the window manager is busy, by as much as its
+            // frame and then some, each time once it stands placed again.
+            for (int again = 1; again <= c.movedAgain; ++again) {
+                {
+                    WindowManagerHeld held(wm);
+                    const QMargins m = helpFrameMargins(*help, form);
+                    moveClientTo(*help, help->geometry().topLeft() + QPoint(m.left() + 7 * again, m.top() + 5 * again));
+                    QApplication::processEvents();
+                }
+                if (c.stutters) stutterWindowManager(wm, *help, placed);
+                standsAt(placed, QStringLiteral("put elsewhere %1 times").arg(again));
+            }
             QRect from = placed;
             if (c.formMoves) {
                 // The form moved: the help follows it.

@@ -2,8 +2,9 @@
 // File > Print and its Check/Save open and the file chooser the preview's
 // "Save as PDF" opens belong to the window that asked for them, as the window
 // manager reads it (WM_TRANSIENT_FOR), even while another window of the
-// program (the help) has the keyboard; and a Save with boxes that do not read
-// on two pages of the form names every one of them.
+// program (the help) has the keyboard; so does the chooser File > Export >
+// ASCII File opens over the main window; and a Save with boxes that do not
+// read on two pages of the form names every one of them.
 //
 // The test below starts the desktop and runs this program again on it, with
 // the journeys here (DISABLED_, so that no other run starts them) as its only
@@ -13,12 +14,15 @@
 
 #include "entry_screen_services/EntryPage.h"
 #include "foundation/HelpAccess.h"
+#include "main_window/frmMain.h"
 #include "platform/ui/NumericBox.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QPrintPreviewDialog>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace pd;
 using namespace pd::journey;
@@ -197,9 +201,57 @@ TEST_F(FormOnADesktop, DISABLED_ItsPreviewAndChooserStandOverTheWindowThatAskedA
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("\n")).toStdString();
 }
 
+// The file chooser as the program opens it, from the real menu: School
+// District Attendance ticked for every LEA of the list; Help > Help leaves
+// its help up beside the main window, and holds the keyboard; File > Export
+// > ASCII File asks for the file, and the chooser stands over the main
+// window, which asked, not over the help.
+TEST_F(FormOnADesktop, DISABLED_TheExportsFileChooserStandsOverTheMainWindow) {
+    ProgramRun& run = *program;
+    frmMain& w = run.main();
+    run.menu(QStringLiteral("mnuLEA_SD_Attendance"));
+    run.menu(QStringLiteral("mnuPeriod_P1"));
+    ASSERT_TRUE(run.chooseFirstLea());
+    ASSERT_TRUE(w.cmdSelection(2)->isVisible());
+    w.cmdSelection(2)->click();   // every LEA
+    w.cmdSelection(1)->click();   // no form ...
+    QApplication::processEvents();
+    const int row = formRow(w, QStringLiteral("ATT_SD"));
+    ASSERT_GE(row, 0) << "School District Attendance is not in the forms grid";
+    const QModelIndex cell = w.formsModel()->index(row, std::max(w.formsModel()->columnIndex(QStringLiteral("SELECTED")), 0));
+    w.dgForms->scrollTo(cell);
+    userClick(w.dgForms->viewport(), w.dgForms->visualRect(cell).center());
+    ASSERT_EQ(w.formsModel()->text(row, QStringLiteral("SELECTED")), QStringLiteral("Yes"));   // ... but this one
+
+    ASSERT_TRUE(keyboardTo(w)) << "the main window could not be made the active window";
+    run.menu(QStringLiteral("mnuHelp_Help"));
+    HelpWindow* help = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        help = findHelpWindow(QString());
+        return help && help->isVisible() && windowFrame(*help) != help->geometry();
+    }, 15000)) << "Help > Help showed no help";
+    ASSERT_TRUE(keyboardTo(*help)) << "the help could not be made the active window";
+
+    QStringList faults;
+    {
+        WhenModalUp chooser(run, QStringLiteral("the chooser"), [](QWidget* x) { return qobject_cast<QFileDialog*>(x) != nullptr; },
+                            [&](QWidget& x) {
+                                faults << ownerFault("the ASCII export's file chooser", x, w);
+                                static_cast<QDialog&>(x).reject();
+                            });
+        ui::MsgBoxScript::clear();
+        run.menu(QStringLiteral("mnuNew_ExportASCII"));
+        EXPECT_TRUE(chooser.seen) << "File > Export > ASCII File showed no chooser; boxes: "
+                                  << test::shownBoxTexts().join(" | ").toStdString();
+    }
+    help->close();
+    faults.removeAll(QString());
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("\n")).toStdString();
+}
+
 TEST(OnARealDesktop, AFormsPreviewAndChooserStandOverTheWindowThatAskedAndItsSaveNamesEveryPage) {
     if (!desktopTools()) GTEST_SKIP();
-    runOnADesktop(QStringLiteral("1024x768"), QStringLiteral("FormOnADesktop.DISABLED_*"), QString(), 1);
+    runOnADesktop(QStringLiteral("1024x768"), QStringLiteral("FormOnADesktop.DISABLED_*"), QString(), 2);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "navlea_fixture.h"
 
 #include "forms/small_schools/PrintChoiceDialogs.h"
+#include "main_window/RegisterFormWindows.h"
 #include "main_window/ToolWindowRegistry.h"
 #include "foundation/frmStatus.h"
 #include "platform/report/Report.h"
@@ -203,6 +204,61 @@ TEST_F(ReportCommandsTest, APrintRunsPdfFileWithoutRoomAsksRetryOrCancel) {
             EXPECT_FALSE(log.contains("not written")) << log.toStdString();
         }
         EXPECT_TRUE(w.isEnabled());
+    }
+}
+
+// Without a system printer, with the printer setup's "Print to File (PDF)",
+// every road a print run takes to the printer writes its pages into that
+// file and none says the printer problem: the print driver's forms, the
+// printouts that print on their own (Infant Funding's four, in the run of
+// File > Print > Reports and of Blank Reports), the blank forms and the
+// summaries. The program's own printouts, as the menu runs them.
+TEST_F(ReportCommandsTest, EveryPrintRoadWritesThePdfFileWithoutASystemPrinter) {
+    registerFormWindows();   // the printouts that print on their own
+    printing::setReportOutput({});
+    report::setPrinterInstalledOverride(0);
+    const struct Road {
+        const char* what;
+        bool selpa;          // the SELPA list, in P-2 (the demo SELPA's Infant Funding)
+        const char* leas;
+        const char* forms;
+        const char* item;
+        const char* printed;   // what the run's log says of a printout printed (a blank run says nothing)
+    } roads[] = {
+        {"Reports: School District Attendance", false, "99201", "21", "mnuNew_Reports", "Number of Record(s) Printed"},
+        {"Reports: Infant Funding", true, "99301", "102", "mnuNew_Reports", "Number of Record(s) Printed"},
+        {"Blank Reports: School District Attendance", false, "99201", "21", "mnuNew_BlankReports", ""},
+        {"Blank Reports: Infant Funding", true, "99301", "102", "mnuNew_BlankReports", ""},
+        {"Summary: School District Attendance", false, "99201", "21", "mnuNew_SummaryPrint", "Report Printed"},
+    };
+    const QString pdf = dir.file("printer.pdf");
+    for (const Road& r : roads) {
+        SCOPED_TRACE(r.what);
+        gParam().ReportPeriod = r.selpa ? 2 : 1;
+        gParam().PeriodText = r.selpa ? QStringLiteral("P-2") : QStringLiteral("P-1");
+        LeaTestMain w;
+        w.show();
+        if (r.selpa) w.mnuSelpa_Click();
+        else w.mnuLEA_SD_Attendance_Click();
+        mark(w, QString::fromLatin1(r.leas), QString::fromLatin1(r.forms));
+        QFile::remove(pdf);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        ui::MsgBoxScript::clear();
+        w.menuItem(r.item)->trigger();
+        const QString log = statusText();
+        const QString said = test::shownBoxTexts().join(QStringLiteral(" | "));
+        EXPECT_FALSE(log.contains(FormReport::printerProblemText().section(QLatin1Char('\r'), 0, 0))) << log.toStdString();
+        EXPECT_FALSE(said.contains(QStringLiteral("Cannot print"))) << said.toStdString();
+        if (*r.printed) {
+            EXPECT_TRUE(log.contains(QString::fromLatin1(r.printed))) << log.toStdString();
+        }
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "no PDF file was written; the log: " << log.toStdString();
+        const QByteArray bytes = f.readAll();
+        EXPECT_TRUE(bytes.startsWith("%PDF"));
+        EXPECT_GT(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 0)
+            << "the PDF file holds no page";
     }
 }
 

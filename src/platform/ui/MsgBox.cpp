@@ -28,6 +28,7 @@ struct ScriptState {
     std::deque<Answer> queue;
     std::vector<ShownBox> shown;
     std::function<void(const ShownBox&)> whenShown;
+    std::function<void(const ShownBox&)> keeper;   // kept through clear()
     bool headless = false;
     bool onScreen = false;
     bool unattended = false;
@@ -348,13 +349,20 @@ bool MsgBoxScript::take(Answer* out) {
 }
 
 void MsgBoxScript::record(const ShownBox& box) {
-    std::function<void(const ShownBox&)> act;
+    std::function<void(const ShownBox&)> act, keep;
     {
         QMutexLocker lock(&state().mutex);
         state().shown.push_back(box);
         act = state().whenShown;
+        keep = state().keeper;
     }
+    if (keep) keep(box);
     if (act) act(box);
+}
+
+void MsgBoxScript::setKeeper(std::function<void(const ShownBox&)> keep) {
+    QMutexLocker lock(&state().mutex);
+    state().keeper = std::move(keep);
 }
 
 QWidget* askingWindow() {

@@ -157,6 +157,9 @@ public:
     // Next scripted answer, if any.
     static bool take(Answer* out);
     static void record(const ShownBox& box);
+    // Runs keep for every box recorded from now on, clear() or not: a record
+    // of every box a whole run showed (null: none).
+    static void setKeeper(std::function<void(const ShownBox&)> keep);
 };
 
 // Hourglass: application-wide wait cursor, restored on scope exit.
