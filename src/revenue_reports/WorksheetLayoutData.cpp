@@ -280,7 +280,7 @@ const std::vector<WorksheetLayoutDecl> kLayouts = {
         {"A-3", "FTE Certificated Employees", Line::Value, "FTECertified", "#,##0;(#,##0)"},
         {"A-4", "Continuation Foundation Program Amount", Line::Value, "ContFoundPgmAmt", "#,##0.00;(#,##0.00)"},
         {"A-5", "Continuation Funding Factor", Line::Value, "FoundFactor", "#,##0.00;(#,##0.00)", true},
-        {"A-6", "Continuation Funding", Line::Value, "ContFound", "#,##0.00;(#,##0.00)", true},
+        {"A-6", "Continuation Funding", Line::Value, "ContFound", "#,##0.00;(#,##0.00)", kDollarNumberAsMask},
         {"A-7", "New Continuation Funding", Line::Value, "NewContFound", "#,##0.00;(#,##0.00)", true},
         {"A-8", "Cumulative COLA", Line::Value, "CumCOLA", "#,##0.0000;(#,##0.0000)"},
         {"A-9", "Total New Necessary Small Continuation High School Revenue", Line::Value, "TotNSCHSRev", "#,##0.00;(#,##0.00)", true},

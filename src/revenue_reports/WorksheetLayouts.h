@@ -26,14 +26,6 @@ inline constexpr LineAmount kMoney = [] {
     a.money = true;
     return a;
 }();
-// A number that is no amount of money on a line that prints a "$" (an ADA a
-// caption prices): it prints the decimals it holds.
-inline constexpr LineAmount kDollarNumber = [] {
-    LineAmount a(true);
-    a.money = false;
-    return a;
-}();
-
 // A number that is no amount of money on a line that prints a "$" and gives
 // it the decimals of its mask: it prints those (two under "#,##0.00") and
 // holds every decimal it has, so a figure priced from it may differ from the
