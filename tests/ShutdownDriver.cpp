@@ -10,6 +10,17 @@
 // that nothing asked and what opened. At the state "dialog" it opens the
 // window PD_SHUTDOWN_DIALOG names (wayTo below), by the code that opens
 // it in the program, and says "UP <name> <class>" for each modal window up.
+//
+// The person's road out (PD_SHUTDOWN_ROAD: "close", "exit", "logout") is
+// taken at the state, or when the test writes "ROAD <road>" to the
+// program's standard input; "ANSWER" there presses the default button of the
+// box up. Once the end of the road waits for the work under way ("WAITS"),
+// the road PD_SHUTDOWN_THEN names ("sigterm", "sighup", "close", "exit",
+// "logout") arrives too ("ARRIVES <road>"), taken in the work's own turn.
+// After a logout, when the logon window shows again, the person logs on
+// again ("AGAIN"), types into the district attendance form and closes it:
+// "SAVE ASKED" when the save question shows (answered No), "SAVE NOT ASKED"
+// when the form closed without it; then File > Exit ("EXITS").
 
 #include "entry_screen_services/DialogParts.h"
 #include "entry_screen_services/EntryScreen.h"
@@ -55,10 +66,13 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QTextEdit>
+#include <QSocketNotifier>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 using namespace pd;
@@ -335,13 +349,27 @@ class Driver : public QObject {
 public:
     Driver()
         : m_state(qEnvironmentVariable("PD_SHUTDOWN_STATE")), m_road(qEnvironmentVariable("PD_SHUTDOWN_ROAD")),
-          m_file(qEnvironmentVariable("PD_SHUTDOWN_FILE")),
+          m_then(qEnvironmentVariable("PD_SHUTDOWN_THEN")), m_file(qEnvironmentVariable("PD_SHUTDOWN_FILE")),
           m_way(wayTo(qEnvironmentVariable("PD_SHUTDOWN_DIALOG"), qEnvironmentVariable("PD_SHUTDOWN_FILE"))),
           m_loops([](int level) { say(QStringLiteral("UNCOUNTED loop level %1").arg(level)); }) {
         qApp->installEventFilter(this);
         m_timer.setInterval(20);
         connect(&m_timer, &QTimer::timeout, this, [this] { tick(); });
         m_timer.start();
+        // The test's cues.
+        auto* cues = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
+        connect(cues, &QSocketNotifier::activated, this, [this, cues] {
+            char bytes[256];
+            const ssize_t n = ::read(STDIN_FILENO, bytes, sizeof bytes);
+            if (n <= 0) return cues->setEnabled(false);
+            m_cues += QString::fromLatin1(bytes, static_cast<int>(n));
+            for (qsizetype nl; (nl = m_cues.indexOf(QLatin1Char('\n'))) >= 0;) {
+                const QString cue = m_cues.left(nl).trimmed();
+                m_cues.remove(0, nl + 1);
+                if (cue.startsWith(QLatin1String("ROAD "))) takeRoad(cue.mid(5));
+                if (cue == QLatin1String("ANSWER")) answerTheBoxUp();
+            }
+        });
         // What the boxes nobody saw answered (the program's record of them).
         connect(qApp, &QCoreApplication::aboutToQuit, this, [] {
             for (const ui::ShownBox& b : ui::MsgBoxScript::shown())
@@ -353,7 +381,15 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Show && o->objectName() == QLatin1String("frmLogon")) say(QStringLiteral("LOGON"));
+        if (e->type() == QEvent::Show && o->objectName() == QLatin1String("frmLogon")) {
+            say(QStringLiteral("LOGON"));
+            // Back at the logon after the logout: a person comes again.
+            if (m_loggedOut && !m_again) {
+                m_again = true;
+                m_state = QStringLiteral("question");
+                m_phase = 0;
+            }
+        }
         if (e->type() == QEvent::Show && o->objectName() == QLatin1String("frmStatus"))
             if (auto* text = o->findChild<QTextEdit*>()) say(QStringLiteral("STATUS ") + text->toPlainText().simplified());
         if (e->type() == QEvent::Show && o->objectName() == QLatin1String("frmMessageBox") && m_state == QLatin1String("overwrite"))
@@ -376,14 +412,39 @@ private:
         m_phase = -1;
         say(QStringLiteral("READY ") + m_state);
         // The person's own road out, taken at the state.
-        if (m_road == QLatin1String("close")) closeAsTheWindowManagerDoes(&mainWindow());
-        if (m_road == QLatin1String("exit")) triggerLater(mainWindow().menuItem(QStringLiteral("mnuNew_Exit")));
+        takeRoad(m_road);
+    }
+    void takeRoad(const QString& road) {
+        if (road == QLatin1String("close")) closeAsTheWindowManagerDoes(&mainWindow());
+        if (road == QLatin1String("exit")) triggerLater(mainWindow().menuItem(QStringLiteral("mnuNew_Exit")));
+        if (road == QLatin1String("logout")) {
+            m_loggedOut = true;
+            triggerLater(mainWindow().menuItem(QStringLiteral("mnuNew_Logout")));
+        }
+    }
+    // The road that arrives while the end waits, taken at once in this turn
+    // of the work: a signal is noted before this returns, a menu command
+    // asks the door before this returns.
+    void arrive() {
+        say(QStringLiteral("ARRIVES ") + m_then);
+        if (m_then == QLatin1String("sigterm")) ::raise(SIGTERM);
+        if (m_then == QLatin1String("sighup")) ::raise(SIGHUP);
+        if (m_then == QLatin1String("close")) closeAsTheWindowManagerDoes(&mainWindow());
+        if (m_then == QLatin1String("exit")) mainWindow().menuItem(QStringLiteral("mnuNew_Exit"))->trigger();
+        if (m_then == QLatin1String("logout")) mainWindow().menuItem(QStringLiteral("mnuNew_Logout"))->trigger();
+    }
+    void answerTheBoxUp() {
+        auto* box = qobject_cast<QMessageBox*>(modalUp());
+        if (!box) return say(QStringLiteral("NO BOX"));
+        say(QStringLiteral("ANSWERS ") + box->text().simplified());
+        if (QAbstractButton* b = box->defaultButton() ? box->defaultButton() : box->buttons().value(0)) pressLater(b);
     }
     void sayWhetherTheEndWaits() {
         if (m_saidWaits || !hasMainWindow() || !mainWindow().statusBar()) return;
         if (mainWindow().statusBar()->currentMessage() != sessionEndWaitText()) return;
         m_saidWaits = true;
         say(QStringLiteral("WAITS"));
+        if (!m_then.isEmpty()) arrive();
     }
     // The operation lets events run: the first time it is the state, later
     // it shows the operation going on.
@@ -470,6 +531,7 @@ private:
                 return;
             }
             if (!logon->chooseContact(QStringLiteral("Marla Quenby"))) return;
+            if (m_again) say(QStringLiteral("AGAIN"));
             pressLater(logon->cmdLogon);
             m_phase = 1;
             return;
@@ -582,7 +644,27 @@ private:
     void form() {
         if (m_phase == 12) {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box && box->isVisible() && box->text().contains(QLatin1String("save"))) ready();
+            const bool asked = box && box->isVisible() && box->text().contains(QLatin1String("save"));
+            if (!m_again) {
+                if (asked) ready();
+                return;
+            }
+            if (asked) {
+                say(QStringLiteral("SAVE ASKED"));
+                pressLater(box->button(QMessageBox::No));
+            } else if (QApplication::activeModalWidget()) {
+                return;   // the form closes
+            } else {
+                say(QStringLiteral("SAVE NOT ASKED"));
+            }
+            m_phase = 13;
+            return;
+        }
+        if (m_phase == 13) {
+            if (!mainReady()) return;
+            say(QStringLiteral("EXITS"));
+            triggerLater(mainWindow().menuItem(QStringLiteral("mnuNew_Exit")));
+            m_phase = 14;
             return;
         }
         auto* entry = dynamic_cast<EntryScreen*>(QApplication::activeModalWidget());
@@ -616,7 +698,11 @@ private:
     QTimer m_timer;
     QString m_state;
     QString m_road;
+    QString m_then;
     QString m_file;
+    QString m_cues;
+    bool m_loggedOut = false;
+    bool m_again = false;
     std::vector<Step> m_way;
     int m_step = -1;
     QPointer<QWidget> m_saidUp;
