@@ -55,6 +55,7 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QToolBar>
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -67,6 +68,7 @@
 #include <QTableView>
 #include <QTextEdit>
 #include <QSocketNotifier>
+#include <QDeadlineTimer>
 #include <QTimer>
 
 #include <csignal>
@@ -343,6 +345,27 @@ std::vector<Step> wayTo(const QString& name, const QString& file) {
     return {};
 }
 
+// Notes when the window manager's close (a client message) reaches the
+// main window: the platform delivers it, or drops it while a modal window
+// is over the main window.
+class CloseReached : public QAbstractNativeEventFilter {
+public:
+    explicit CloseReached(bool& reached) : m_reached(reached) { qApp->installNativeEventFilter(this); }
+    ~CloseReached() override { qApp->removeNativeEventFilter(this); }
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (eventType != "xcb_generic_event_t" || !hasMainWindow() || !mainWindow().internalWinId()) return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        if ((e->response_type & 0x7f) == XCB_CLIENT_MESSAGE &&
+            static_cast<const xcb_client_message_event_t*>(message)->window ==
+                static_cast<xcb_window_t>(mainWindow().internalWinId()))
+            m_reached = true;
+        return false;
+    }
+
+private:
+    bool& m_reached;
+};
+
 class Driver : public QObject {
     static constexpr int kStarted = 100;   // the long operation has been started
 
@@ -381,6 +404,7 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonRelease && o == m_leaViewport) m_leaClickDelivered = true;
         if (e->type() == QEvent::Show && o->objectName() == QLatin1String("frmLogon")) {
             say(QStringLiteral("LOGON"));
             // Back at the logon after the logout: a person comes again.
@@ -427,9 +451,15 @@ private:
     // asks the door before this returns.
     void arrive() {
         say(QStringLiteral("ARRIVES ") + m_then);
-        if (m_then == QLatin1String("sigterm")) ::raise(SIGTERM);
-        if (m_then == QLatin1String("sighup")) ::raise(SIGHUP);
-        if (m_then == QLatin1String("close")) closeAsTheWindowManagerDoes(&mainWindow());
+        if (m_then == QLatin1String("sigterm") || m_then == QLatin1String("sighup")) {
+            ::raise(m_then == QLatin1String("sigterm") ? SIGTERM : SIGHUP);
+            holdTheWorkUntil([] { return ui::unattended(); });   // the door has it
+        }
+        if (m_then == QLatin1String("close")) {
+            m_mainClosed = false;
+            closeAsTheWindowManagerDoes(&mainWindow());
+            holdTheWorkUntil([this] { return m_mainClosed; });
+        }
         if (m_then == QLatin1String("exit")) mainWindow().menuItem(QStringLiteral("mnuNew_Exit"))->trigger();
         if (m_then == QLatin1String("logout")) mainWindow().menuItem(QStringLiteral("mnuNew_Logout"))->trigger();
     }
@@ -450,8 +480,36 @@ private:
     // it shows the operation going on.
     void inOperation() {
         if (doEventsDepth() == 0) return;
-        if (m_phase != -1) ready();
-        else say(QStringLiteral("BUSY"));
+        if (m_phase == -1) return say(QStringLiteral("BUSY"));
+        ready();
+        // The operation goes on once the road out taken at the state has
+        // reached the program: the test's signal noted, the close delivered
+        // to the main window, the menu command's end asked for.
+        if (m_road.isEmpty()) holdTheWorkUntil([] { return shutdownRequested(); });
+        else if (m_road == QLatin1String("close")) holdTheWorkUntil([this] { return m_mainClosed; });
+        else holdTheWorkUntil([] { return shutdownPending(); });
+    }
+    // Runs the events (a counted loop in this turn of the work) until the
+    // condition holds; the driver's own turns wait meanwhile.
+    void holdTheWorkUntil(const std::function<bool()>& reached) {
+        m_holding = true;
+        // The driver's turns wait in this one (a timer does not run inside
+        // its own turn); the person's answers go on, on a timer of their own.
+        QTimer answers;
+        answers.setInterval(20);
+        connect(&answers, &QTimer::timeout, this, [this] { answerWhatTheEndShows(); });
+        answers.start();
+        QDeadlineTimer limit(60000);
+        while (!reached() && !limit.hasExpired()) doEvents(QEventLoop::WaitForMoreEvents);
+        m_holding = false;
+        if (!reached()) say(QStringLiteral("NOT REACHED"));
+    }
+    void clickTheFirstLea() {
+        frmMain& w = mainWindow();
+        m_leaModel = w.dgLEA->model();
+        m_leaViewport = w.dgLEA->verticalHeader()->viewport();
+        m_leaClickDelivered = false;
+        clickRecordSelector(w.dgLEA, 0);
     }
 
     // The way to the dialog, a step a turn; every modal window that comes up
@@ -467,7 +525,26 @@ private:
         }
     }
 
+    // After the person's road out, the person answers what the end of the
+    // work shows (its last box, its status window) as it comes.
+    void answerWhatTheEndShows() {
+        if (m_phase == -1 && !m_road.isEmpty()) {
+            // (Not the window the work runs in: the import's, while it imports.)
+            if (QWidget* up = QApplication::activeModalWidget(); ui::waitsForAPerson(up) && up != m_answered) {
+                m_answered = up;
+                if (auto* box = qobject_cast<QMessageBox*>(up)) {
+                    say(QStringLiteral("ANSWERS ") + box->text().simplified());
+                    if (QAbstractButton* b = box->defaultButton() ? box->defaultButton() : box->buttons().value(0)) pressLater(b);
+                } else {
+                    say(QStringLiteral("CLOSES ") + up->objectName());
+                    QMetaObject::invokeMethod(up, "close", Qt::QueuedConnection);
+                }
+            }
+        }
+    }
+
     void tick() {
+        if (m_holding) return;
         sayWhetherTheEndWaits();
         if (m_phase != m_saidPhase) {
             m_saidPhase = m_phase;
@@ -483,21 +560,7 @@ private:
             if (ok) pressLater(ok);
             return;
         }
-        // After the person's road out, the person answers what the end of
-        // the work shows (its last box, its status window) as it comes.
-        if (m_phase == -1 && !m_road.isEmpty()) {
-            // (Not the window the work runs in: the import's, while it imports.)
-            if (QWidget* up = QApplication::activeModalWidget(); ui::waitsForAPerson(up) && up != m_answered) {
-                m_answered = up;
-                if (auto* box = qobject_cast<QMessageBox*>(up)) {
-                    say(QStringLiteral("ANSWERS ") + box->text().simplified());
-                    if (QAbstractButton* b = box->defaultButton() ? box->defaultButton() : box->buttons().value(0)) pressLater(b);
-                } else {
-                    say(QStringLiteral("CLOSES ") + up->objectName());
-                    QMetaObject::invokeMethod(up, "close", Qt::QueuedConnection);
-                }
-            }
-        }
+        answerWhatTheEndShows();
         // The import's window over the main window refused its close: once
         // the import has ended and its windows are closed, the person ends
         // the program by File > Exit.
@@ -554,18 +617,19 @@ private:
             return;
         case 2:
             if (!w.dgLEA->model() || w.dgLEA->model()->rowCount() == 0) return;
-            clickRecordSelector(w.dgLEA, 0);
+            clickTheFirstLea();
             m_phase = 3;
             return;
         case 3:
             if (qEnvironmentVariableIsSet("PD_SHUTDOWN_TRACE")) {
                 QStringList forms;
                 for (int r = 0; w.formsModel() && r < w.formsModel()->rowCount(); ++r) forms << w.formsModel()->text(r, QStringLiteral("FORM_NAME"));
-                say(QStringLiteral("TRACE enabled=%1 forms=%2 lea=%3").arg(w.dgForms->isEnabled()).arg(forms.join(',')).arg(w.dgLEAModel ? w.dgLEAModel->currentRow() : -9));
+                say(QStringLiteral("TRACE enabled=%1 forms=%2 lea=%3 delivered=%4 same=%5").arg(w.dgForms->isEnabled()).arg(forms.join(QLatin1Char(44))).arg(w.dgLEAModel ? w.dgLEAModel->currentRow() : -9).arg(m_leaClickDelivered).arg(w.dgLEA->model() == m_leaModel));
             }
             if (!w.dgForms->isEnabled() || formRow(w.formsModel(), QStringLiteral("ATT_SD")) < 0) {
-                // The click came before the list was the new one: again.
-                if (++m_waits % 25 == 0) clickRecordSelector(w.dgLEA, 0);
+                // The click, delivered, came before the list was the new one
+                // (the forms grid waits for a click on it): again.
+                if (m_leaClickDelivered && (!w.dgForms->isEnabled() || w.dgLEA->model() != m_leaModel)) clickTheFirstLea();
                 return;
             }
             if (m_state.startsWith(QLatin1String("form")) || m_state == QLatin1String("question") || m_state == QLatin1String("dialog")) {
@@ -712,7 +776,12 @@ private:
     QPointer<QWidget> m_answered;
     int m_phase = 0;
     int m_saidPhase = -2;
-    int m_waits = 0;
+    bool m_holding = false;
+    bool m_mainClosed = false;
+    CloseReached m_closeReached{m_mainClosed};
+    QPointer<QAbstractItemModel> m_leaModel;
+    QPointer<QWidget> m_leaViewport;
+    bool m_leaClickDelivered = false;
     QPointer<QMessageBox> m_accepted;
 };
 
