@@ -166,10 +166,13 @@ void pressInModal(const char* objectName) {
         if (auto* b = up->findChild<QAbstractButton*>(QLatin1String(objectName))) return pressLater(b);
     say(QStringLiteral("NO BUTTON ") + QLatin1String(objectName));
 }
-// The file dialog up takes the name and its Open or Save is pressed.
+// The file dialog up takes the name and its Open or Save is pressed. The
+// name is typed into its box as well: a box that has the focus already (the
+// window manager activated the dialog first) keeps its text on selectFile.
 void acceptFileName(const QString& name) {
     if (auto* d = qobject_cast<QFileDialog*>(modalUp())) {
         d->selectFile(name);
+        if (auto* typed = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) typed->setText(name);
         QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
     }
 }
@@ -624,7 +627,7 @@ private:
             if (qEnvironmentVariableIsSet("PD_SHUTDOWN_TRACE")) {
                 QStringList forms;
                 for (int r = 0; w.formsModel() && r < w.formsModel()->rowCount(); ++r) forms << w.formsModel()->text(r, QStringLiteral("FORM_NAME"));
-                say(QStringLiteral("TRACE enabled=%1 forms=%2 lea=%3 delivered=%4 same=%5").arg(w.dgForms->isEnabled()).arg(forms.join(QLatin1Char(44))).arg(w.dgLEAModel ? w.dgLEAModel->currentRow() : -9).arg(m_leaClickDelivered).arg(w.dgLEA->model() == m_leaModel));
+                say(QStringLiteral("TRACE enabled=%1 forms=%2 lea=%3 delivered=%4 same=%5").arg(w.dgForms->isEnabled()).arg(forms.join(QLatin1Char(','))).arg(w.dgLEAModel ? w.dgLEAModel->currentRow() : -9).arg(m_leaClickDelivered).arg(w.dgLEA->model() == m_leaModel));
             }
             if (!w.dgForms->isEnabled() || formRow(w.formsModel(), QStringLiteral("ATT_SD")) < 0) {
                 // The click, delivered, came before the list was the new one
