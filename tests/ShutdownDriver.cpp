@@ -10,6 +10,17 @@
 // that nothing asked and what opened. At the state "dialog" it opens the
 // window PD_SHUTDOWN_DIALOG names (wayTo below), by the code that opens
 // it in the program, and says "UP <name> <class>" for each modal window up.
+//
+// The person's road out (PD_SHUTDOWN_ROAD: "close", "exit", "logout") is
+// taken at the state, or when the test writes "ROAD <road>" to the
+// program's standard input; "ANSWER" there presses the default button of the
+// box up. Once the end of the road waits for the work under way ("WAITS"),
+// the road PD_SHUTDOWN_THEN names ("sigterm", "sighup", "close", "exit",
+// "logout") arrives too ("ARRIVES <road>"), taken in the work's own turn.
+// After a logout, when the logon window shows again, the person logs on
+// again ("AGAIN"), types into the district attendance form and closes it:
+// "SAVE ASKED" when the save question shows (answered No), "SAVE NOT ASKED"
+// when the form closed without it; then File > Exit ("EXITS").
 
 #include "entry_screen_services/DialogParts.h"
 #include "entry_screen_services/EntryScreen.h"
@@ -44,6 +55,7 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QToolBar>
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -55,10 +67,14 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QTextEdit>
+#include <QSocketNotifier>
+#include <QDeadlineTimer>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 using namespace pd;
@@ -150,10 +166,13 @@ void pressInModal(const char* objectName) {
         if (auto* b = up->findChild<QAbstractButton*>(QLatin1String(objectName))) return pressLater(b);
     say(QStringLiteral("NO BUTTON ") + QLatin1String(objectName));
 }
-// The file dialog up takes the name and its Open or Save is pressed.
+// The file dialog up takes the name and its Open or Save is pressed. The
+// name is typed into its box as well: a box that has the focus already (the
+// window manager activated the dialog first) keeps its text on selectFile.
 void acceptFileName(const QString& name) {
     if (auto* d = qobject_cast<QFileDialog*>(modalUp())) {
         d->selectFile(name);
+        if (auto* typed = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) typed->setText(name);
         QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
     }
 }
@@ -329,19 +348,54 @@ std::vector<Step> wayTo(const QString& name, const QString& file) {
     return {};
 }
 
+// Notes when the window manager's close (a client message) reaches the
+// main window: the platform delivers it, or drops it while a modal window
+// is over the main window.
+class CloseReached : public QAbstractNativeEventFilter {
+public:
+    explicit CloseReached(bool& reached) : m_reached(reached) { qApp->installNativeEventFilter(this); }
+    ~CloseReached() override { qApp->removeNativeEventFilter(this); }
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (eventType != "xcb_generic_event_t" || !hasMainWindow() || !mainWindow().internalWinId()) return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        if ((e->response_type & 0x7f) == XCB_CLIENT_MESSAGE &&
+            static_cast<const xcb_client_message_event_t*>(message)->window ==
+                static_cast<xcb_window_t>(mainWindow().internalWinId()))
+            m_reached = true;
+        return false;
+    }
+
+private:
+    bool& m_reached;
+};
+
 class Driver : public QObject {
     static constexpr int kStarted = 100;   // the long operation has been started
 
 public:
     Driver()
         : m_state(qEnvironmentVariable("PD_SHUTDOWN_STATE")), m_road(qEnvironmentVariable("PD_SHUTDOWN_ROAD")),
-          m_file(qEnvironmentVariable("PD_SHUTDOWN_FILE")),
+          m_then(qEnvironmentVariable("PD_SHUTDOWN_THEN")), m_file(qEnvironmentVariable("PD_SHUTDOWN_FILE")),
           m_way(wayTo(qEnvironmentVariable("PD_SHUTDOWN_DIALOG"), qEnvironmentVariable("PD_SHUTDOWN_FILE"))),
           m_loops([](int level) { say(QStringLiteral("UNCOUNTED loop level %1").arg(level)); }) {
         qApp->installEventFilter(this);
         m_timer.setInterval(20);
         connect(&m_timer, &QTimer::timeout, this, [this] { tick(); });
         m_timer.start();
+        // The test's cues.
+        auto* cues = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
+        connect(cues, &QSocketNotifier::activated, this, [this, cues] {
+            char bytes[256];
+            const ssize_t n = ::read(STDIN_FILENO, bytes, sizeof bytes);
+            if (n <= 0) return cues->setEnabled(false);
+            m_cues += QString::fromLatin1(bytes, static_cast<int>(n));
+            for (qsizetype nl; (nl = m_cues.indexOf(QLatin1Char('\n'))) >= 0;) {
+                const QString cue = m_cues.left(nl).trimmed();
+                m_cues.remove(0, nl + 1);
+                if (cue.startsWith(QLatin1String("ROAD "))) takeRoad(cue.mid(5));
+                if (cue == QLatin1String("ANSWER")) answerTheBoxUp();
+            }
+        });
         // What the boxes nobody saw answered (the program's record of them).
         connect(qApp, &QCoreApplication::aboutToQuit, this, [] {
             for (const ui::ShownBox& b : ui::MsgBoxScript::shown())
@@ -353,7 +407,16 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Show && o->objectName() == QLatin1String("frmLogon")) say(QStringLiteral("LOGON"));
+        if (e->type() == QEvent::MouseButtonRelease && o == m_leaViewport) m_leaClickDelivered = true;
+        if (e->type() == QEvent::Show && o->objectName() == QLatin1String("frmLogon")) {
+            say(QStringLiteral("LOGON"));
+            // Back at the logon after the logout: a person comes again.
+            if (m_loggedOut && !m_again) {
+                m_again = true;
+                m_state = QStringLiteral("question");
+                m_phase = 0;
+            }
+        }
         if (e->type() == QEvent::Show && o->objectName() == QLatin1String("frmStatus"))
             if (auto* text = o->findChild<QTextEdit*>()) say(QStringLiteral("STATUS ") + text->toPlainText().simplified());
         if (e->type() == QEvent::Show && o->objectName() == QLatin1String("frmMessageBox") && m_state == QLatin1String("overwrite"))
@@ -376,21 +439,80 @@ private:
         m_phase = -1;
         say(QStringLiteral("READY ") + m_state);
         // The person's own road out, taken at the state.
-        if (m_road == QLatin1String("close")) closeAsTheWindowManagerDoes(&mainWindow());
-        if (m_road == QLatin1String("exit")) triggerLater(mainWindow().menuItem(QStringLiteral("mnuNew_Exit")));
+        takeRoad(m_road);
+    }
+    void takeRoad(const QString& road) {
+        if (road == QLatin1String("close")) closeAsTheWindowManagerDoes(&mainWindow());
+        if (road == QLatin1String("exit")) triggerLater(mainWindow().menuItem(QStringLiteral("mnuNew_Exit")));
+        if (road == QLatin1String("logout")) {
+            m_loggedOut = true;
+            triggerLater(mainWindow().menuItem(QStringLiteral("mnuNew_Logout")));
+        }
+    }
+    // The road that arrives while the end waits, taken at once in this turn
+    // of the work: a signal is noted before this returns, a menu command
+    // asks the door before this returns.
+    void arrive() {
+        say(QStringLiteral("ARRIVES ") + m_then);
+        if (m_then == QLatin1String("sigterm") || m_then == QLatin1String("sighup")) {
+            ::raise(m_then == QLatin1String("sigterm") ? SIGTERM : SIGHUP);
+            holdTheWorkUntil([] { return ui::unattended(); });   // the door has it
+        }
+        if (m_then == QLatin1String("close")) {
+            m_mainClosed = false;
+            closeAsTheWindowManagerDoes(&mainWindow());
+            holdTheWorkUntil([this] { return m_mainClosed; });
+        }
+        if (m_then == QLatin1String("exit")) mainWindow().menuItem(QStringLiteral("mnuNew_Exit"))->trigger();
+        if (m_then == QLatin1String("logout")) mainWindow().menuItem(QStringLiteral("mnuNew_Logout"))->trigger();
+    }
+    void answerTheBoxUp() {
+        auto* box = qobject_cast<QMessageBox*>(modalUp());
+        if (!box) return say(QStringLiteral("NO BOX"));
+        say(QStringLiteral("ANSWERS ") + box->text().simplified());
+        if (QAbstractButton* b = box->defaultButton() ? box->defaultButton() : box->buttons().value(0)) pressLater(b);
     }
     void sayWhetherTheEndWaits() {
         if (m_saidWaits || !hasMainWindow() || !mainWindow().statusBar()) return;
         if (mainWindow().statusBar()->currentMessage() != sessionEndWaitText()) return;
         m_saidWaits = true;
         say(QStringLiteral("WAITS"));
+        if (!m_then.isEmpty()) arrive();
     }
     // The operation lets events run: the first time it is the state, later
     // it shows the operation going on.
     void inOperation() {
         if (doEventsDepth() == 0) return;
-        if (m_phase != -1) ready();
-        else say(QStringLiteral("BUSY"));
+        if (m_phase == -1) return say(QStringLiteral("BUSY"));
+        ready();
+        // The operation goes on once the road out taken at the state has
+        // reached the program: the test's signal noted, the close delivered
+        // to the main window, the menu command's end asked for.
+        if (m_road.isEmpty()) holdTheWorkUntil([] { return shutdownRequested(); });
+        else if (m_road == QLatin1String("close")) holdTheWorkUntil([this] { return m_mainClosed; });
+        else holdTheWorkUntil([] { return shutdownPending(); });
+    }
+    // Runs the events (a counted loop in this turn of the work) until the
+    // condition holds; the driver's own turns wait meanwhile.
+    void holdTheWorkUntil(const std::function<bool()>& reached) {
+        m_holding = true;
+        // The driver's turns wait in this one (a timer does not run inside
+        // its own turn); the person's answers go on, on a timer of their own.
+        QTimer answers;
+        answers.setInterval(20);
+        connect(&answers, &QTimer::timeout, this, [this] { answerWhatTheEndShows(); });
+        answers.start();
+        QDeadlineTimer limit(60000);
+        while (!reached() && !limit.hasExpired()) doEvents(QEventLoop::WaitForMoreEvents);
+        m_holding = false;
+        if (!reached()) say(QStringLiteral("NOT REACHED"));
+    }
+    void clickTheFirstLea() {
+        frmMain& w = mainWindow();
+        m_leaModel = w.dgLEA->model();
+        m_leaViewport = w.dgLEA->verticalHeader()->viewport();
+        m_leaClickDelivered = false;
+        clickRecordSelector(w.dgLEA, 0);
     }
 
     // The way to the dialog, a step a turn; every modal window that comes up
@@ -406,7 +528,26 @@ private:
         }
     }
 
+    // After the person's road out, the person answers what the end of the
+    // work shows (its last box, its status window) as it comes.
+    void answerWhatTheEndShows() {
+        if (m_phase == -1 && !m_road.isEmpty()) {
+            // (Not the window the work runs in: the import's, while it imports.)
+            if (QWidget* up = QApplication::activeModalWidget(); ui::waitsForAPerson(up) && up != m_answered) {
+                m_answered = up;
+                if (auto* box = qobject_cast<QMessageBox*>(up)) {
+                    say(QStringLiteral("ANSWERS ") + box->text().simplified());
+                    if (QAbstractButton* b = box->defaultButton() ? box->defaultButton() : box->buttons().value(0)) pressLater(b);
+                } else {
+                    say(QStringLiteral("CLOSES ") + up->objectName());
+                    QMetaObject::invokeMethod(up, "close", Qt::QueuedConnection);
+                }
+            }
+        }
+    }
+
     void tick() {
+        if (m_holding) return;
         sayWhetherTheEndWaits();
         if (m_phase != m_saidPhase) {
             m_saidPhase = m_phase;
@@ -422,21 +563,7 @@ private:
             if (ok) pressLater(ok);
             return;
         }
-        // After the person's road out, the person answers what the end of
-        // the work shows (its last box, its status window) as it comes.
-        if (m_phase == -1 && !m_road.isEmpty()) {
-            // (Not the window the work runs in: the import's, while it imports.)
-            if (QWidget* up = QApplication::activeModalWidget(); ui::waitsForAPerson(up) && up != m_answered) {
-                m_answered = up;
-                if (auto* box = qobject_cast<QMessageBox*>(up)) {
-                    say(QStringLiteral("ANSWERS ") + box->text().simplified());
-                    if (QAbstractButton* b = box->defaultButton() ? box->defaultButton() : box->buttons().value(0)) pressLater(b);
-                } else {
-                    say(QStringLiteral("CLOSES ") + up->objectName());
-                    QMetaObject::invokeMethod(up, "close", Qt::QueuedConnection);
-                }
-            }
-        }
+        answerWhatTheEndShows();
         // The import's window over the main window refused its close: once
         // the import has ended and its windows are closed, the person ends
         // the program by File > Exit.
@@ -470,6 +597,7 @@ private:
                 return;
             }
             if (!logon->chooseContact(QStringLiteral("Marla Quenby"))) return;
+            if (m_again) say(QStringLiteral("AGAIN"));
             pressLater(logon->cmdLogon);
             m_phase = 1;
             return;
@@ -492,18 +620,19 @@ private:
             return;
         case 2:
             if (!w.dgLEA->model() || w.dgLEA->model()->rowCount() == 0) return;
-            clickRecordSelector(w.dgLEA, 0);
+            clickTheFirstLea();
             m_phase = 3;
             return;
         case 3:
             if (qEnvironmentVariableIsSet("PD_SHUTDOWN_TRACE")) {
                 QStringList forms;
                 for (int r = 0; w.formsModel() && r < w.formsModel()->rowCount(); ++r) forms << w.formsModel()->text(r, QStringLiteral("FORM_NAME"));
-                say(QStringLiteral("TRACE enabled=%1 forms=%2 lea=%3").arg(w.dgForms->isEnabled()).arg(forms.join(',')).arg(w.dgLEAModel ? w.dgLEAModel->currentRow() : -9));
+                say(QStringLiteral("TRACE enabled=%1 forms=%2 lea=%3 delivered=%4 same=%5").arg(w.dgForms->isEnabled()).arg(forms.join(QLatin1Char(','))).arg(w.dgLEAModel ? w.dgLEAModel->currentRow() : -9).arg(m_leaClickDelivered).arg(w.dgLEA->model() == m_leaModel));
             }
             if (!w.dgForms->isEnabled() || formRow(w.formsModel(), QStringLiteral("ATT_SD")) < 0) {
-                // The click came before the list was the new one: again.
-                if (++m_waits % 25 == 0) clickRecordSelector(w.dgLEA, 0);
+                // The click, delivered, came before the list was the new one
+                // (the forms grid waits for a click on it): again.
+                if (m_leaClickDelivered && (!w.dgForms->isEnabled() || w.dgLEA->model() != m_leaModel)) clickTheFirstLea();
                 return;
             }
             if (m_state.startsWith(QLatin1String("form")) || m_state == QLatin1String("question") || m_state == QLatin1String("dialog")) {
@@ -582,7 +711,27 @@ private:
     void form() {
         if (m_phase == 12) {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box && box->isVisible() && box->text().contains(QLatin1String("save"))) ready();
+            const bool asked = box && box->isVisible() && box->text().contains(QLatin1String("save"));
+            if (!m_again) {
+                if (asked) ready();
+                return;
+            }
+            if (asked) {
+                say(QStringLiteral("SAVE ASKED"));
+                pressLater(box->button(QMessageBox::No));
+            } else if (QApplication::activeModalWidget()) {
+                return;   // the form closes
+            } else {
+                say(QStringLiteral("SAVE NOT ASKED"));
+            }
+            m_phase = 13;
+            return;
+        }
+        if (m_phase == 13) {
+            if (!mainReady()) return;
+            say(QStringLiteral("EXITS"));
+            triggerLater(mainWindow().menuItem(QStringLiteral("mnuNew_Exit")));
+            m_phase = 14;
             return;
         }
         auto* entry = dynamic_cast<EntryScreen*>(QApplication::activeModalWidget());
@@ -616,7 +765,11 @@ private:
     QTimer m_timer;
     QString m_state;
     QString m_road;
+    QString m_then;
     QString m_file;
+    QString m_cues;
+    bool m_loggedOut = false;
+    bool m_again = false;
     std::vector<Step> m_way;
     int m_step = -1;
     QPointer<QWidget> m_saidUp;
@@ -626,7 +779,12 @@ private:
     QPointer<QWidget> m_answered;
     int m_phase = 0;
     int m_saidPhase = -2;
-    int m_waits = 0;
+    bool m_holding = false;
+    bool m_mainClosed = false;
+    CloseReached m_closeReached{m_mainClosed};
+    QPointer<QAbstractItemModel> m_leaModel;
+    QPointer<QWidget> m_leaViewport;
+    bool m_leaClickDelivered = false;
     QPointer<QMessageBox> m_accepted;
 };
 

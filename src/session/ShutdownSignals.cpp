@@ -27,7 +27,13 @@ namespace {
 int gSignalPipe[2] = {-1, -1};
 std::atomic<bool> gRequested{false};
 std::optional<SessionEnd> gPending;   // the road of an end that waits
-bool gClosing = false;                // the end is being carried out
+std::optional<SessionEnd> gClosing;   // the road of the end being carried out
+std::optional<SessionEnd> gKept;      // a stronger road that came meanwhile
+
+// Notes the road in slot unless a road as strong is there already.
+void keepStronger(std::optional<SessionEnd>& slot, SessionEnd road) {
+    if (!slot || static_cast<int>(road) > static_cast<int>(*slot)) slot = road;
+}
 
 struct Ender {
     QPointer<QObject> owner;
@@ -127,7 +133,7 @@ void tryToEnd() {
     retryTimer().stop();
     const SessionEnd road = *gPending;
     gPending.reset();
-    gClosing = true;
+    gClosing = road;
     if (QWidget* main = shownOwner()) {
         if (auto* window = qobject_cast<QMainWindow*>(main); window && window->statusBar()->currentMessage() == sessionEndWaitText())
             window->statusBar()->clearMessage();
@@ -136,7 +142,15 @@ void tryToEnd() {
     } else {
         QApplication::closeAllWindows();
     }
-    gClosing = false;
+    gClosing.reset();
+    // A stronger road that came while this end was carried out is not
+    // lost: once the end has finished (a logout's back at the logon), it is
+    // carried out in turn, and so the program ends.
+    if (gKept) {
+        gPending = gKept;
+        gKept.reset();
+        tryToEnd();
+    }
 }
 
 }  // namespace
@@ -147,15 +161,17 @@ void endSession(SessionEnd road) {
         ui::setUnattended(true);
     }
     if (gClosing) {
-        // A second road while the first one is carried out: a signal lets go
-        // what the end shows meanwhile (a busy database's question).
+        // A second road while the first one is carried out is kept when it
+        // is the stronger, for the end's own end; a signal lets go what the
+        // end shows meanwhile (a busy database's question).
+        if (static_cast<int>(road) > static_cast<int>(*gClosing)) keepStronger(gKept, road);
         if (road == SessionEnd::Signal) {
             retryTimer().start();
             tryToEnd();
         }
         return;
     }
-    if (!gPending || static_cast<int>(road) > static_cast<int>(*gPending)) gPending = road;
+    keepStronger(gPending, road);
     tryToEnd();
 }
 
@@ -178,6 +194,7 @@ void clearShutdown() {
     if (gClosing) return;
     if (QCoreApplication::instance()) retryTimer().stop();
     gPending.reset();
+    gKept.reset();
     gRequested.store(false);
     ui::setUnattended(false);
 }

@@ -20,7 +20,11 @@
 // questions; rejected), so that the code that opened it goes on to its end.
 // Only the window that work under way runs in stays until the work ends. A
 // signal that comes while the end is being carried out lets go what the end
-// itself shows.
+// itself shows. A road stronger than the one being carried out that comes
+// meanwhile (a signal, or the main window's close, during a logout's end) is
+// kept: once that end has finished, a logout's back at the logon, the kept
+// road is carried out, and so the program ends. Nobody-there, set by a
+// signal, therefore lasts only while the program ends: no session follows it.
 
 #include <QObject>
 #include <QString>

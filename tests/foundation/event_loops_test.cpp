@@ -200,8 +200,9 @@ TEST(EventLoopsInWork, TheWatchFindsEachRunOfEventsOutsideTheRule) {
 }
 
 // A window waits for a person unless work began after it was shown: the
-// window an import runs in stays while it imports; a box or dialog shown
-// in the work, and the window once its work has ended, are let go.
+// window an import runs in stays while it imports, minimised and restored
+// or not; a box or dialog shown in the work, and the window once its work
+// has ended, are let go.
 TEST(EventLoopsInWork, AWindowWaitsForAPersonUnlessWorkBeganInIt) {
     ui::watchShownWindows();
     QWidget window;
@@ -212,6 +213,12 @@ TEST(EventLoopsInWork, AWindowWaitsForAPersonUnlessWorkBeganInIt) {
     {
         const ui::WorkUnderWay work;   // begun in the window
         EXPECT_FALSE(ui::waitsForAPerson(&window));
+        // Minimised and restored by the window manager meanwhile: the same
+        // window its work runs in still.
+        window.setWindowState(Qt::WindowMinimized);
+        window.setWindowState(Qt::WindowNoState);
+        ASSERT_TRUE(window.isVisible());
+        EXPECT_FALSE(ui::waitsForAPerson(&window)) << "a restore counted as a new show";
         QDialog asked(&window);
         asked.show();
         EXPECT_TRUE(ui::waitsForAPerson(&asked));

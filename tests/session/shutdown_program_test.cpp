@@ -13,6 +13,7 @@
 #include "TestSupport.h"
 #include "XvfbDisplay.h"
 
+#include "foundation/DatabaseBusy.h"
 #include "foundation/clsTableCols.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -30,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -65,9 +67,10 @@ struct Ending {
     bool ended = false;
     int exitCode = -1;
     bool crashed = false;
-    QStringList before;   // its output lines up to the signal
+    QStringList before;   // its output lines up to the signal (or the road that arrived last)
     QStringList after;    // and after it
-    qint64 endedAfterMs = -1;   // from the signal to the program's end
+    qint64 endedAfterMs = -1;   // from the signal (or the road that arrived last) to the program's end
+    qint64 endedAfterWorkMs = -1;   // from the work's last turn that the driver saw to the end
     QString all() const { return (before + QStringList{QStringLiteral("---- signal ----")} + after).join('\n'); }
 };
 
@@ -160,12 +163,15 @@ protected:
     // atState, when given, sees the running program (its process id) once
     // the state is reached, before the signal.
     // road, when given, is the person's road out that the driver takes at the
-    // state ("close": the window manager's close; "exit": File > Exit) in
-    // place of the signal.
+    // state ("close": the window manager's close; "exit": File > Exit;
+    // "logout": File > Logout) in place of the signal; signal 0 sends none.
+    // The members arriving and cues tell what comes after.
     Ending runTo(const QString& state, int signal = SIGTERM, const QString& file = QString(),
                  const std::function<void(qint64)>& atState = {}, const QString& road = QString()) {
         Ending r;
         QProcess p;
+        QElapsedTimer clock;
+        clock.start();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"XAUTHORITY", "GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_OUTPUT"})
             env.remove(QString::fromLatin1(name));
@@ -180,6 +186,7 @@ protected:
         env.insert(QStringLiteral("PD_SHUTDOWN_FILE"), file);
         env.insert(QStringLiteral("PD_SHUTDOWN_ROAD"), road);
         env.insert(QStringLiteral("PD_SHUTDOWN_DIALOG"), dialog);
+        env.insert(QStringLiteral("PD_SHUTDOWN_THEN"), arriving);
         // The program's settings, lock and socket in the test's folder.
         for (const char* var : {"HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
             const QString folder = dir.path() + QStringLiteral("/") + QString::fromLatin1(var);
@@ -203,18 +210,46 @@ protected:
             }
         }
         if (r.ready && atState) atState(p.processId());
-        QElapsedTimer sinceSignal;
-        if (r.ready && road.isEmpty()) {
+        if (r.ready && !cuedRoad.isEmpty()) p.write("ROAD " + cuedRoad.toLatin1() + "\n");
+        qint64 arrivedAt = -1, lastTurnAt = -1;
+        if (r.ready && road.isEmpty() && signal != 0) {
             ::kill(static_cast<pid_t>(p.processId()), signal);
-            sinceSignal.start();
+            arrivedAt = clock.elapsed();
         }
-        r.ended = p.waitForFinished(r.ready ? 60000 : 1000);
-        if (r.ended && sinceSignal.isValid()) r.endedAfterMs = sinceSignal.elapsed();
+        // The lines the program says from here, each read as it comes: the
+        // cues act on theirs, in order.
+        size_t cue = 0;
+        const auto readLines = [&] {
+            while (p.canReadLine()) {
+                const QString line = QString::fromLocal8Bit(p.readLine()).trimmed();
+                r.after << line;
+                if (line == QLatin1String("BUSY")) lastTurnAt = clock.elapsed();
+                bool arrived = line.startsWith(QLatin1String("ARRIVES "));
+                if (cue < cues.size() && line.startsWith(cues[cue].when)) {
+                    const Cue& c = cues[cue++];
+                    c.act(p);
+                    arrived = arrived || c.arrival;
+                }
+                if (!arrived) continue;
+                arrivedAt = clock.elapsed();
+                r.before << r.after;   // what came before the road that arrived
+                r.after.clear();
+            }
+        };
+        QDeadlineTimer endBy(r.ready ? 60000 : 1000);
+        while (r.ready && p.state() != QProcess::NotRunning && !endBy.hasExpired()) {
+            readLines();
+            p.waitForReadyRead(200);
+        }
+        r.ended = p.state() == QProcess::NotRunning || p.waitForFinished(static_cast<int>(std::max<qint64>(endBy.remainingTime(), 0)));
+        const qint64 endedAt = clock.elapsed();
+        if (r.ended && arrivedAt >= 0) r.endedAfterMs = endedAt - arrivedAt;
+        if (r.ended && lastTurnAt >= 0) r.endedAfterWorkMs = endedAt - lastTurnAt;
         if (!r.ended) {
             p.kill();
             p.waitForFinished(5000);
         }
-        while (p.canReadLine()) r.after << QString::fromLocal8Bit(p.readLine()).trimmed();
+        readLines();
         r.crashed = p.exitStatus() == QProcess::CrashExit;
         r.exitCode = p.exitCode();
         return r;
@@ -255,6 +290,16 @@ protected:
     QString root;
     QString database;
     QString dialog;   // the window the state "dialog" opens
+    QString arriving;   // the road the driver takes once the end waits (PD_SHUTDOWN_THEN)
+    QString cuedRoad;   // the person's road out, taken once atState has run
+    // What the test does once the program says a line that starts so; an
+    // arrival is the road the end's time is counted from.
+    struct Cue {
+        QString when;
+        std::function<void(QProcess&)> act;
+        bool arrival = false;
+    };
+    std::vector<Cue> cues;
     static inline test::Desktop* s_display = nullptr;
     static inline QString s_why;
 };
@@ -450,6 +495,154 @@ TEST_F(ShutdownProgramTest, EveryRoadOutWaitsForTheOperationAndThenEndsAsExit) {
     }
 }
 
+// Every table of the database, each row as text, in a fixed order.
+QStringList everyRow(db::Connection& c) {
+    QStringList out;
+    db::Recordset tables;
+    tables.open(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"), c);
+    QStringList names;
+    for (; !tables.EOF(); tables.moveNext()) names << tables.field(0).value().toString();
+    tables.close();
+    for (const QString& table : names)
+        for (const QString& row : rowsOf(c, QLatin1Char('"') + table + QLatin1Char('"'))) out << table + QLatin1Char(':') + row;
+    return out;
+}
+
+// The rows added ("+ ") and gone ("- ") from before to after.
+QStringList changedRows(const QStringList& before, const QStringList& after) {
+    QStringList changed;
+    for (const QString& row : after)
+        if (!before.contains(row)) changed << QStringLiteral("+ ") + row.left(160);
+    for (const QString& row : before)
+        if (!after.contains(row)) changed << QStringLiteral("- ") + row.left(160);
+    return changed;
+}
+
+// The question of a busy database, as the driver says it when it shows.
+const QString kDatabaseBusyBox = QStringLiteral("BOX ") + kDatabaseBusyQuestion;
+
+// The roads out, as the driver and the test take them: a signal is sent to
+// the program (the test's, or the driver's own in the work's turn), the
+// person's roads are the window manager's close, File > Exit and File >
+// Logout.
+struct RoadOut {
+    const char* name;
+    int signal;   // 0 for a person's road
+    bool nobodyThere() const { return signal != 0; }
+    bool operator==(const RoadOut& o) const { return std::strcmp(name, o.name) == 0; }
+};
+const RoadOut kSigterm{"sigterm", SIGTERM}, kSighup{"sighup", SIGHUP}, kClose{"close", 0}, kExit{"exit", 0},
+    kLogout{"logout", 0};
+
+// A road that arrives while another road's end waits for the work under way
+// (an export of thousands of districts) is kept with it, the stronger one
+// wins, and the end comes once the work has ended: every pair of roads ends
+// the program soon after the work, exit 0, with the work's file whole and
+// nothing written that nobody chose; only a logout on a logout leaves the
+// program running, and there the next person's typing is theirs to save.
+TEST_F(ShutdownProgramTest, EveryRoadThatArrivesWhileAnEndWaitsForTheWorkIsKept) {
+    const int districts = addDistricts(3000, true);
+    QStringList attendance;
+    {
+        db::Connection c;
+        c.open(test::connectionStringFor(database));
+        attendance = rowsOf(c, QStringLiteral("ATT_SD"));
+        c.close();
+    }
+    const QString file = root + QStringLiteral("/Export/attendance.txt");
+    for (const RoadOut& first : {kExit, kClose, kLogout, kSigterm}) {
+        for (const RoadOut& then : {kSigterm, kSighup, kClose, kExit, kLogout}) {
+            SCOPED_TRACE(std::string(first.name) + ", then " + then.name);
+            QFile::remove(file);
+            arriving = QString::fromLatin1(then.name);
+            const Ending r = runTo(QStringLiteral("ascii-export"), first.signal, file, {},
+                                   first.signal ? QString() : QString::fromLatin1(first.name));
+            const bool nobodyThere = first.nobodyThere() || then.nobodyThere();
+            ASSERT_NO_FATAL_FAILURE(expectCleanEnd(r, nobodyThere));
+            const QStringList lines = r.before + r.after;
+            ASSERT_TRUE(r.before.contains(QStringLiteral("WAITS"))) << "the end did not wait for the work:\n" << r.all().toStdString();
+            ASSERT_TRUE(r.before.contains(QStringLiteral("ARRIVES ") + arriving)) << r.all().toStdString();
+            EXPECT_GT(r.after.count(QStringLiteral("BUSY")), 0) << "the work had ended before the road arrived:\n" << r.all().toStdString();
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::ReadOnly)) << "no export file:\n" << r.all().toStdString();
+            EXPECT_GT(out.readAll().count("\n"), districts);
+            EXPECT_EQ(rowsOf(*aloneDatabase(), QStringLiteral("ATT_SD")), attendance);
+            EXPECT_FALSE(lines.contains(QStringLiteral("SAVE NOT ASKED"))) << "nobody-there outlived its end:\n" << r.all().toStdString();
+            if (first == kLogout && then == kLogout) {
+                // The logout completed: a person is there again.
+                EXPECT_TRUE(lines.contains(QStringLiteral("SAVE ASKED"))) << r.all().toStdString();
+                continue;
+            }
+            EXPECT_FALSE(lines.contains(QStringLiteral("AGAIN"))) << "a session followed the end:\n" << r.all().toStdString();
+            EXPECT_GE(r.endedAfterWorkMs, 0) << r.all().toStdString();
+            EXPECT_LT(r.endedAfterWorkMs, 2000) << "the program ended " << r.endedAfterWorkMs << " ms after its work:\n"
+                                                << r.all().toStdString();
+        }
+    }
+}
+
+// The end of a person's road asks its own question when the database is
+// held busy by another program. A signal that comes while it is up lets it
+// go and ends the program within two seconds, exit 0, whichever road the
+// end is of (a logout's included: it goes back to the logon and ends there),
+// with nothing written that nobody chose; with nobody's signal the person
+// answers it, and after a logout the next person's typing is theirs to save.
+TEST_F(ShutdownProgramTest, ASignalAtTheQuestionOfAnEndEndsTheProgram) {
+    QStringList atTheState;
+    std::unique_ptr<db::Connection> holder;   // the other program
+    const auto release = [&] {
+        if (!holder) return;
+        holder->execute(QStringLiteral("ROLLBACK"));
+        holder->close();
+        holder.reset();
+    };
+    for (const RoadOut& first : {kLogout, kExit, kClose}) {
+        for (const int signal : {SIGTERM, SIGHUP, 0}) {
+            SCOPED_TRACE(std::string(first.name) + (signal == SIGTERM ? ", SIGTERM" : signal == SIGHUP ? ", SIGHUP" : ", answered"));
+            cuedRoad = QString::fromLatin1(first.name);
+            cues = {{kDatabaseBusyBox,
+                     [&, signal](QProcess& p) {
+                         // The other program lets go first, so that only the
+                         // question holds the end.
+                         release();
+                         if (signal) ::kill(static_cast<pid_t>(p.processId()), signal);
+                         else p.write("ANSWER\n");
+                     },
+                     signal != 0}};
+            const Ending r = runTo(QStringLiteral("idle"), 0, QString(), [&](qint64) {
+                holder = std::make_unique<db::Connection>();
+                holder->open(test::connectionStringFor(database));
+                atTheState = everyRow(*holder);
+                holder->execute(QStringLiteral("BEGIN IMMEDIATE"));
+            });
+            release();
+            ASSERT_NO_FATAL_FAILURE(expectCleanEnd(r, signal != 0));
+            const QStringList lines = r.before + r.after;
+            ASSERT_FALSE(lines.filter(kDatabaseBusyBox).isEmpty()) << "the end asked nothing:\n" << r.all().toStdString();
+            EXPECT_FALSE(lines.contains(QStringLiteral("SAVE NOT ASKED"))) << "nobody-there outlived its end:\n" << r.all().toStdString();
+            if (signal) {
+                EXPECT_FALSE(lines.contains(QStringLiteral("AGAIN"))) << "a session followed the signal:\n" << r.all().toStdString();
+                EXPECT_GE(r.endedAfterMs, 0);
+                EXPECT_LT(r.endedAfterMs, 2000) << "the program ended " << r.endedAfterMs << " ms after the signal:\n"
+                                                << r.all().toStdString();
+            } else if (first == kLogout) {
+                // The next person opened a form (its status rows made) and
+                // did not save the typing.
+                EXPECT_TRUE(lines.contains(QStringLiteral("SAVE ASKED"))) << r.all().toStdString();
+                QStringList attendance = atTheState.filter(QRegularExpression(QStringLiteral("^ATT_SD:")));
+                attendance.replaceInStrings(QRegularExpression(QStringLiteral("^ATT_SD:")), QString());
+                EXPECT_EQ(rowsOf(*aloneDatabase(), QStringLiteral("ATT_SD")), attendance);
+                continue;
+            }
+            const QStringList changed = changedRows(atTheState, everyRow(*aloneDatabase()));
+            EXPECT_TRUE(changed.isEmpty()) << "written though nobody chose it:\n"
+                                           << changed.join(QLatin1Char('\n')).toStdString() << "\n" << r.all().toStdString();
+        }
+    }
+    cuedRoad.clear();
+    cues.clear();
+}
+
 // The main window's close while the ASCII import runs in its window over it
 // is refused at once, naming the import's window, and the import goes on to
 // its end (the program then ends by File > Exit).
@@ -502,19 +695,6 @@ TEST_F(ShutdownProgramTest, AShutdownAtTheOverwriteQuestionAbandonsTheImport) {
     }
 }
 
-
-// Every table of the database, each row as text, in a fixed order.
-QStringList everyRow(db::Connection& c) {
-    QStringList out;
-    db::Recordset tables;
-    tables.open(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"), c);
-    QStringList names;
-    for (; !tables.EOF(); tables.moveNext()) names << tables.field(0).value().toString();
-    tables.close();
-    for (const QString& table : names)
-        for (const QString& row : rowsOf(c, QLatin1Char('"') + table + QLatin1Char('"'))) out << table + QLatin1Char(':') + row;
-    return out;
-}
 
 // The places in the sources that open a window and wait for it, and the
 // way (ShutdownDriver.cpp's wayTo, or a state of the driver) that brings
@@ -676,12 +856,7 @@ TEST_F(ShutdownProgramTest, EveryWindowThatWaitsForAPersonIsLetGoByASignal) {
         if (!r.ready) continue;
         EXPECT_GE(r.endedAfterMs, 0);
         EXPECT_LT(r.endedAfterMs, 2000) << "the program ended " << r.endedAfterMs << " ms after the signal:\n" << r.all().toStdString();
-        const QStringList rows = everyRow(*aloneDatabase());
-        QStringList changed;
-        for (const QString& row : rows)
-            if (!atTheWindow.contains(row)) changed << QStringLiteral("+ ") + row.left(160);
-        for (const QString& row : atTheWindow)
-            if (!rows.contains(row)) changed << QStringLiteral("- ") + row.left(160);
+        const QStringList changed = changedRows(atTheWindow, everyRow(*aloneDatabase()));
         EXPECT_FALSE(atTheWindow.isEmpty());
         EXPECT_TRUE(changed.isEmpty()) << "written though nobody chose it:\n"
                                        << changed.join(QLatin1Char('\n')).toStdString() << "\n" << r.all().toStdString();

@@ -22,8 +22,12 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
+        // A spontaneous show (the window manager restores a minimised
+        // window) is the same showing still: the window keeps the work it
+        // was shown under, so a window that work runs in stays one.
         if (e->type() == QEvent::Show)
-            if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow()) w->setProperty(kWorkAtShow, gWorkDepth);
+            if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow())
+                if (!e->spontaneous() || !w->property(kWorkAtShow).isValid()) w->setProperty(kWorkAtShow, gWorkDepth);
         return false;
     }
 };

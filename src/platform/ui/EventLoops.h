@@ -63,6 +63,7 @@ int execWaiting(QDialog& dialog);
 
 // Notes, for every window shown from now on, the work under way at its show
 // (a filter on the application's events; once, a second call does nothing).
+// A restore from minimised is no new show: the window keeps its note.
 void watchShownWindows();
 
 // Whether the window waits for a person: it is shown and no work under way
