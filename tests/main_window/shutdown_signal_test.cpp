@@ -211,11 +211,15 @@ TEST_F(ShutdownSignalTest, ASignalWhileTheEndIsCarriedOutLetsGoTheQuestionItAsks
     owner.show();
     ui::Answer asked = ui::Answer::OK;
     bool ended = false;
+    int ends = 0;
     setSessionEnder(&owner, [&](SessionEnd) {
         ui::MsgBoxScript::setOnScreen(true);
-        QTimer::singleShot(0, [] { ASSERT_EQ(::raise(SIGTERM), 0); });
-        // Nobody comes: the person's answer only after three seconds.
-        QTimer::singleShot(3000, [] {
+        // The signal comes during the first end; it is kept, and carried out
+        // as an end of its own once that end has finished.
+        if (ends++ == 0) QTimer::singleShot(0, &owner, [] { ASSERT_EQ(::raise(SIGTERM), 0); });
+        // Nobody comes: the person's answer only after three seconds (never
+        // past this test: the timer goes with the owner).
+        QTimer::singleShot(3000, &owner, [] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->button(QMessageBox::Retry)->click();
         });
         asked = ui::msgBox(QStringLiteral("The database is busy. Try again?"), ui::mb::RetryCancel | ui::mb::AbandonCancel);
@@ -227,6 +231,7 @@ TEST_F(ShutdownSignalTest, ASignalWhileTheEndIsCarriedOutLetsGoTheQuestionItAsks
     endSession(SessionEnd::Exit);
     setSessionEnder(nullptr, {});
     EXPECT_TRUE(ended);
+    EXPECT_EQ(ends, 2) << "the signal that came during the end was not carried out after it";
     EXPECT_EQ(asked, ui::Answer::Cancel) << "the question waited for a person";
     EXPECT_LT(took.elapsed(), 2500);
     EXPECT_TRUE(shutdownRequested());
