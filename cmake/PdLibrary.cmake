@@ -19,7 +19,7 @@ function(pd_library name kind)
   target_link_libraries(${name} PUBLIC ${PD_DEPS})
 endfunction()
 
-# pd_test(<name> DIRS <tests-subdir>... DEPS <target>... [SHARDS <n>] [THREADED [TSAN_SHARDS <n>]])
+# pd_test(<name> DIRS <tests-subdir>... DEPS <target>... [SHARDS <n>] [THREADED [TSAN_SHARDS <n>] [TSAN_SKIP <gtest pattern>...]])
 # One test program from every *_test.cpp in the folders, with the shared test main.
 # SHARDS runs a long program as n ctest entries, each a slice of its tests, so
 # that a parallel ctest run is not held up by one program. THREADED marks a
@@ -27,7 +27,7 @@ endfunction()
 # (PD_TSAN) builds (target pd_threaded_tests) and runs those alone, in
 # TSAN_SHARDS slices when given; it builds the others only when asked for by name.
 function(pd_test name)
-  cmake_parse_arguments(PD "THREADED" "SHARDS;TSAN_SHARDS" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(PD "THREADED" "SHARDS;TSAN_SHARDS" "DIRS;DEPS;TSAN_SKIP" ${ARGN})
   set(files)
   foreach(dir IN LISTS PD_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS
@@ -56,6 +56,12 @@ function(pd_test name)
     endif()
     add_dependencies(pd_threaded_tests ${name})
     set(PD_SHARDS ${PD_TSAN_SHARDS})
+    # Tests whose code runs no thread of its own but paints what Qt paints on
+    # its thread pool (tests/sanitizers/tsan.supp says why they are left out).
+    if(PD_TSAN_SKIP)
+      list(JOIN PD_TSAN_SKIP ":" skipped)
+      list(APPEND env "GTEST_FILTER=-${skipped}")
+    endif()
   endif()
   if(PD_SHARDS AND PD_SHARDS GREATER 1)
     math(EXPR last "${PD_SHARDS} - 1")
