@@ -98,6 +98,7 @@ MergeResult Merge::run() {
             log += QStringLiteral("\tLEA: ") + vb::strOrEmpty(lea.d) +
                    (s && *s == 0 ? QString() : QStringLiteral("-") + vb::strOrEmpty(lea.s)) +
                    QStringLiteral(" -- Not Imported: the file holds none of its rows.") + kCrLf;
+            ++result.leftOut;   // its status row
         }
         m_withoutRows.clear();
         if (m_copied == 0 && m_overwritten == 0) log += QStringLiteral("\tProgram Skipped.") + kCrLf;
@@ -112,9 +113,11 @@ MergeResult Merge::run() {
     copyContacts();
     // The notes, answers and contacts of LEAs outside the file's scope are
     // not imported, each by name; the rest of the file is.
-    const rules::Certifier certifier = rules::fileCertifier(m_file, m_working, m_scope.fileName);
-    for (const QString& row : rules::rowsOutsideFileScope(m_file, fileScope(), &certifier))
+    const rules::Certifier certifier = rules::fileCertifier(m_file, m_working);
+    for (const QString& row : rules::rowsOutsideFileScope(m_file, fileScope(), &certifier)) {
         log += QStringLiteral("Not Imported: ") + row + kCrLf;
+        ++result.leftOut;
+    }
     for (const QString& gap : directoryGapsOf(m_file, m_working)) log += gap + kCrLf;
     result.ok = true;
     result.log = log;
@@ -268,13 +271,17 @@ MergeResult mergeCertifiedFile(db::Connection& file, db::Connection& working, co
     return result;
 }
 
-QString importLogText(const QDateTime& importTime, const QString& chosenName, const QString& mergeLog) {
+QString importLogText(const QDateTime& importTime, const QString& chosenName, const QString& mergeLog, int leftOut) {
     const QLocale c = QLocale::c();
     const QDateTime t = toWholeSecond(importTime);
     return QStringLiteral("Import Date & Time: ") + c.toString(t.date(), QStringLiteral("MMM-dd-yyyy")) +
            QStringLiteral("  ") + c.toString(t.time(), QStringLiteral("HH:mm:ss")) + kCrLf + kCrLf +
            QStringLiteral("Certified Data FileName: ") + chosenName + kCrLf + kCrLf + mergeLog + kCrLf +
-           QStringLiteral("Import Operation Completed.");
+           QStringLiteral("Import Operation Completed") +
+           (leftOut == 0 ? QStringLiteral(".")
+                         : QStringLiteral(": imported; %1 %2 left out: see the log.")
+                               .arg(leftOut)
+                               .arg(leftOut == 1 ? QStringLiteral("row") : QStringLiteral("rows")));
 }
 
 QString importCriteriaText() {

@@ -51,10 +51,6 @@ struct ImportScope {
     std::int32_t school = 0;
     QString auRegion;
     bool corrections = false;     // a prior-year corrections period is chosen
-    // The chosen file's name, without its folder: the export names a file by
-    // the logon that exported it, and the file's certifier is one its name
-    // carries (rules::fileCertifier).
-    QString fileName{};
 };
 
 // The decrypted copy of a certified data file, in memory.
@@ -92,7 +88,8 @@ bool passesQuickCheck(db::Connection& conn);
 // The acceptance checks. Re-keys the copy's charter basic aid rows where the
 // logon's rules say so. True when the file may be merged. A file refused for
 // a value of a table the merge writes gets the table, the row's key, the
-// column and the value in reason; other refusals leave it empty. A file that
+// column and the value in reason, one for a listed pair without its status
+// row the pair and what it lacks; other refusals leave it empty. A file that
 // fails SQLite's quick check is refused with reason empty, whatever else the
 // checks found. What the value checks saw of each table goes to seen, for the
 // merge.
@@ -113,6 +110,7 @@ struct MergeResult {
     QString technical;   // the technical reason, without the statement (db::databaseReason)
     int copied = 0;      // every row written, all groups
     int overwritten = 0;
+    int leftOut = 0;     // the rows of the file not imported, each named in the log ("Not Imported")
     int setWiseLeas = 0;  // the listed LEAs whose rows went in set-wise
     QStringList rowByRow; // of each group that could have gone set-wise and went row by row: "table: why"
 };
@@ -127,8 +125,9 @@ MergeResult mergeCertifiedFile(db::Connection& file, db::Connection& working, co
                                const QDateTime& importTime, const OverwriteQuestion& ask,
                                const SeenValues* seen = nullptr);
 
-// The import log around the merge log.
-QString importLogText(const QDateTime& importTime, const QString& chosenName, const QString& mergeLog);
+// The import log around the merge log; its closing line says how many rows
+// of the file the merge left out (MergeResult::leftOut), where it left any.
+QString importLogText(const QDateTime& importTime, const QString& chosenName, const QString& mergeLog, int leftOut = 0);
 
 // "The file selected for import failed due to one or more of the following
 // import criteria: " and its three numbered lines.

@@ -9,7 +9,6 @@
 #include "platform/db/Statement.h"
 #include "platform/db/Storage.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 
 namespace pd::exchange {
@@ -149,9 +148,9 @@ long FormRows::ofTable(const QString& group, const QString& table, const Variant
     return rows;
 }
 
-std::optional<std::set<Lea>> fileScopeLeas(db::Connection& file, db::Connection& directory, const QString& fileName) {
+std::optional<std::set<Lea>> fileScopeLeas(db::Connection& file, db::Connection& directory) {
     auto scope = listedScopeLeas(file);
-    if (scope) completeFileScope(*scope, directory, fileCertifier(file, directory, fileName).lea);
+    if (scope) completeFileScope(*scope, directory, fileCertifier(file, directory).lea);
     return scope;
 }
 
@@ -379,32 +378,7 @@ OwnLea fileOwnLea(db::Connection& file) {
     return own;
 }
 
-std::optional<std::vector<qint64>> exporterIdsOfName(const QString& fileName) {
-    // V<major>_<minor><revision>_<year>_<period>[C]_<county>[_<district>[_<school>]]_<Mon>_<dd>_<yyyy>_<hh>_<mm>_<ss>,
-    // the month's name in any language an installation wrote it in.
-    static const QRegularExpression shape(QStringLiteral(
-        "^V[0-9]+_[0-9]+_[0-9]+_[0-9]+C?((?:_[0-9]+){1,3})_[^_0-9]+_[0-9]+_[0-9]+_[0-9]+_[0-9]+_[0-9]+$"));
-    const QRegularExpressionMatch m = shape.match(fileName);
-    if (!m.hasMatch()) return std::nullopt;
-    std::vector<qint64> ids;
-    for (const QString& part : m.captured(1).split(QLatin1Char('_'), Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const qint64 id = part.toLongLong(&ok);
-        if (!ok) return std::nullopt;
-        ids.push_back(id);
-    }
-    return ids;
-}
-
 namespace {
-QString idsWords(const std::vector<qint64>& ids) {
-    switch (ids.size()) {
-    case 1: return QStringLiteral("the county office of county %1").arg(ids[0]);
-    case 2: return QStringLiteral("county %1 and district %2").arg(ids[0]).arg(ids[1]);
-    default: return QStringLiteral("county %1, district %2 and school %3").arg(ids[0]).arg(ids[1]).arg(ids[2]);
-    }
-}
-
 std::optional<qint64> leaType(db::Connection& directory, qint64 county, qint64 district) {
     // The latest year's row of the LEA, whatever year the file is of.
     const Variant type = directory.scalar(QStringLiteral("SELECT LEA_TYPE FROM main.OVM_LEAS WHERE COUNTY_ID = ? AND "
@@ -419,18 +393,6 @@ db::Params idParams(std::initializer_list<qint64> ids) {
     db::Params params;
     for (const qint64 id : ids) params.emplace_back(static_cast<std::int64_t>(id));
     return params;
-}
-
-// Whether the file's name carries the LEA as the exporting logon's: its
-// county, district and school where the name carries them (a district's and
-// a SELPA's file is of the district's LEA, school 0); a name of a county
-// alone carries the county office of that county.
-bool nameCarries(const Lea& lea, const std::vector<qint64>& ids, db::Connection& directory) {
-    const auto& [c, d, s] = lea;
-    if (ids.empty() || c != ids[0]) return false;
-    if (ids.size() >= 2 && d != ids[1]) return false;
-    if (s != (ids.size() == 3 ? ids[2] : 0)) return false;
-    return ids.size() > 1 || leaType(directory, c, d) == 2;
 }
 
 // Whether the LEA is one of the file's listed pairs or one that may certify
@@ -484,39 +446,76 @@ std::vector<Lea> contactLeas(db::Connection& file) {
     while (st.next()) leas.emplace_back(st.int64At(0), st.int64At(1), st.int64At(2));
     return leas;
 }
-}  // namespace
 
-Certifier fileCertifier(db::Connection& file, db::Connection& directory, const QString& fileName) {
+// Whether the file's contact row of the LEA names a contact that its listed
+// pairs carry, of their year and period.
+bool contactListed(db::Connection& file, const Lea& lea) {
+    if (!hasTable(file, QStringLiteral("EXPORT_FILE_INFO"))) return false;
+    const QString inFile = tableNamed(file, QStringLiteral("ImportContactInfo"));
+    if (inFile.isEmpty()) return false;
+    const auto& [c, d, s] = lea;
+    return anyRow(file,
+                  QStringLiteral("SELECT 1 FROM ") + db::detail::quoteIdent(inFile) +
+                      QStringLiteral(" WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND typeof(CONTACT) "
+                                     "= 'text' AND trim(CONTACT) <> '' AND (CONTACT, FISCAL_YEAR, PERIOD_ID) IN (SELECT "
+                                     "CONTACT, FISCAL_YEAR, PERIOD_ID FROM EXPORT_FILE_INFO)"),
+                  idParams({c, d, s}));
+}
+
+QString leaWords(const Lea& lea) {
+    const auto& [c, d, s] = lea;
+    return QStringLiteral("COUNTY_ID = %1, SCHOOL_DISTRICT_ID = %2, SCHOOL_ID = %3").arg(c).arg(d).arg(s);
+}
+
+// A file of the earlier layout names no LEA as its own: its certifier is the
+// LEA of a contact row of it that may certify the listed pairs. Where the
+// rows of several LEAs may, it is the one whose contact row names the
+// contact the listed pairs carry, as the export of that layout recorded its
+// certifier; where none of them or more than one does, none is.
+Certifier earlierLayoutCertifier(db::Connection& file, db::Connection& directory) {
     Certifier certifier;
-    const OwnLea own = fileOwnLea(file);
-    if (!own.fault.isEmpty()) return certifier;
-    const std::optional<std::vector<qint64>> ids = exporterIdsOfName(fileName);
-    const std::vector<Lea> contacts = contactLeas(file);
-    if (!own.named) {
-        // A file of the earlier layout names no LEA as its own: its certifier
-        // is the exporting logon's LEA that its name carries, whose contact
-        // row every such file holds, where it may certify the listed pairs.
-        if (!ids) return certifier;
-        for (const Lea& lea : contacts)
-            if (nameCarries(lea, *ids, directory) && mayCertifyListed(lea, file, directory)) {
-                certifier.lea = lea;
-                break;
-            }
+    std::vector<Lea> able;
+    for (const Lea& lea : contactLeas(file))
+        if (mayCertifyListed(lea, file, directory)) able.push_back(lea);
+    if (able.size() == 1) {
+        certifier.lea = able.front();
         return certifier;
     }
+    std::vector<Lea> named;
+    for (const Lea& lea : able)
+        if (contactListed(file, lea)) named.push_back(lea);
+    if (named.size() == 1) certifier.lea = named.front();
+    for (const Lea& lea : able) {
+        if (certifier.lea == lea) continue;
+        const QString could = QStringLiteral("its contact row could certify the file's forms, but ");
+        certifier.unproven.push_back(
+            {lea, certifier.lea ? could + QStringLiteral("the file's listed forms carry the contact of the LEA with ") +
+                                      leaWords(*certifier.lea)
+                                : could + QStringLiteral("so could the contact rows of %1 other LEAs, and the file's listed "
+                                                         "forms carry the contact of %2 of them")
+                                              .arg(able.size() - 1)
+                                              .arg(named.empty() ? QStringLiteral("none") : QString::number(named.size()))});
+    }
+    return certifier;
+}
+}  // namespace
+
+Certifier fileCertifier(db::Connection& file, db::Connection& directory) {
+    const OwnLea own = fileOwnLea(file);
+    if (!own.fault.isEmpty()) return {};
+    if (!own.named) return earlierLayoutCertifier(file, directory);
+    Certifier certifier;
     const Lea& lea = *own.lea;
-    if (!ids)
-        certifier.why = QStringLiteral("the file's name \"%1\" carries no exporting LEA").arg(fileName);
-    else if (!nameCarries(lea, *ids, directory))
-        certifier.why = QStringLiteral("the file's name carries %1").arg(idsWords(*ids));
-    else if (std::find(contacts.begin(), contacts.end(), lea) == contacts.end())
-        certifier.why = QStringLiteral("the file holds no contact row of it");
+    const std::vector<Lea> contacts = contactLeas(file);
+    QString why;
+    if (std::find(contacts.begin(), contacts.end(), lea) == contacts.end())
+        why = QStringLiteral("the file holds no contact row of it");
     else if (!mayCertifyListed(lea, file, directory))
-        certifier.why = QStringLiteral("it is neither an LEA of the file's listed forms nor one that may certify them");
-    if (certifier.why.isEmpty())
+        why = QStringLiteral("it is neither an LEA of the file's listed forms nor one that may certify them");
+    if (why.isEmpty())
         certifier.lea = lea;
     else
-        certifier.unproven = lea;
+        certifier.unproven.push_back({lea, QStringLiteral("the file names it as its own LEA, but ") + why});
     return certifier;
 }
 
@@ -532,8 +531,13 @@ bool withinFileScope(const IdRow& id, const std::set<Lea>& scope) {
 
 QStringList rowsOutsideFileScope(db::Connection& file, const std::set<Lea>& scope, const Certifier* certifier) {
     QStringList rows;
-    // Rows of an LEA the file names as its own without proving it say why it is not the certifier.
-    const std::optional<Lea> unproven = certifier ? certifier->unproven : std::nullopt;
+    // Rows of an LEA the file puts forward as its certifier without proving it say why it is not.
+    const auto unprovenWhy = [&](const IdRow& id) {
+        if (!certifier || !id[0] || !id[1] || !id[2]) return QString();
+        for (const Certifier::Unproven& u : certifier->unproven)
+            if (u.lea == Lea{*id[0], *id[1], *id[2]}) return QStringLiteral("; ") + u.why;
+        return QString();
+    };
     for (const QString& table : scopedNoteTables()) {
         const QString inFile = tableNamed(file, table);
         if (inFile.isEmpty()) continue;
@@ -542,13 +546,10 @@ QStringList rowsOutsideFileScope(db::Connection& file, const std::set<Lea>& scop
                       QStringLiteral(" ORDER BY rowid"),
                   {}, [&](const IdRow& id) {
                       if (withinFileScope(id, scope)) return true;
-                      const bool named = unproven && id[0] && id[1] && id[2] && Lea{*id[0], *id[1], *id[2]} == *unproven;
                       rows << rowWords(inFile, id) +
                                   QStringLiteral(": its LEA is outside the file's scope (neither an LEA whose forms the "
                                                  "file holds nor one that certifies them)") +
-                                  (named ? QStringLiteral("; the file names it as its own LEA, but ") + certifier->why
-                                         : QString()) +
-                                  QLatin1Char('.');
+                                  unprovenWhy(id) + QLatin1Char('.');
                       return true;
                   });
     }

@@ -240,7 +240,7 @@ QString workingTableMissingForRows(db::Connection& file, db::Connection& working
 }
 
 bool rowsWithinDeclaredScope(db::Connection& file, db::Connection& working, const ImportScope& scope,
-                             std::vector<FileScan>* scans) {
+                             std::vector<FileScan>* scans, QString* why) {
     // The LEAs the status rows declare (each id a whole number, or the file
     // declares none), and the status rows of the year and period, by form
     // and LEA: one read of the status rows.
@@ -280,10 +280,10 @@ bool rowsWithinDeclaredScope(db::Connection& file, db::Connection& working, cons
     Lookups lookups(file, working);
     struct Listed {
         std::optional<qint64> c, d, s, y, p;
-        qsizetype tableAt;
+        qsizetype tableAt, groupAt;
     };
     std::vector<Listed> listed;
-    QStringList tables;
+    QStringList tables, groups;   // groups: each run of the list's group texts, as the rows name them
     std::vector<std::optional<qint64>> forms;
     {
         db::Statement info(file, QStringLiteral("SELECT FORM_GROUP_NAME, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
@@ -307,6 +307,7 @@ bool rowsWithinDeclaredScope(db::Connection& file, db::Connection& working, cons
                 lastNull = groupValue.isNull();
                 if (groupType == db::StoredAs::Text) lastGroup = info.textAt(0).toByteArray();
                 else lastGroup.reset();
+                groups << (groupValue.isNull() ? QStringLiteral("(no group)") : groupValue.toString());
                 const QString table = lookups.groupTable(groupValue.isNull() ? QString() : groupValue.toString());
                 tableAt = table.isEmpty() ? -1 : tables.indexOf(table);
                 if (!table.isEmpty() && tableAt < 0) {
@@ -315,7 +316,7 @@ bool rowsWithinDeclaredScope(db::Connection& file, db::Connection& working, cons
                     tableAt = tables.size() - 1;
                 }
             }
-            listed.push_back({id(1), id(2), id(3), id(4), id(5), tableAt});
+            listed.push_back({id(1), id(2), id(3), id(4), id(5), tableAt, groups.size() - 1});
         }
     }
     statusReader.join();
@@ -327,14 +328,30 @@ bool rowsWithinDeclaredScope(db::Connection& file, db::Connection& working, cons
     // Each export row of the year and period and of a declared LEA; the
     // groups' tables and their status rows.
     std::vector<bool> checked(static_cast<std::size_t>(tables.size()));   // by the table's place in tables
+    // A listed pair without its status row refuses the file, naming the pair and what it lacks.
+    const auto lacks = [&](const Listed& row, const QString& what) {
+        if (why)
+            *why = QStringLiteral("The file lists %1 of COUNTY_ID = %2, SCHOOL_DISTRICT_ID = %3, SCHOOL_ID = %4 without its "
+                                  "status row: %5.")
+                       .arg(groups.at(row.groupAt))
+                       .arg(*row.c)
+                       .arg(*row.d)
+                       .arg(*row.s)
+                       .arg(what);
+        return false;
+    };
     for (const Listed& row : listed) {
         const auto &c = row.c, &d = row.d, &s = row.s, &y = row.y, &p = row.p;
-        if (!c || !d || !s || !y || !p || *y != scope.year || *p != scope.period || !declared.leas.count({*c, *d, *s}))
-            return false;
+        if (!c || !d || !s || !y || !p || *y != scope.year || *p != scope.period) return false;
+        if (!declared.leas.count({*c, *d, *s})) return lacks(row, QStringLiteral("the file holds no status row of that LEA"));
         if (row.tableAt < 0) continue;
         // A pair the file lists again passes again.
         const std::optional<qint64>& form = forms[static_cast<std::size_t>(row.tableAt)];
-        if (!form || !statusRows.count({*form, *c, *d, *s})) return false;
+        if (!form)
+            return lacks(row, QStringLiteral("the forms catalog here gives %1 no form number to find it by")
+                                  .arg(tables.at(row.tableAt)));
+        if (!statusRows.count({*form, *c, *d, *s}))
+            return lacks(row, QStringLiteral("the file's status rows of that LEA hold none of form %1").arg(*form));
         if (checked[static_cast<std::size_t>(row.tableAt)]) continue;
         checked[static_cast<std::size_t>(row.tableAt)] = true;
         const QString& table = tables.at(row.tableAt);
@@ -705,7 +722,7 @@ bool acceptCheckedFile(db::Connection& file, db::Connection& working, const Impo
         std::optional<std::set<rules::Lea>> leas;
         const auto readFileScope = [&](db::Connection& f, db::Connection& directory) {
             runStep(fileScope, [&](Outcome& o) {
-                leas = rules::fileScopeLeas(f, directory, scope.fileName);
+                leas = rules::fileScopeLeas(f, directory);
                 o.passed = leas.has_value();
             });
         };
@@ -719,7 +736,10 @@ bool acceptCheckedFile(db::Connection& file, db::Connection& working, const Impo
                 directory.close();
             }
         }
-        if (!rules::rowsWithinDeclaredScope(file, working, scope, &scans)) return false;
+        if (QString lacking; !rules::rowsWithinDeclaredScope(file, working, scope, &scans, &lacking)) {
+            if (reason) *reason = lacking;
+            return false;
+        }
         for (const rules::FileScan& scan : scans)
             reads.add([scan, outcome = &scanned.emplace_back()](db::Connection& f) {
                 runStep(*outcome, [&](Outcome& o) { o.passed = scan(f); });

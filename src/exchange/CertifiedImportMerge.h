@@ -259,7 +259,7 @@ private:
     std::optional<std::set<rules::Lea>> m_fileScope;
     const std::set<rules::Lea>& fileScope() {
         if (!m_fileScope && m_seen && m_seen->fileScope) m_fileScope = m_seen->fileScope;
-        if (!m_fileScope) m_fileScope = rules::fileScopeLeas(m_file, m_working, m_scope.fileName).value_or(std::set<rules::Lea>{});
+        if (!m_fileScope) m_fileScope = rules::fileScopeLeas(m_file, m_working).value_or(std::set<rules::Lea>{});
         return *m_fileScope;
     }
     std::map<QString, QStringList> m_keys;

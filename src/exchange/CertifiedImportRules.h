@@ -204,28 +204,28 @@ struct OwnLea {
 };
 OwnLea fileOwnLea(db::Connection& file);
 
-// The exporting logon's ids that the name of a certified file carries (its
-// county; with its district for a district's or a SELPA's file; with its
-// school for a charter school's); nothing for a name of another shape.
-std::optional<std::vector<qint64>> exporterIdsOfName(const QString& fileName);
-
 // The file's certifier, the LEA whose answers and contact row the file
-// brings beside those of its forms' LEAs, as the file proves it. The LEA it
-// names as its own counts where the file's name (fileName, without folder)
-// carries it (a name of a county alone: the county office of that county, as
-// directory's OVM_LEAS knows it), the file holds its contact row, and it is
-// an LEA of the listed pairs (EXPORT_FILE_INFO) or one that may certify
-// them: the district of a listed school, the county office or a SELPA of a
-// listed LEA's county, the county office that is the administrative unit
-// (AU_COUNTY) of a listed SELPA. Otherwise it is unproven, and why says why.
-// A file of the earlier layout names none: its certifier is the LEA of its
-// contact rows that the name carries, where it may certify the listed pairs.
+// brings beside those of its forms' LEAs, as the file proves it; its name
+// proves nothing (a file imports the same under any name). The LEA it names
+// as its own counts where the file holds its contact row and it is an LEA of
+// the listed pairs (EXPORT_FILE_INFO) or one that may certify them: the
+// district of a listed school, the county office or a SELPA of a listed
+// LEA's county, the county office that is the administrative unit
+// (AU_COUNTY, as directory's OVM_LEAS holds it) of a listed SELPA. A file of
+// the earlier layout names none: its certifier is the LEA of its contact row
+// that may certify the listed pairs; where the rows of several LEAs may, the
+// one whose contact row names the contact the listed pairs carry (of their
+// year and period), and none where no one or more than one does. Each LEA
+// put forward and not proven is in unproven, with why (a clause for the log).
 struct Certifier {
+    struct Unproven {
+        Lea lea;
+        QString why;
+    };
     std::optional<Lea> lea;
-    std::optional<Lea> unproven;
-    QString why;
+    std::vector<Unproven> unproven;
 };
-Certifier fileCertifier(db::Connection& file, db::Connection& directory, const QString& fileName);
+Certifier fileCertifier(db::Connection& file, db::Connection& directory);
 
 // The LEAs the file's form notes, certification answers and contacts may
 // belong to (the file's scope), the one rule of the export, which carries
@@ -234,10 +234,9 @@ Certifier fileCertifier(db::Connection& file, db::Connection& directory, const Q
 // holds rows of the LEA; a status row alone declares no LEA) and those that
 // certify their forms: each such LEA's district, the county offices and
 // SELPAs of their counties (as directory's OVM_LEAS holds them), and the
-// district of each such school; and the file's certifier (fileCertifier, by
-// the file's name). Nothing when an id of the file's status rows is not a
-// whole number.
-std::optional<std::set<Lea>> fileScopeLeas(db::Connection& file, db::Connection& directory, const QString& fileName);
+// district of each such school; and the file's certifier (fileCertifier).
+// Nothing when an id of the file's status rows is not a whole number.
+std::optional<std::set<Lea>> fileScopeLeas(db::Connection& file, db::Connection& directory);
 // The scope in its two parts, for a reader that takes them apart: the LEAs
 // of the listed pairs whose form tables hold their rows (reads EXPORT_FILE_INFO
 // and the form tables alone; nothing when an id of the file's status rows is
@@ -254,8 +253,8 @@ void completeFileScope(std::set<Lea>& scope, db::Connection& directory, const st
 const QStringList& scopedNoteTables();
 // Each row of those tables whose LEA is outside the file's scope, naming the
 // table and the row's LEA and why (the merge takes none of them and says so),
-// in the tables' order (a row of the LEA the file names as its own without
-// proving it also says why, from certifier).
+// in the tables' order (a row of an LEA the file puts forward as its
+// certifier without proving it also says why, from certifier).
 QStringList rowsOutsideFileScope(db::Connection& file, const std::set<Lea>& scope, const Certifier* certifier);
 // Whether a row of those tables with these ids is within the scope.
 bool withinFileScope(const IdRow& id, const std::set<Lea>& scope);
@@ -269,8 +268,10 @@ bool withinFileScope(const IdRow& id, const std::set<Lea>& scope);
 // are handed there instead, each to run on a connection to the file (one
 // thread's at a time) and to give whether the table's rows pass; the file is
 // within its declared scope when this gives true and every scan does.
+// A listed pair without its status row (of its LEA, or of its form) is named
+// in why, with what it lacks; the other refusals leave why as it was.
 using FileScan = std::function<bool(db::Connection& file)>;
 bool rowsWithinDeclaredScope(db::Connection& file, db::Connection& working, const ImportScope& scope,
-                             std::vector<FileScan>* scans = nullptr);
+                             std::vector<FileScan>* scans = nullptr, QString* why = nullptr);
 
 }  // namespace pd::exchange::rules

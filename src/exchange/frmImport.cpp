@@ -87,7 +87,9 @@ void frmImport::cmdfile_Click() {
     ui::InputBlock busy(this);
     m_lastLog.clear();
     txtFileName->clear();
-    const QString chosen = ui::getOpenFileName(QStringLiteral("Import Data File"), QStringLiteral("V* (V*)"),
+    // The names the export gives first; any other file as well, for a file
+    // is taken by what it holds, whatever its name.
+    const QString chosen = ui::getOpenFileName(QStringLiteral("Import Data File"), QStringLiteral("V* (V*);;All Files (*)"),
                                                gParam().BasePath + QStringLiteral("/Import"), this);
     if (chosen.isEmpty()) {
         doEvents();
@@ -118,8 +120,7 @@ void frmImport::importFile(const QString& chosen) {
     // a copy that goes with the source object and never reaches the disk.
     exchange::CertifiedSource source;
     ShowWaitMsg(QStringLiteral("Checking the certified data file..."));
-    exchange::ImportScope s = scope();
-    s.fileName = QFileInfo(chosen).fileName();
+    const exchange::ImportScope s = scope();
     db::Connection& working = gAdoUtil().Conn();
     QString reason;
     exchange::SeenValues seen;
@@ -156,7 +157,7 @@ void frmImport::importFile(const QString& chosen) {
                    ui::mb::Critical | ui::mb::OKOnly);
         return;
     }
-    m_lastLog = exchange::importLogText(importTime, chosen, merged.log);
+    m_lastLog = exchange::importLogText(importTime, chosen, merged.log, merged.leftOut);
     TransferStatus(m_lastLog);
 }
 

@@ -38,7 +38,6 @@ protected:
     // Opens the sealed file into a private copy and connects to it.
     void openFile(const CertifiedExportResult& r, const QString& password = QStringLiteral("test password")) {
         opened = root.file("opened.db");
-        openedName = r.fileName;
         db::sealed::unsealFile(r.filePath, opened, password);
         file.open(test::connectionStringFor(opened));
     }
@@ -51,7 +50,7 @@ protected:
         return t;
     }
     void exportTwoDistricts(const ExportProgram& second);
-    QString opened, openedName;
+    QString opened;
     db::Connection file;
 };
 
@@ -496,7 +495,7 @@ TEST_F(CertifiedExportTest, TheFilesNotesAreWithinTheScopeItsOwnRowsGive) {
                         {Variant(district)});
     }
     ASSERT_NO_FATAL_FAILURE(exportTwoDistricts({"Again", "921", "att_sd", "No", "3"}));
-    const auto scope = rules::fileScopeLeas(file, working, openedName);
+    const auto scope = rules::fileScopeLeas(file, working);
     ASSERT_TRUE(scope);
     EXPECT_EQ(rules::rowsOutsideFileScope(file, *scope, nullptr).value(0), QString());
 }
@@ -820,7 +819,7 @@ TEST_F(CertifiedExportTest, EveryCharterSchoolWhoseBasicAidTheDistrictFillsIsReK
     const CertifiedExportResult res = runCertifiedExport(r, working);
     ASSERT_EQ(res.outcome, Outcome::Exported) << res.message.toStdString() << res.log.toStdString();
     openFile(res);
-    const auto scope = rules::fileScopeLeas(file, working, openedName);
+    const auto scope = rules::fileScopeLeas(file, working);
     ASSERT_TRUE(scope);
     EXPECT_TRUE(scope->count({99, 10991, 9900099}));
     EXPECT_EQ(fileCount("SELECT COUNT(*) FROM TRUV_FORM_NOTES WHERE FORM_NOTE = 're-keyed'"), 1)
@@ -974,7 +973,7 @@ TEST_F(ExportScopeTest, TheFileNamesTheLogonsLeaAsItsOwnAndANamesakesRowsGo) {
     const rules::OwnLea own = rules::fileOwnLea(file);
     EXPECT_EQ(own.lea, std::make_optional(rules::Lea{99, 10991, 0}));
     EXPECT_EQ(own.fault, QString());
-    const auto scope = rules::fileScopeLeas(file, working, openedName);
+    const auto scope = rules::fileScopeLeas(file, working);
     ASSERT_TRUE(scope);
     EXPECT_EQ(rules::rowsOutsideFileScope(file, *scope, nullptr).value(0), QString());
 }

@@ -53,11 +53,9 @@ protected:
         if (source.open(sealed, QStringLiteral("test password")) != CertifiedSource::Failure::None)
             return QStringLiteral("the file does not open");
         QString reason;
-        ImportScope chosen = scope;
-        chosen.fileName = QFileInfo(sealed).fileName();
-        if (!acceptCertifiedFile(source.conn(), into, chosen, &reason))
+        if (!acceptCertifiedFile(source.conn(), into, scope, &reason))
             return QStringLiteral("refused: ") + (reason.isEmpty() ? QStringLiteral("(no reason)") : reason);
-        const MergeResult m = mergeCertifiedFile(source.conn(), into, chosen, QDateTime(QDate(2002, 12, 20), QTime(9, 30, 5)),
+        const MergeResult m = mergeCertifiedFile(source.conn(), into, scope, QDateTime(QDate(2002, 12, 20), QTime(9, 30, 5)),
                                                  [](const QString&, const QString&) { return 6; });
         if (merged) *merged = m;
         return m.ok ? QString() : QStringLiteral("not merged: ") + m.error;

@@ -61,20 +61,14 @@ protected:
         s.district = 99101;
         return s;
     }
-    // The scope with the name of the file to import, as the import window
-    // passes it.
-    ImportScope chosen(ImportScope s) const {
-        if (s.fileName.isEmpty()) s.fileName = QFileInfo(sealed).fileName();
-        return s;
-    }
     bool accept(const ImportScope& s, const QString& password = QStringLiteral("test password"),
                 QString* reason = nullptr) {
         if (source.open(sealed, password) != CertifiedSource::Failure::None) return false;
-        return acceptCertifiedFile(source.conn(), target, chosen(s), reason);
+        return acceptCertifiedFile(source.conn(), target, s, reason);
     }
     MergeResult merge(const ImportScope& s, std::vector<int> answers = {}) {
         // Late in the second: the stored dates keep the second the log shows.
-        return mergeCertifiedFile(source.conn(), target, chosen(s), QDateTime(QDate(2002, 12, 20), QTime(9, 30, 5, 700)),
+        return mergeCertifiedFile(source.conn(), target, s, QDateTime(QDate(2002, 12, 20), QTime(9, 30, 5, 700)),
                                   [this, answers](const QString& text, const QString&) mutable {
                                       questions << text;
                                       const int a = answers.empty() ? 6 : answers.front();
@@ -203,12 +197,12 @@ protected:
     void mergeEachWay(const std::function<void(db::Connection&, const MergeResult&, bool setWise)>& check) {
         SeenValues seen;
         QString reason;
-        ASSERT_TRUE(acceptCertifiedFile(source.conn(), target, chosen(countyOffice()), &reason, &seen))
+        ASSERT_TRUE(acceptCertifiedFile(source.conn(), target, countyOffice(), &reason, &seen))
             << reason.toStdString();
         std::vector<std::unique_ptr<db::Connection>> copies = twoCopiesOfTarget();
         for (int way = 0; way < 2; ++way) {
             SCOPED_TRACE(way == 0 ? "row by row" : "set-wise");
-            const MergeResult m = mergeCertifiedFile(source.conn(), *copies[way], chosen(countyOffice()),
+            const MergeResult m = mergeCertifiedFile(source.conn(), *copies[way], countyOffice(),
                                                      QDateTime(QDate(2002, 12, 20), QTime(9, 30, 5)),
                                                      [](const QString&, const QString&) { return 6; },
                                                      way == 0 ? nullptr : &seen);
@@ -314,37 +308,51 @@ TEST_F(CertifiedImportTest, RefusedFilesChangeNothing) {
     EXPECT_EQ(source.open(sealed, "test password"), CertifiedSource::Failure::Damaged);
 }
 
+// A file with a row outside its declared LEAs, year or period is refused; a
+// listed pair without its status row is refused naming the pair and what it
+// lacks.
 TEST_F(CertifiedImportTest, RowsOutsideTheDeclaredLeasYearOrPeriodRefuseTheFile) {
-    const char* const changes[] = {
+    const QString lacks = "The file lists ATT_SD of COUNTY_ID = 99, SCHOOL_DISTRICT_ID = %1, SCHOOL_ID = 0 without its "
+                          "status row: %2.";
+    const QString noStatusRow = "the file holds no status row of that LEA";
+    const struct {
+        const char* change;
+        QString reason;
+    } changes[] = {
         // a form row of another year in the group's table
-        "UPDATE ATT_SD SET FISCAL_YEAR = 2001 WHERE rowid = (SELECT MIN(rowid) FROM ATT_SD)",
+        {"UPDATE ATT_SD SET FISCAL_YEAR = 2001 WHERE rowid = (SELECT MIN(rowid) FROM ATT_SD)", ""},
         // an export row of an LEA no status row declares
-        "INSERT INTO EXPORT_FILE_INFO (FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
-        "SCHOOL_ID) VALUES ('ATT_SD', 2002, 1, 99, 99202, 0)",
+        {"INSERT INTO EXPORT_FILE_INFO (FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+         "SCHOOL_ID) VALUES ('ATT_SD', 2002, 1, 99, 99202, 0)",
+         lacks.arg("99202", noStatusRow)},
         // an export row of another period
-        "UPDATE EXPORT_FILE_INFO SET PERIOD_ID = 2",
+        {"UPDATE EXPORT_FILE_INFO SET PERIOD_ID = 2", ""},
         // a listed pair listed again, of another year
-        "INSERT INTO EXPORT_FILE_INFO (FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID) "
-        "SELECT FORM_GROUP_NAME, 2001, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID FROM EXPORT_FILE_INFO LIMIT 1",
+        {"INSERT INTO EXPORT_FILE_INFO (FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID) "
+         "SELECT FORM_GROUP_NAME, 2001, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID FROM EXPORT_FILE_INFO LIMIT 1",
+         ""},
         // certification answers of another year
-        "UPDATE TruvLeaNotes SET Fiscal_Year = 2003",
+        {"UPDATE TruvLeaNotes SET Fiscal_Year = 2003", ""},
         // a note of another year
-        "UPDATE TRUV_FORM_NOTES SET FISCAL_YEAR = 2003",
+        {"UPDATE TRUV_FORM_NOTES SET FISCAL_YEAR = 2003", ""},
         // the group's table with a column missing
-        "ALTER TABLE ATT_SD DROP COLUMN CERT_KEY",
-        // the merged LEA without its exported status row
-        "DELETE FROM LEA_FORMS_STATUS",
+        {"ALTER TABLE ATT_SD DROP COLUMN CERT_KEY", ""},
+        // the merged LEA without its exported status row, of any form or of the listed one
+        {"DELETE FROM LEA_FORMS_STATUS", lacks.arg("99201", noStatusRow)},
+        {"UPDATE LEA_FORMS_STATUS SET FORM_NO = 26", lacks.arg("99201", "the file's status rows of that LEA hold none of form 21")},
     };
     const QString original = sealed;
     // A change inside the rules passes, so the refusals below are the rules'.
     tamper("UPDATE TRUV_FORM_NOTES SET FORM_NOTE = 'changed'");
     ASSERT_TRUE(accept(countyOffice()));
     source.close();
-    for (const char* change : changes) {
-        SCOPED_TRACE(change);
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.change);
         sealed = original;
-        tamper(QString::fromLatin1(change));
-        EXPECT_FALSE(accept(countyOffice()));
+        tamper(QString::fromLatin1(c.change));
+        QString reason;
+        EXPECT_FALSE(accept(countyOffice(), QStringLiteral("test password"), &reason));
+        EXPECT_EQ(reason, c.reason);
         source.close();
     }
 }
@@ -555,12 +563,15 @@ TEST_F(CertifiedImportTest, APairListedWithoutItsRowsIsNotImportedByNameAndTheRe
               QStringList{"Ines O'Brathwick"});
 }
 
-// A file of the earlier layout (without the table that names its own LEA)
-// keeps the certifier its export had: the exporting logon's LEA that the
-// file's name carries and whose contact row the file holds. Each such file
-// imports whole by either merge, the certifier's answers and contact row
-// replacing those the receiver held.
-TEST_F(CertifiedImportTest, FilesOfTheEarlierLayoutKeepTheCertifierTheirNameAndContactRowCarry) {
+// Every shape of file the export writes, as it writes it and in the earlier
+// layout (without the table that names its own LEA), imports whole under its
+// own name and under any other a file is given on its way (a second
+// download's " (1)", a mail gateway's lower case, "Copy of", an extension, a
+// user's own name, another language's month in the stamp): the certifier's
+// answers and contact row replace those the receiver held, by either merge,
+// and the receiver ends the same whatever the name. A pair listed without
+// its rows is left out by name, and the closing line says so.
+TEST_F(CertifiedImportTest, EveryFileShapeImportsItsCertifierWholeUnderAnyName) {
     const QString districtFile = sealed;
     const auto countyAnswers = [&] {
         working.execute("DELETE FROM TruvLeaNotes WHERE School_District_id = 10991");
@@ -601,18 +612,36 @@ TEST_F(CertifiedImportTest, FilesOfTheEarlierLayoutKeepTheCertifierTheirNameAndC
          {99, 10991, 0}, 0},
         {"a district's file listing form 93 without its rows", [&] { exportAForm93DistrictFile(); }, {99, 99203, 0}, 1},
     };
+    // The names a file is given on its way, from the name it was exported under.
+    const std::function<QString(const QString&)> renamings[] = {
+        [](const QString& n) { return n; },
+        [](const QString& n) { return n + " (1)"; },
+        [](const QString& n) { return n.toLower(); },
+        [](const QString& n) { return "Copy of " + n; },
+        [](const QString& n) { return n + ".db"; },
+        [](const QString&) { return QStringLiteral("maple run for the county"); },
+        [](const QString& n) { return QString(n).replace(QRegularExpression("_[A-Z][a-z][a-z]_"), "_12월_"); },
+    };
+    const QString answers = "SELECT Qn1, Qn1Comments FROM TruvLeaNotes WHERE County_id = ? AND School_District_id = ? "
+                            "AND SCHOOL_ID = ? AND Fiscal_Year = 2002 AND period_id = 1";
+    const QString contact = "SELECT CONTACT, PHONE, FAX, EMAIL, CERTIFIED_DATE FROM ImportContactInfo WHERE COUNTY_ID = "
+                            "? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND FISCAL_YEAR = 2002 AND PERIOD_ID = 1";
+    const auto everything = [](db::Connection& c) {
+        QStringList rows;
+        for (const char* table : {"ATT_SD", "ATTCOE", "SeNpsLci", "LEA_FORMS_STATUS", "TRUV_FORM_NOTES", "TruvLeaNotes",
+                                  "ImportContactInfo"})
+            rows << test::dumpRows(c, QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2, 3, 4, 5, 6").arg(table));
+        return rows;
+    };
     for (const auto& f : files) {
         SCOPED_TRACE(f.what);
         f.make();
         if (HasFatalFailure()) return;
-        tamper("DROP TABLE EXPORT_FILE_LEA");
+        const QString exported = sealed;
+        const QString exportedName = QFileInfo(exported).fileName();
         const auto& [c, d, s] = f.certifier;
         const db::Params lea{Variant(static_cast<std::int64_t>(c)), Variant(static_cast<std::int64_t>(d)),
                              Variant(static_cast<std::int64_t>(s))};
-        const QString answers = "SELECT Qn1, Qn1Comments FROM TruvLeaNotes WHERE County_id = ? AND School_District_id = ? "
-                                "AND SCHOOL_ID = ? AND Fiscal_Year = 2002 AND period_id = 1";
-        const QString contact = "SELECT CONTACT, PHONE, FAX, EMAIL, CERTIFIED_DATE FROM ImportContactInfo WHERE COUNTY_ID = "
-                                "? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND FISCAL_YEAR = 2002 AND PERIOD_ID = 1";
         // The receiver holds earlier answers and an earlier contact of the certifier.
         target.execute("DELETE FROM TruvLeaNotes WHERE County_id = ? AND School_District_id = ? AND SCHOOL_ID = ?", lea);
         target.execute("DELETE FROM ImportContactInfo WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ?", lea);
@@ -622,50 +651,56 @@ TEST_F(CertifiedImportTest, FilesOfTheEarlierLayoutKeepTheCertifierTheirNameAndC
         target.execute("INSERT INTO ImportContactInfo (COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID, "
                        "CONTACT) VALUES (?, ?, ?, 2002, 1, 'An Earlier Contact')",
                        lea);
-        ASSERT_EQ(source.open(sealed, "test password"), CertifiedSource::Failure::None);
-        EXPECT_FALSE(rules::fileOwnLea(source.conn()).named);
-        const QStringList fileAnswers = test::dumpRows(source.conn(), answers, lea);
-        const QStringList fileContact = test::dumpRows(source.conn(), contact, lea);
-        ASSERT_EQ(fileAnswers.size(), 1);
-        ASSERT_EQ(fileContact.size(), 1);
-        mergeEachWay([&](db::Connection& merged, const MergeResult& m, bool) {
-            EXPECT_EQ(m.log.count("Not Imported"), f.pairsWithoutRows) << m.log.toStdString();
-            // Every form row the file holds goes in (the form 93 file holds none).
-            EXPECT_EQ(m.copied + m.overwritten > 0, f.pairsWithoutRows == 0);
-            EXPECT_EQ(test::dumpRows(merged, answers, lea), fileAnswers);
-            EXPECT_EQ(test::dumpRows(merged, contact, lea), fileContact);
-        });
-        source.close();
-        if (HasFatalFailure()) return;
+        for (const bool earlierLayout : {false, true}) {
+            SCOPED_TRACE(earlierLayout ? "the earlier layout" : "as exported");
+            sealed = exported;
+            if (earlierLayout) tamper("DROP TABLE EXPORT_FILE_LEA");
+            const QString asExported = sealed;
+            // What the file under its own name leaves in each copy: each other name leaves the same.
+            std::optional<QStringList> ownName[2];
+            for (const auto& rename : renamings) {
+                const QString name = rename(exportedName);
+                SCOPED_TRACE(name.toStdString());
+                sealed = QDir(root.file("Renamed")).filePath(name);
+                QDir().mkpath(QFileInfo(sealed).path());
+                QFile::remove(sealed);
+                ASSERT_TRUE(QFile::copy(asExported, sealed));
+                ASSERT_EQ(source.open(sealed, "test password"), CertifiedSource::Failure::None);
+                EXPECT_EQ(rules::fileOwnLea(source.conn()).named, !earlierLayout);
+                const QStringList fileAnswers = test::dumpRows(source.conn(), answers, lea);
+                const QStringList fileContact = test::dumpRows(source.conn(), contact, lea);
+                ASSERT_EQ(fileAnswers.size(), 1);
+                ASSERT_EQ(fileContact.size(), 1);
+                mergeEachWay([&](db::Connection& merged, const MergeResult& m, bool setWise) {
+                    EXPECT_EQ(m.log.count("Not Imported"), f.pairsWithoutRows) << m.log.toStdString();
+                    EXPECT_EQ(m.leftOut, f.pairsWithoutRows);
+                    EXPECT_TRUE(importLogText(QDateTime(QDate(2002, 12, 20), QTime(9, 30, 5)), name, m.log, m.leftOut)
+                                    .endsWith(f.pairsWithoutRows == 0
+                                                  ? QStringLiteral("\r\nImport Operation Completed.")
+                                                  : QStringLiteral("\r\nImport Operation Completed: imported; 1 row left "
+                                                                   "out: see the log.")));
+                    // Every form row the file holds goes in (the form 93 file holds none).
+                    EXPECT_EQ(m.copied + m.overwritten > 0, f.pairsWithoutRows == 0);
+                    EXPECT_EQ(test::dumpRows(merged, answers, lea), fileAnswers);
+                    EXPECT_EQ(test::dumpRows(merged, contact, lea), fileContact);
+                    const QStringList state = everything(merged) << m.log << QString::number(m.copied);
+                    std::optional<QStringList>& first = ownName[setWise ? 1 : 0];
+                    if (!first)
+                        first = state;
+                    else
+                        EXPECT_EQ(state, *first);
+                });
+                source.close();
+                if (HasFatalFailure()) return;
+            }
+        }
     }
 }
 
-// The exporting logon's ids as the export names its files: the county alone
-// for a county office or auditor, the district beside it for a district or
-// SELPA, the school too for a charter school; another shape carries none.
-TEST(CertifiedFileName, CarriesTheExportingLogonsIds) {
-    using Ids = std::optional<std::vector<qint64>>;
-    const struct {
-        const char* name;
-        Ids ids;
-    } names[] = {
-        {"V2_05_2002_1_99_Dec_17_2002_08_00_00", std::vector<qint64>{99}},
-        {"V2_05_2002_2C_19_64881_Dec_16_2002_15_17_22", std::vector<qint64>{19, 64881}},
-        {"V2_05_2002_1_99_99203_9900011_Dec_16_2002_15_17_22", std::vector<qint64>{99, 99203, 9900011}},
-        {"V2_05_2002_3_99_99201_Déc_16_2002_15_17_22", std::vector<qint64>{99, 99201}},
-        {"V2_05_2002_1_99_99201_9900011_1_Dec_16_2002_15_17_22", std::nullopt},
-        {"V2_05_2002_1_Dec_16_2002_15_17_22", std::nullopt},
-        {"V2_05_2002_1_99_99201_Dec_16_2002_15_17_22.db", std::nullopt},
-        {"copy of V2_05_2002_1_99_99201_Dec_16_2002_15_17_22", std::nullopt},
-        {"V_tampered", std::nullopt},
-        {"", std::nullopt},
-    };
-    for (const auto& n : names) EXPECT_EQ(rules::exporterIdsOfName(QString::fromUtf8(n.name)), n.ids) << n.name;
-}
-
 // The LEA a file names as its own is its certifier only where the file
-// proves it (its name carries it, the file holds its contact row, and it is
-// an LEA of the listed pairs or one that may certify them); else that LEA's
+// proves it (the file holds its contact row, and it is an LEA of the listed
+// pairs or one that may certify them), whatever the file's name, the forged
+// name going with the forged table and contact row included; else that LEA's
 // answers and contact are left by name, saying why, and the receiver's stay
 // as they were, by either merge. A table that cannot name one LEA refuses the
 // file, saying why.
@@ -697,7 +732,6 @@ TEST_F(CertifiedImportTest, AnOwnLeaTheFileDoesNotProveBringsNothingAndAMalforme
     };
     const QStringList before = held(target);
 
-    const QString carries = "the file's name carries county 99 and district 99201";
     const QString certifiesNone = "it is neither an LEA of the file's listed forms nor one that may certify them";
     const struct {
         QString change;
@@ -706,19 +740,20 @@ TEST_F(CertifiedImportTest, AnOwnLeaTheFileDoesNotProveBringsNothingAndAMalforme
         QString why;       // why the LEA the file names is not its certifier; "" where it names none
         bool contact;      // the file brings the LEA's contact row
     } unproven[] = {
-        {"UPDATE EXPORT_FILE_LEA SET SCHOOL_DISTRICT_ID = 99202;" + brings("99, 99202"), "", "99, 99202", carries, true},
+        {"UPDATE EXPORT_FILE_LEA SET SCHOOL_DISTRICT_ID = 99202;" + brings("99, 99202"), "", "99, 99202", certifiesNone,
+         true},
         {"UPDATE EXPORT_FILE_LEA SET SCHOOL_DISTRICT_ID = 99202;" + brings("99, 99202"), renamed("_99_99202_"),
          "99, 99202", certifiesNone, true},
         {"UPDATE EXPORT_FILE_LEA SET SCHOOL_DISTRICT_ID = 99202;" + brings("99, 99202", false), renamed("_99_99202_"),
          "99, 99202", "the file holds no contact row of it", false},
         {"UPDATE EXPORT_FILE_LEA SET COUNTY_ID = 98, SCHOOL_DISTRICT_ID = 98301;" + brings("98, 98301"), "",
-         "98, 98301", carries, true},
+         "98, 98301", certifiesNone, true},
         {"UPDATE EXPORT_FILE_LEA SET COUNTY_ID = 98, SCHOOL_DISTRICT_ID = 98301;" + brings("98, 98301"),
          renamed("_98_98301_"), "98, 98301", certifiesNone, true},
         {"UPDATE EXPORT_FILE_LEA SET SCHOOL_DISTRICT_ID = 99999;" + brings("99, 99999"), renamed("_99_99999_"),
          "99, 99999", certifiesNone, true},
         {"UPDATE EXPORT_FILE_LEA SET SCHOOL_DISTRICT_ID = 99202;" + brings("99, 99202"), "V_renamed", "99, 99202",
-         "the file's name \"V_renamed\" carries no exporting LEA", true},
+         certifiesNone, true},
         // A file of the earlier layout whose name and contact row carry an
         // LEA that certifies none of its forms.
         {"DROP TABLE EXPORT_FILE_LEA;" + brings("99, 99202"), renamed("_99_99202_"), "99, 99202", "", true},
@@ -788,6 +823,79 @@ TEST_F(CertifiedImportTest, AnOwnLeaTheFileDoesNotProveBringsNothingAndAMalforme
         EXPECT_EQ(reason, c.refusal);
         EXPECT_EQ(targetState(), state);
         EXPECT_EQ(held(target), before);
+    }
+}
+
+// A county office is the certifier of a SELPA's forms of another county only
+// where the receiver's directory names it the SELPA's administrative unit; and
+// of the contact rows of a file of the earlier layout that could each
+// certify, only the one whose contact the listed pairs carry is. Any other
+// brings nothing: its answers and contact row are left by name, saying why,
+// the receiver's stay as they were, and the rest of the file imports, by
+// either merge.
+TEST_F(CertifiedImportTest, AnOfficeThatAdministersNoneOfTheListedSelpasOrAnEarlierFilesOtherContactBringsNothing) {
+    const QString brings = "INSERT INTO TruvLeaNotes (County_id, School_District_id, SCHOOL_ID, Fiscal_Year, period_id, "
+                           "Qn1, Qn1Comments) VALUES (99, 10991, 0, 2002, 1, 1, 'not the certifier'); "
+                           "INSERT INTO ImportContactInfo (COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
+                           "PERIOD_ID, CONTACT) VALUES (99, 10991, 0, 2002, 1, 'Not The Certifier');";
+    const struct {
+        const char* what;
+        std::function<void()> make;   // leaves the file in sealed
+        QString why;                  // why the office is not the certifier
+        const char* kept;             // a statement whose rows the merge brings all the same
+        QStringList keptRows;
+    } files[] = {
+        // The county's second SELPA, 98302, is administered by its own county.
+        {"the file of a SELPA that another county administers",
+         [&] {
+             exportTheOutOfCountySelpa();
+             target.executeScript("CREATE TEMP TABLE l AS SELECT * FROM OVM_LEAS WHERE SCHOOL_DISTRICT_ID = 98301; "
+                                  "UPDATE l SET SCHOOL_DISTRICT_ID = 98302, AU_COUNTY = 98; "
+                                  "INSERT INTO OVM_LEAS SELECT * FROM l; DROP TABLE l");
+             tamper("UPDATE SeNpsLci SET SCHOOL_DISTRICT_ID = 98302; UPDATE LEA_FORMS_STATUS SET SCHOOL_DISTRICT_ID = "
+                    "98302; UPDATE EXPORT_FILE_INFO SET SCHOOL_DISTRICT_ID = 98302");
+         },
+         "the file names it as its own LEA, but it is neither an LEA of the file's listed forms nor one that may certify "
+         "them",
+         "SELECT COUNT(*) FROM SeNpsLci WHERE COUNTY_ID = 98 AND SCHOOL_DISTRICT_ID = 98302", {"3"}},
+        // Beside the district's own, the contact row of its county office,
+        // which may certify a district's forms too.
+        {"a district's file of the earlier layout with the county office's contact row",
+         [&] {
+             exportAForm93DistrictFile();
+             tamper("DROP TABLE EXPORT_FILE_LEA; " + brings);
+         },
+         "its contact row could certify the file's forms, but the file's listed forms carry the contact of the LEA with "
+         "COUNTY_ID = 99, SCHOOL_DISTRICT_ID = 99203, SCHOOL_ID = 0",
+         "SELECT Qn1Comments FROM TruvLeaNotes WHERE School_District_id = 99203", {"Willowbend answers"}},
+    };
+    target.executeScript("INSERT INTO TruvLeaNotes (County_id, School_District_id, SCHOOL_ID, Fiscal_Year, period_id, Qn1, "
+                         "Qn1Comments) VALUES (99, 10991, 0, 2002, 1, 0, 'held here'); "
+                         "INSERT INTO ImportContactInfo (COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID, "
+                         "CONTACT) VALUES (99, 10991, 0, 2002, 1, 'Held Here');");
+    const auto held = [](db::Connection& c) {
+        return test::dumpRows(c, "SELECT * FROM TruvLeaNotes WHERE School_District_id = 10991") +
+               test::dumpRows(c, "SELECT * FROM ImportContactInfo WHERE SCHOOL_DISTRICT_ID = 10991");
+    };
+    const QStringList before = held(target);
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.what);
+        f.make();
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(source.open(sealed, "test password"), CertifiedSource::Failure::None);
+        mergeEachWay([&](db::Connection& merged, const MergeResult& m, bool) {
+            for (const char* table : {"TruvLeaNotes", "ImportContactInfo"})
+                EXPECT_TRUE(m.log.contains(QStringLiteral("Not Imported: ") + table +
+                                           ", row with COUNTY_ID = 99, SCHOOL_DISTRICT_ID = 10991, SCHOOL_ID = 0: its LEA is "
+                                           "outside the file's scope (neither an LEA whose forms the file holds nor one "
+                                           "that certifies them); " +
+                                           f.why + ".\r\n"))
+                    << table << "\n" << m.log.toStdString();
+            EXPECT_EQ(held(merged), before);
+            EXPECT_EQ(test::dumpRows(merged, f.kept), f.keptRows);
+        });
+        source.close();
+        if (HasFatalFailure()) return;
     }
 }
 
@@ -2317,7 +2425,7 @@ TEST_F(FileScopeTest, EachListedPairIsCountedInItsOwnGroupAndPeriod) {
         working.execute("INSERT INTO EXPORT_FILE_INFO (FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
                         "SCHOOL_DISTRICT_ID, SCHOOL_ID) VALUES (?, 2002, ?, 99, ?, 0)",
                         {Variant(QString::fromLatin1(l.group)), Variant(l.period), Variant(l.district)});
-    const auto scope = rules::fileScopeLeas(working, working, QString());
+    const auto scope = rules::fileScopeLeas(working, working);
     ASSERT_TRUE(scope.has_value());
     for (const auto& l : listed) {
         SCOPED_TRACE(std::string(l.group) + " P-" + std::to_string(l.period) + " " + std::to_string(l.district));

@@ -11,6 +11,7 @@
 #include "platform/ui/FileDialog.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTextEdit>
 
@@ -83,6 +84,38 @@ TEST_F(ImportWindowTest, SelectFileImportsAndShowsTheLog) {
     frmStatus::lastShown()->close();
     // Nothing is left beside the chosen file.
     EXPECT_EQ(exportFolderEntries().size(), 1);
+}
+
+// A file renamed on its way imports as under its own name; where the import
+// leaves rows of it out, the closing line says how many and sends the user to
+// the log, which names each and why.
+TEST_F(ImportWindowTest, ARenamedFileImportsAndTheClosingLineCountsTheRowsLeftOut) {
+    const QString plain = root.file("plain.db");
+    db::sealed::unsealFile(sealed, plain, "test password");
+    {
+        db::Connection c;
+        c.open(test::connectionStringFor(plain));
+        c.execute("INSERT INTO TruvLeaNotes (County_id, School_District_id, SCHOOL_ID, Fiscal_Year, period_id, Qn1) "
+                  "VALUES (99, 99204, 0, 2002, 1, 0)");
+    }
+    const QString renamed = office.file("Import/copy of " + QFileInfo(sealed).fileName().toLower() + " (1).db");
+    db::sealed::sealFile(plain, renamed, "test password", db::sealed::Limits::minimal());
+    frmImport w;
+    w.setGlobeParam(context);
+    choose(renamed);
+    w.cmdfile_Click();
+    // The dialog offers a file of any name.
+    ASSERT_EQ(ui::FileDialogScript::shown().size(), 1u);
+    EXPECT_TRUE(ui::FileDialogScript::shown()[0].filter.split(";;").contains("All Files (*)"));
+    EXPECT_TRUE(ui::MsgBoxScript::shown().empty()) << ui::MsgBoxScript::shown()[0].text.toStdString();
+    EXPECT_GT(imported(), 0);
+    ASSERT_NE(frmStatus::lastShown(), nullptr);
+    const QString log = frmStatus::lastShown()->txtStatus->toPlainText();
+    EXPECT_TRUE(log.contains("Not Imported: TruvLeaNotes, row with COUNTY_ID = 99, SCHOOL_DISTRICT_ID = 99204, SCHOOL_ID = "
+                             "0: its LEA is outside the file's scope"))
+        << log.toStdString();
+    EXPECT_TRUE(log.endsWith("Import Operation Completed: imported; 1 row left out: see the log.")) << log.toStdString();
+    frmStatus::lastShown()->close();
 }
 
 TEST_F(ImportWindowTest, RefusedMissingAndCancelledChoicesImportNothing) {
@@ -192,10 +225,10 @@ TEST_F(ImportWindowTest, AFailedMergeShowsNoDatabaseTextInItsBox) {
     EXPECT_TRUE(w.isEnabled());
 }
 
-// The window passes the name of the chosen file, which carries the LEA that
-// exported it: a district's file of the earlier layout that lists its form
-// without the form's rows brings the district's answers and contact all the same.
-TEST_F(ImportWindowTest, TheChosenFilesNameCarriesItsCertifier) {
+// A district's file of the earlier layout that lists its form without the
+// form's rows brings the district's answers and contact, under its own name
+// and renamed alike; the closing line counts the pair left out.
+TEST_F(ImportWindowTest, AnEarlierFileListingItsFormWithoutRowsBringsItsCertifierUnderAnyName) {
     const exchange::CertifiedExportResult exported = exportWillowbendsForm93();
     ASSERT_EQ(exported.outcome, exchange::CertifiedExportResult::Outcome::Exported) << exported.log.toStdString();
     const QString plain = office.file("earlier.db");
@@ -205,21 +238,27 @@ TEST_F(ImportWindowTest, TheChosenFilesNameCarriesItsCertifier) {
         c.open(test::connectionStringFor(plain));
         c.executeScript("DELETE FROM DistSchlLimitK12; DROP TABLE EXPORT_FILE_LEA");
     }
-    const QString earlier = office.file("Import/" + exported.fileName);
-    db::sealed::sealFile(plain, earlier, "test password", db::sealed::Limits::minimal());
+    for (const QString& name : {exported.fileName, "Copy of " + exported.fileName.toLower()}) {
+        SCOPED_TRACE(name.toStdString());
+        gAdoUtil().Conn().execute("DELETE FROM TruvLeaNotes WHERE School_District_id = 99203");
+        gAdoUtil().Conn().execute("DELETE FROM ImportContactInfo WHERE SCHOOL_DISTRICT_ID = 99203");
+        const QString earlier = office.file("Import/" + name);
+        db::sealed::sealFile(plain, earlier, "test password", db::sealed::Limits::minimal());
 
-    frmImport w;
-    w.setGlobeParam(context);
-    choose(earlier);
-    w.cmdfile_Click();
-    EXPECT_TRUE(ui::MsgBoxScript::shown().empty()) << ui::MsgBoxScript::shown()[0].text.toStdString();
-    ASSERT_NE(frmStatus::lastShown(), nullptr);
-    const QString log = frmStatus::lastShown()->txtStatus->toPlainText();
-    frmStatus::lastShown()->close();
-    EXPECT_FALSE(log.contains("outside the file's scope")) << log.toStdString();
-    EXPECT_EQ(test::dumpRows(gAdoUtil().Conn(), "SELECT Qn1Comments FROM TruvLeaNotes WHERE School_District_id = 99203"),
-              QStringList{"Willowbend answers"});
-    EXPECT_EQ(test::dumpRows(gAdoUtil().Conn(), "SELECT CONTACT FROM ImportContactInfo WHERE SCHOOL_DISTRICT_ID = 99203 "
-                                                "AND FISCAL_YEAR = 2002 AND PERIOD_ID = 1"),
-              QStringList{"Ines O'Brathwick"});
+        frmImport w;
+        w.setGlobeParam(context);
+        choose(earlier);
+        w.cmdfile_Click();
+        EXPECT_TRUE(ui::MsgBoxScript::shown().empty()) << ui::MsgBoxScript::shown()[0].text.toStdString();
+        ASSERT_NE(frmStatus::lastShown(), nullptr);
+        const QString log = frmStatus::lastShown()->txtStatus->toPlainText();
+        frmStatus::lastShown()->close();
+        EXPECT_FALSE(log.contains("outside the file's scope")) << log.toStdString();
+        EXPECT_TRUE(log.endsWith("Import Operation Completed: imported; 1 row left out: see the log.")) << log.toStdString();
+        EXPECT_EQ(test::dumpRows(gAdoUtil().Conn(), "SELECT Qn1Comments FROM TruvLeaNotes WHERE School_District_id = 99203"),
+                  QStringList{"Willowbend answers"});
+        EXPECT_EQ(test::dumpRows(gAdoUtil().Conn(), "SELECT CONTACT FROM ImportContactInfo WHERE SCHOOL_DISTRICT_ID = 99203 "
+                                                    "AND FISCAL_YEAR = 2002 AND PERIOD_ID = 1"),
+                  QStringList{"Ines O'Brathwick"});
+    }
 }
