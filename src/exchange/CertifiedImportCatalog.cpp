@@ -491,9 +491,9 @@ Certifier earlierLayoutCertifier(db::Connection& file, db::Connection& directory
         certifier.unproven.push_back(
             {lea, certifier.lea ? could + QStringLiteral("the file's listed forms carry the contact of the LEA with ") +
                                       leaWords(*certifier.lea)
-                                : could + QStringLiteral("so could the contact rows of %1 other LEAs, and the file's listed "
-                                                         "forms carry the contact of %2 of them")
-                                              .arg(able.size() - 1)
+                                : QStringLiteral("the file holds contact rows of %1 LEAs that could each certify its "
+                                                 "forms, and its listed forms carry the contact of %2 of them")
+                                              .arg(able.size())
                                               .arg(named.empty() ? QStringLiteral("none") : QString::number(named.size()))});
     }
     return certifier;

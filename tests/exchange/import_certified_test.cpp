@@ -838,11 +838,12 @@ TEST_F(CertifiedImportTest, AnOfficeThatAdministersNoneOfTheListedSelpasOrAnEarl
                            "Qn1, Qn1Comments) VALUES (99, 10991, 0, 2002, 1, 1, 'not the certifier'); "
                            "INSERT INTO ImportContactInfo (COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
                            "PERIOD_ID, CONTACT) VALUES (99, 10991, 0, 2002, 1, 'Not The Certifier');";
+    QString form93;   // the district's file of form 93, as exported
     const struct {
         const char* what;
         std::function<void()> make;   // leaves the file in sealed
         QString why;                  // why the office is not the certifier
-        const char* kept;             // a statement whose rows the merge brings all the same
+        const char* kept;             // a statement, and its rows after the merge
         QStringList keptRows;
     } files[] = {
         // The county's second SELPA, 98302, is administered by its own county.
@@ -863,11 +864,23 @@ TEST_F(CertifiedImportTest, AnOfficeThatAdministersNoneOfTheListedSelpasOrAnEarl
         {"a district's file of the earlier layout with the county office's contact row",
          [&] {
              exportAForm93DistrictFile();
+             form93 = root.file("form93");
+             ASSERT_TRUE(QFile::copy(sealed, form93));
              tamper("DROP TABLE EXPORT_FILE_LEA; " + brings);
          },
          "its contact row could certify the file's forms, but the file's listed forms carry the contact of the LEA with "
          "COUNTY_ID = 99, SCHOOL_DISTRICT_ID = 99203, SCHOOL_ID = 0",
          "SELECT Qn1Comments FROM TruvLeaNotes WHERE School_District_id = 99203", {"Willowbend answers"}},
+        // The office's contact row names the district's contact as well:
+        // neither is the certifier, and neither's answers come.
+        {"a district's file of the earlier layout with the county office's contact row of the same contact",
+         [&] {
+             sealed = form93;
+             tamper("DROP TABLE EXPORT_FILE_LEA; " + QString(brings).replace("'Not The Certifier'", "'Ines O''Brathwick'"));
+         },
+         "the file holds contact rows of 2 LEAs that could each certify its forms, and its listed forms carry the contact "
+         "of 2 of them",
+         "SELECT COUNT(*) FROM TruvLeaNotes WHERE School_District_id = 99203", {"0"}},
     };
     target.executeScript("INSERT INTO TruvLeaNotes (County_id, School_District_id, SCHOOL_ID, Fiscal_Year, period_id, Qn1, "
                          "Qn1Comments) VALUES (99, 10991, 0, 2002, 1, 0, 'held here'); "
