@@ -9,6 +9,7 @@
 #include "exchange/AsciiExport.h"
 #include "exchange/AsciiImport.h"
 #include "exchange/CertifiedImport.h"
+#include "foundation/FormHolders.h"
 #include "platform/db/Recordset.h"
 
 #include <QFile>
@@ -189,4 +190,46 @@ TEST_F(FormHolders, TheCertifiedExportNamesAStoredRowOfTheCountyOfficesOwnAndSea
             << res.log.toStdString();
         EXPECT_FALSE(res.log.contains("Number of Records Exported")) << res.log.toStdString();
     }
+}
+
+// The charter block grant (form 45, with form 43's rows in its table) is a
+// charter school's form whichever district it stands under, the county
+// office's among them: for each charter school of the directory the catalog's
+// rule gives it the form, and the ASCII import takes its row of the form, so
+// that the forms grid, which lists a county office's charter school the forms
+// marked for county offices, agrees with what the imports and the record
+// types take.
+TEST_F(FormHolders, EveryCharterSchoolHasTheCharterBlockGrantByTheCatalogAsTheImportTakesIt) {
+    const formholders::Holders holders = formholders::holdersOf(working, "ATT_CS_BG_U");
+    ASSERT_TRUE(holders.known);
+    working.executeScript("CREATE TEMP TABLE resident AS SELECT * FROM ATT_CS_BG_U WHERE SCHOOL_ID = 9900013 AND "
+                          "PERIOD_ID = 2 AND FISCAL_YEAR = 2002 AND TYPE = 1;"
+                          // No district fills its charter schools' forms, so that the county office imports each.
+                          "UPDATE OVM_LEAS SET CS_BA_CHARTER_FILL_BY_DIST = 0;");
+    db::Recordset charters;
+    charters.open("SELECT SCHOOL_DISTRICT_ID, SCHOOL_ID, CHARTER_TYPE FROM OVM_LEAS WHERE FISCAL_YEAR = 2002 AND "
+                  "LEA_TYPE = 4 AND CHARTER_ID = 'Y' AND STAT_TYPE = 'OPEN' ORDER BY SCHOOL_DISTRICT_ID, SCHOOL_ID",
+                  working);
+    QStringList countyOffices;
+    for (; !charters.EOF(); charters.moveNext()) {
+        const int district = charters.field(0).value().toLong(), school = charters.field(1).value().toLong();
+        SCOPED_TRACE(QString("%1-%2").arg(district).arg(school).toStdString());
+        if (QString::number(district).startsWith("10")) countyOffices << QString::number(school);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM OVM_LEAS WHERE FISCAL_YEAR = 2002 AND SCHOOL_DISTRICT_ID = ? AND "
+                        "SCHOOL_ID = ? AND (" + holders.kinds + ")",
+                        {Variant(district), Variant(school)}),
+                  1);
+        working.execute("DELETE FROM ATT_CS_BG_U WHERE SCHOOL_ID = ? AND PERIOD_ID = 2", {Variant(school)});
+        working.executeScript(QString("CREATE TEMP TABLE r AS SELECT * FROM temp.resident;"
+                                      "UPDATE r SET SCHOOL_DISTRICT_ID = %1, SCHOOL_ID = %2, RES_SCHOOL_DISTRICT_ID = 99202;"
+                                      "INSERT INTO ATT_CS_BG_U SELECT * FROM r; DROP TABLE r;")
+                                  .arg(district)
+                                  .arg(school));
+        const AsciiCheckResult checked = checkAsciiFormFile(
+            working, asciiFileOfRows("ATT_CS_BG_U", "ATT_CS_BG_U", "SCHOOL_ID = ? AND PERIOD_ID = 2", {Variant(school)}),
+            countyOffice);
+        EXPECT_TRUE(checked.accepted) << checked.reason.toStdString();
+    }
+    // The county office's charter schools are among them.
+    EXPECT_EQ(countyOffices, (QStringList{"9900021", "9900022"}));
 }
