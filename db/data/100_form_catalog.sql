@@ -11,6 +11,12 @@
 -- worksheet. A county worksheet has SELPA 'N', so that the county report list,
 -- which leaves out the NPS/LCI estimate reports ('Ss1' the LEA detail, 'Ss2'
 -- the SELPA total), still lists it.
+-- The charter block grant attendance (form 45, whose table also holds form
+-- 43's rows) is marked for county offices as well as charter schools: a
+-- county office's charter school files it as a district's charter school does
+-- where the opening test lets its charter type and its district's kind; the
+-- county office charter block grant (form 49) is the county office's charter
+-- schools' alone, never the county office's own.
 INSERT INTO QTV_TRUV_FORMS (
     FORM_NO, FORM_NAME, FORM_DISPLAY_NAME, FORM_TITLE1, CATEGORY,
     COE, SCHD, CHARTER, SELPA,
@@ -98,7 +104,7 @@ VALUES
      'Y', NULL, NULL, NULL,
      'Y', 'Y', 'Y', 'Y', 'P-1,P-2,Annual', 'No', 44),
     (45, 'ATT_CS_BG_U', 'Charter Block Grant Attendance (Unified)', 'Charter School Block Grant Attendance, Unified School Districts', 'CA',
-     NULL, NULL, 'Y', NULL,
+     'Y', NULL, 'Y', NULL,
      'Y', 'Y', 'Y', 'Y', 'P-1,P-2,Annual', 'No', 45),
     (46, 'ATTCOECCSE', 'County Community School and Special Education ADA', 'County Office Community School and Special Education ADA', 'A',
      'Y', NULL, NULL, NULL,

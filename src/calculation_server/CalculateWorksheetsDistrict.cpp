@@ -2,6 +2,7 @@
 
 #include "calculation_server/CalculateWorksheetsRevenueLimit.h"
 #include "calculation_server/WorksheetFrame.h"
+#include "foundation/FormHolders.h"
 #include "foundation/PeriodName.h"
 #include "platform/runtime/Amounts.h"
 #include "platform/runtime/VbError.h"
@@ -481,11 +482,15 @@ bool CalculateBrlSdRlAda(db::Recordset& CurrentValues, const ParamCollection*) {
                                                 Clause::District, QStringLiteral(" AND Form_No = 45 AND Type = 1"))));
             set(r, "ADABgUNRes", sumOrZero(f.sum("ATT_CS_BG_U", "RES_ELEM_ADA_TOT + RES_HIGH_ADA_TOT",
                                                  Clause::District, QStringLiteral(" AND Form_No = 45 AND Type = 11"))));
-            // The block grant charter ADA of the county's county office, by the row's own keys.
+            // The block grant charter ADA of the county's county office, by the
+            // row's own keys: the rows of its charter schools, not a row
+            // another import left under an LEA without the form.
             set(r, "ADABgCounty",
                 sumOrZero(f.scalar(QStringLiteral("SELECT SUM(coalesce(ADATotalsElementary, 0) + coalesce(ADATotalshigh, 0)) "
-                                                  "FROM AttCsBgCoe "
-                                                  "WHERE Fiscal_Year = ? AND Period_ID = ? AND County_ID = ?"),
+                                                  "FROM AttCsBgCoe a "
+                                                  "WHERE a.Fiscal_Year = ? AND a.Period_ID = ? AND a.County_ID = ? AND ") +
+                                       formholders::notOfLeaWithoutFormSql(f.connection(), QStringLiteral("ATTCSBGCOE"),
+                                                                           QStringLiteral("a")),
                                    {col(r, "Fiscal_Year"), col(r, "Period_ID"), col(r, "County_ID")})));
             set(r, "TotP2ADA", add({col(r, "ADARl"), col(r, "ADABgEhs"), col(r, "ADABgURes"), col(r, "ADABgUNRes"),
                                     col(r, "ADABgCounty")}));

@@ -5,6 +5,7 @@
 
 #include "entry_screen_services/InfantCheck.h"
 #include "entry_screen_services/SmallSchools.h"
+#include "foundation/FormHolders.h"
 #include "foundation/SmallSchoolAllowance.h"
 #include "foundation/clsMyAdoUtils.h"
 #include "platform/runtime/Amounts.h"
@@ -29,6 +30,8 @@ struct ColumnSumRow {
     unsigned keys;
     PeriodRule period;
     const char* condition;    // further terms of program constants, or null
+    // The rows are only those of LEAs that have this form, or every row (null).
+    const char* heldToForm = nullptr;
 };
 
 constexpr unsigned kCountyKeys = kKeyCounty | kKeyYear | kKeyPeriod;
@@ -65,23 +68,26 @@ const ColumnSumRow kColumnSums[] = {
     {"S_62_12_A", "ATT_CS_BG_U", "RES_ELEM_ADA_TOT + RES_HIGH_ADA_TOT", kKeysDistrict, PeriodRule::P2Annual,
      "TYPE = 11 and FORM_NO = 45"},
     {"S_62_13_A", "AttCsBgCoe", "ADATotalsElementary + ADATotalshigh", kCountyKeys, PeriodRule::P2Annual,
-     nullptr},
+     nullptr, "ATTCSBGCOE"},
 };
 
 // The sum, as the database gives it; Null when no row has a value.
 Variant sumOf(clsCustCalc& c, const char* table, const char* expression, unsigned keys, int period,
-              const char* condition) {
+              const char* condition, const char* heldToForm = nullptr) {
     db::Params p;
     QString sql = QStringLiteral("SELECT sum(") + QLatin1String(expression) + QStringLiteral(") FROM ") +
                   QLatin1String(table) + c.keyWhere(keys, p, period);
     if (condition) sql += QStringLiteral(" and ") + QLatin1String(condition);
+    if (heldToForm)
+        sql += QStringLiteral(" and ") + formholders::notOfLeaWithoutFormSql(gAdoUtil().Conn(), QLatin1String(heldToForm),
+                                                                            QLatin1String(table));
     const Variant v = c.firstValue(sql, p);
     return v.isEmpty() ? Variant::null() : v;
 }
 
 Variant columnSum(clsCustCalc& c, const ColumnSumRow& row) {
     const int period = row.period == PeriodRule::P2Annual && c.GParam.ReportPeriod == 3 ? 2 : 0;
-    const Variant v = sumOf(c, row.table, row.expression, row.keys, period, row.condition);
+    const Variant v = sumOf(c, row.table, row.expression, row.keys, period, row.condition, row.heldToForm);
     return v.isNull() ? Variant(std::int16_t(0)) : v;
 }
 

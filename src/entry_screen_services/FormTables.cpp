@@ -63,4 +63,13 @@ bool keepsStatusBySchool(const QString& form) {
     return std::any_of(kStatusBySchool.begin(), kStatusBySchool.end(), [&](const char* f) { return same(form, f); });
 }
 
+std::optional<formholders::Holders> rowsHeldTo(db::Connection& conn, const QString& table, const QString& prefix) {
+    const QString parent = formOfChild(table);
+    const QString form = parent.isEmpty() ? table : parent;
+    if (!keepsStatusBySchool(form) || (!parent.isEmpty() && !childKeyedBySchool(table))) return std::nullopt;
+    formholders::Holders holders = formholders::holdersOf(conn, form, prefix);
+    if (!holders.known || (parent.isEmpty() && !holders.ownRows)) return std::nullopt;
+    return holders;
+}
+
 }  // namespace pd::formtables

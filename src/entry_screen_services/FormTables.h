@@ -4,8 +4,12 @@
 // walks a form's rows (a window's Save and Delete, Check/Save, both exports,
 // both imports).
 
+#include "foundation/FormHolders.h"
+
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace pd::formtables {
 
@@ -36,6 +40,14 @@ bool rowsSpanSchools(const QString& form);
 // change and its status row), both certified merge paths (a group's rows)
 // and the report loop (the school of the printout's context).
 bool keepsStatusBySchool(const QString& form);
+// The LEAs a table's rows are held to (formholders): the rows of a form kept
+// per school for the county office's charter schools alone
+// (formholders::Holders::ownRows), and those of a child table kept by the main
+// row's school of any form kept per school, are each of an LEA that has the
+// form; none for any other table. Letter case ignored;
+// prefix as formholders::holdersOf.
+std::optional<formholders::Holders> rowsHeldTo(db::Connection& conn, const QString& table,
+                                               const QString& prefix = QString());
 // The forms whose rows of an LEA include a row for each participating charter
 // school of the county, under the school's own district (GATE: the county
 // office's form lists the county's charter schools).

@@ -22,6 +22,7 @@
 #include "exchange/AsciiImport.h"
 #include "exchange/AsciiImportRows.h"
 #include "exchange/ImportedValues.h"
+#include "foundation/FormHolders.h"
 #include "platform/db/Statement.h"
 #include "platform/runtime/KeyBytesMap.h"
 
@@ -209,17 +210,15 @@ private:
     void selpaLookup(const AsciiTable& t, std::size_t r);
     void directory(const char* table, const char* codeCol, const char* nameCol, const Variant& code, const Variant& name,
                    int lineNo);
-    // The LEAs of the directory that have a form kept per school, as the
-    // forms grid lists it (formtables::keepsStatusBySchool): the condition on
-    // OVM_LEAS of such an LEA of the year by its county, district and school,
-    // from the form catalog's kinds of LEA ("" for a form kept per district),
-    // and the words of those LEAs; read once a block.
+    // The LEAs of the directory a table's rows are held to
+    // (formtables::rowsHeldTo): the condition on OVM_LEAS of such an LEA of
+    // the year by its county, district and school ("" where the rows are held
+    // to none), and whom the form is kept for; read once a block.
     struct FormsLeas {
         QString where;
-        QString words;
-        QString form;   // as the catalog shows it
+        formholders::Holders holders;
     };
-    FormsLeas formsLeas(const QString& form);
+    FormsLeas formsLeas(const QString& table);
     // A row of a form kept per school is of an LEA that has the form: one the
     // directory holds otherwise is refused, named.
     void formsLea(const FormsLeas& leas, const AsciiTable& t, std::size_t r);

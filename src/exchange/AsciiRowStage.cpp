@@ -1,6 +1,7 @@
 #include "exchange/AsciiImportStages.h"
 
 #include "entry_screen_services/FormTables.h"
+#include "foundation/FormHolders.h"
 #include "exchange/SqlRows.h"
 #include "platform/db/Connection.h"
 
@@ -51,6 +52,8 @@ void AsciiRowStage::rowLookups(const QString& t, const AsciiTable& rows) {
     const bool dated = is.datedRows;
     const bool approved = is.approvedRows;
     const bool rowRules = dated || approved || is.rowLookups != RowLookups::None;
+    // A row of a form kept per school is of an LEA that has the form, as its child rows are.
+    const FormsLeas leas = formsLeas(t);
     for (std::size_t r = 0; r < rows.rows.size(); ++r) {
         const int ln = rows.lineNos[r];
         const Variant& period = cell(r, periodAt);
@@ -61,6 +64,7 @@ void AsciiRowStage::rowLookups(const QString& t, const AsciiTable& rows) {
             const Variant& c = cell(r, countyAt);
             require(c.isNull() || c.toLong() == scope.countyId, ln, QStringLiteral("the row is not of the logon county."));
         }
+        formsLea(leas, rows, r);
         if (!rowRules) continue;
         if (dated) dateRule(rows, r, "DATER");
         else if (approved) dateRule(rows, r, "DATERAPPROVED");
@@ -109,32 +113,12 @@ namespace {
 const QString kLea = QStringLiteral("COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND FISCAL_YEAR = ?");
 }  // namespace
 
-AsciiRowStage::FormsLeas AsciiRowStage::formsLeas(const QString& form) {
+AsciiRowStage::FormsLeas AsciiRowStage::formsLeas(const QString& table) {
     FormsLeas leas;
-    if (!formtables::keepsStatusBySchool(form)) return leas;
-    db::Recordset catalog;
-    catalog.open(QStringLiteral("SELECT FORM_NO, FORM_DISPLAY_NAME, COE, CHARTER, SELPA FROM QTV_TRUV_FORMS WHERE FORM_NAME = ? COLLATE NOCASE"),
-                 conn, {Variant(form)});
-    if (catalog.EOF()) return leas;
-    const auto marked = [&](const char* column) {
-        return vb::strOrEmpty(catalog.value(QString::fromLatin1(column))).trimmed() == QLatin1String("Y");
-    };
-    // A form kept per school is a charter school's (the county office's
-    // charter schools' forms marked for county offices) or a SELPA's own.
-    static const QString countyCharter = QStringLiteral("LEA_TYPE = 4 AND CHARTER_ID = 'Y' AND "
-                                                        "CAST(SCHOOL_DISTRICT_ID AS TEXT) LIKE '10%'");
-    static const QString districtCharter = QStringLiteral("LEA_TYPE = 4 AND CHARTER_ID = 'Y' AND "
-                                                          "CAST(SCHOOL_DISTRICT_ID AS TEXT) NOT LIKE '10%'");
-    QStringList kinds, words;
-    if (marked("COE")) kinds << countyCharter, words << QStringLiteral("the county office's charter schools");
-    if (marked("CHARTER")) kinds << districtCharter, words << QStringLiteral("the districts' charter schools");
-    if (marked("SELPA")) kinds << QStringLiteral("LEA_TYPE = 5"), words << QStringLiteral("the SELPAs");
-    leas.where = kLea + QStringLiteral(" AND (") +
-                 (kinds.isEmpty() ? QStringLiteral("0") : QStringLiteral("(") + kinds.join(QStringLiteral(") OR (")) + QLatin1Char(')')) +
-                 QLatin1Char(')');
-    leas.words = words.isEmpty() ? QStringLiteral("no LEA") : words.join(QStringLiteral(" and "));
-    leas.form = vb::strOrEmpty(catalog.value(QStringLiteral("FORM_DISPLAY_NAME"))).trimmed() + QStringLiteral(" (form ") +
-                vb::strOrEmpty(catalog.value(QStringLiteral("FORM_NO"))) + QLatin1Char(')');
+    const std::optional<formholders::Holders> holders = formtables::rowsHeldTo(conn, table);
+    if (!holders) return leas;
+    leas.where = kLea + QStringLiteral(" AND (") + holders->kinds + QLatin1Char(')');
+    leas.holders = *holders;
     return leas;
 }
 
@@ -152,18 +136,15 @@ void AsciiRowStage::formsLea(const FormsLeas& leas, const AsciiTable& t, std::si
                                      : vb::strOrEmpty(named.value(own ? QStringLiteral("SCHOOL_DISTRICT_NAME")
                                                                       : QStringLiteral("SCHOOL_NAME")))
                                            .trimmed();
-    refuse(lead(t.lineNos[r]) + QStringLiteral("the LEA ") + vb::strOrEmpty(t.value(r, "COUNTY_ID")) + QLatin1Char('-') +
-           vb::strOrEmpty(t.value(r, "SCHOOL_DISTRICT_ID")) + QLatin1Char('-') + school +
-           (name.isEmpty() ? QString() : QStringLiteral(" (") + name + QLatin1Char(')')) + QStringLiteral(" has no ") +
-           leas.form + QStringLiteral(": the form is kept for ") + leas.words + QLatin1Char('.'));
+    refuse(lead(t.lineNos[r]) + formholders::noSuchFormText(leas.holders, vb::strOrEmpty(t.value(r, "COUNTY_ID")),
+                                                            vb::strOrEmpty(t.value(r, "SCHOOL_DISTRICT_ID")), school, name));
 }
 
 // The checks of a further section of a group form.
 void AsciiRowStage::furtherChecks(const QString& name, const AsciiTable& rows) {
     const AsciiRules is = asciiRulesOf(name);
     // The rows of a child table of a form kept per school are each a school's.
-    const QString form = formtables::formOfChild(name);
-    const FormsLeas leas = formtables::childKeyedBySchool(name) ? formsLeas(form) : FormsLeas{};
+    const FormsLeas leas = formsLeas(name);
     const bool allocation = is.further == FurtherRows::Allocation;
     const bool transfer = is.further == FurtherRows::Transfer;
     const QString open = QStringLiteral(" AND FISCAL_YEAR = ? AND STAT_TYPE = 'OPEN'");

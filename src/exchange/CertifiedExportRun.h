@@ -389,6 +389,7 @@ private:
         QHash<QString, Variant> values;
         QString why;
         bool inBox = false;
+        bool strayLea = false;   // RefusedRow::strayLea
     };
     struct TableRead {
         QString stored;   // the table as the copy names it

@@ -51,6 +51,7 @@ Export::FormRead Export::readFormValues(db::Connection& c, const QString& form, 
                 for (const QString& column : columns) copied.values.insert(column.toUpper(), row.value(column));
                 copied.why = row.why;
                 copied.inBox = row.inBox;
+                copied.strayLea = row.strayLea;
                 return true;
             });
         if (!read.unread.isEmpty()) break;
@@ -326,9 +327,13 @@ QString Export::refusedValue(FormCheck& check, rules::FormRows& pairRows, std::i
                 const auto s = rules::idOf(value(QStringLiteral("SCHOOL_ID")));
                 if (!c || !d) continue;
                 const QString named = rowInWindowWords(working, table.keys, value, rowWordsOf(form));
+                // A row under an LEA without the form is no value to mend:
+                // no window of the LEA opens the form.
                 const QString why =
                     refusedValueWords({.table = table.stored, .row = named, .why = row.why, .inBox = row.inBox}, form) +
-                    QLatin1Char(' ') + refusalAdvice(row.inBox, formstatus::checkStepOf(form));
+                    QLatin1Char(' ') +
+                    (row.strayLea ? QStringLiteral("No export carries its rows.")
+                                  : refusalAdvice(row.inBox, formstatus::checkStepOf(form)));
                 if (table.byDistrict)
                     faults.byDistrict.emplace(std::pair{*c, *d}, why);
                 else if (s)

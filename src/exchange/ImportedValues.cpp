@@ -1,5 +1,7 @@
 #include "exchange/ImportedValues.h"
 
+#include "entry_screen_services/FormTables.h"
+
 #include "platform/db/Catalog.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Statement.h"
@@ -73,12 +75,51 @@ std::vector<db::FieldInfo> workingFields(db::Connection& working, const QString&
     return fields;
 }
 
+// A whole number held by an id (a number or its digits), as text; "" for anything else.
+QString idText(const Variant& v) {
+    if (v.isNumeric() && v.type() != VarType::Boolean) {
+        const double d = v.rawNumber();
+        return std::isfinite(d) && std::trunc(d) == d && std::fabs(d) < 9e15 ? QString::number(static_cast<qint64>(d))
+                                                                            : QString();
+    }
+    if (!v.isString()) return QString();
+    bool ok = false;
+    const qint64 n = v.rawString().trimmed().toLongLong(&ok);
+    return ok ? QString::number(n) : QString();
+}
+
+QString leaKey(const Variant& county, const Variant& district, const Variant& school, const Variant& year) {
+    return idText(county) + QLatin1Char('/') + idText(district) + QLatin1Char('/') + idText(school) + QLatin1Char('/') +
+           idText(year);
+}
+
 }  // namespace
 
 ImportedRowsChecker::ImportedRowsChecker(db::Connection& working, const QString& table, const ImportedRowsCheck& check)
     : m_table(table), m_check(check), m_fields(workingFields(working, table)), m_rules(working, table),
       m_key(db::Catalog(&working).rowKey(table)) {
     if (check.windowWords) m_rules.sayInWindowWords();
+    // The rows of a form kept per school, and those of its child tables kept
+    // by the main row's school, are of LEAs that have the form.
+    const std::optional<formholders::Holders> held = formtables::rowsHeldTo(working, table);
+    if (!held) return;
+    const formholders::Holders& holders = *held;
+    m_holders = holders;
+    db::Params p;
+    QString sql = QStringLiteral("SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, SCHOOL_DISTRICT_NAME, "
+                                 "SCHOOL_NAME FROM OVM_LEAS WHERE NOT coalesce(") +
+                  holders.kinds + QStringLiteral(", 0)");
+    if (check.yearAndPeriod) {
+        sql += QStringLiteral(" AND FISCAL_YEAR = ?");
+        p.push_back(Variant(check.yearAndPeriod->first));
+    }
+    db::Recordset rs;
+    rs.open(sql, working, p);
+    for (; !rs.EOF(); rs.moveNext()) {
+        const bool own = idText(rs.field(2).value()) == QLatin1String("0");
+        m_withoutForm.insert(leaKey(rs.field(0).value(), rs.field(1).value(), rs.field(2).value(), rs.field(3).value()),
+                             vb::strOrEmpty(rs.field(own ? 4 : 5).value()).trimmed());
+    }
 }
 
 QString eachImportedRowFault(db::Connection& file, db::Connection& working, const QString& table,
@@ -182,8 +223,30 @@ QString ImportedRowsChecker::eachFault(db::Connection& file, const std::function
             if (st.columnName(c).compare(name, Qt::CaseInsensitive) == 0) return cell(c);
         return Variant::null();
     };
+    // A row is named by its key, as the user finds it on the form; by its
+    // place in the table when the table has no key.
+    const auto rowNamed = [&] {
+        QStringList named;
+        for (const QString& k : key) named << k + QStringLiteral(" = ") + shortValueText(valueOf(k));
+        return named.isEmpty() ? QStringLiteral("row ") + QString::number(rowNo)
+                               : QStringLiteral("row with ") + named.join(QStringLiteral(", "));
+    };
     while (!stopped && st.nextOrFailed(&failed)) {
         ++rowNo;
+        if (!m_withoutForm.isEmpty()) {
+            const Variant county = rowValues(QStringLiteral("COUNTY_ID")), district = rowValues(QStringLiteral("SCHOOL_DISTRICT_ID")),
+                          school = rowValues(QStringLiteral("SCHOOL_ID"));
+            const auto without = m_withoutForm.constFind(leaKey(county, district, school, rowValues(QStringLiteral("FISCAL_YEAR"))));
+            if (without != m_withoutForm.constEnd()) {
+                for (int c = 0; c < columns; ++c) row[static_cast<std::size_t>(c)] = cell(c);
+                stopped = !refused(RefusedRow{.row = rowNamed(),
+                                              .why = formholders::noSuchFormText(m_holders, idText(county), idText(district),
+                                                                                 idText(school), *without),
+                                              .value = valueOf,
+                                              .strayLea = true});
+                continue;
+            }
+        }
         // Each value is read only when it is not plainly within its column's
         // limits; a row is refused for its first value that does not fit.
         bool rowRefused = false;
@@ -233,14 +296,8 @@ QString ImportedRowsChecker::eachFault(db::Connection& file, const std::function
             if (why.isEmpty()) continue;
             // The refused row is read whole: its message may name any value of it.
             for (int c = 0; c < columns; ++c) row[static_cast<std::size_t>(c)] = cell(c);
-            // The row is named by its key, as the user finds it on the form;
-            // by its place in the table when the table has no key.
-            QStringList named;
-            for (const QString& k : key) named << k + QStringLiteral(" = ") + shortValueText(valueOf(k));
             rowRefused = true;
-            stopped = !refused(RefusedRow{named.isEmpty() ? QStringLiteral("row ") + QString::number(rowNo)
-                                                          : QStringLiteral("row with ") + named.join(QStringLiteral(", ")),
-                                          why, rules.typedInBox(f.name, rowValues), valueOf});
+            stopped = !refused(RefusedRow{rowNamed(), why, rules.typedInBox(f.name, rowValues), valueOf});
         }
     }
     if (!stopped && failed) return QStringLiteral("the table ") + table + QStringLiteral(" cannot be read.");

@@ -6,10 +6,12 @@
 // the rows saw of each column.
 
 #include "entry_screen_services/FormValueRules.h"
+#include "foundation/FormHolders.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Variant.h"
 
 #include <QByteArrayView>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -100,6 +102,8 @@ struct RefusedRow {
     bool inBox = false;   // the value refused is one the user types into a box of the form
     // A value of the refused row by its column name (Null for none).
     std::function<Variant(const QString&)> value;
+    // The row stands under an LEA that has no such form (formholders), whatever its values.
+    bool strayLea = false;
 };
 // Hands each refused row to refused, which returns false to stop the read.
 // Returns "" when the whole table was read, else the reason it could not be.
@@ -124,6 +128,11 @@ private:
     std::vector<db::FieldInfo> m_fields;
     FormValueRules m_rules;
     QStringList m_key;
+    // Where the table's rows are held to the LEAs that have its form: whom
+    // the form is kept for, and the directory's LEAs without it (by
+    // "county/district/school/year"), each with its name.
+    formholders::Holders m_holders;
+    QHash<QString, QString> m_withoutForm;
 };
 
 }  // namespace pd::exchange

@@ -75,6 +75,37 @@ TEST_F(CustFnTest, SmallSchoolAllowancesAreTheDistrictRevenueLimitsFigure) {
     EXPECT_DOUBLE_EQ(number(QStringLiteral("<@S_61_1_A>")), 2000);
 }
 
+// The county office charter block grant's sum over the county (S_62_13_A)
+// adds the rows of the county office's charter schools: not a row under an
+// LEA the directory holds without the form; a school it does not hold counts.
+TEST_F(CustFnTest, TheCountyOfficeCharterAdaSumAddsOnlyTheRowsOfItsCharterSchools) {
+    const struct {
+        int district, school, leaType;
+        const char* charter;
+        double ada;
+    } rows[] = {
+        {kDistrict, 555, 4, "Y", 1.0},   // a charter school of the county office (a district id of 10...)
+        {kDistrict, 0, 2, "N", 4.0},     // the county office's own
+        {64733, 0, 3, "N", 8.0},         // a district's own
+        {64733, 556, 4, "Y", 16.0},      // a district's charter school
+    };
+    // The form as the catalog ships it: kept for the county office's charter schools.
+    exec(QStringLiteral("INSERT INTO QTV_TRUV_FORMS (FORM_NO, FORM_NAME, FORM_DISPLAY_NAME, CATEGORY, COE) VALUES "
+                        "(49, 'ATTCSBGCOE', 'County Office Charter Block Grant Attendance', 'CA', 'Y')"));
+    period(2);
+    for (const auto& r : rows) {
+        exec(QStringLiteral("INSERT INTO OVM_LEAS (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, LEA_TYPE, "
+                            "CHARTER_ID, STAT_TYPE) VALUES (?, ?, ?, ?, ?, ?, 'OPEN')"),
+             {Variant(gParam().ReportYear), Variant(kCounty), Variant(r.district), Variant(r.school), Variant(r.leaType),
+              Variant(QString::fromLatin1(r.charter))});
+        put("AttCsBgCoe", {{"SCHOOL_DISTRICT_ID", Variant(r.district)}, {"SCHOOL_ID", Variant(r.school)},
+                           {"ADATotalsElementary", Variant(r.ada)}, {"ADATotalshigh", Variant(0.0)}});
+    }
+    put("AttCsBgCoe", {{"SCHOOL_DISTRICT_ID", Variant(kDistrict)}, {"SCHOOL_ID", Variant(557)},
+                       {"ADATotalsElementary", Variant(32.0)}, {"ADATotalshigh", Variant(0.0)}});
+    EXPECT_DOUBLE_EQ(number(QStringLiteral("<@S_62_13_A>")), 1.0 + 32.0);
+}
+
 TEST_F(CustFnTest, RevenueLimitAndAdaSums) {
     // The district's rows and, for the county sums, another district's.
     put("CdsSd", {{"TotCommDayAdlFund", Variant(100.0)}});

@@ -8,6 +8,7 @@
 #include "exchange/ImportedValues.h"
 #include "exchange/SqlRows.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
 
 #include <QDir>
 
@@ -54,6 +55,23 @@ protected:
     QString exportDir() const { return root.file("Export"); }
 
     long count(const QString& sql, const db::Params& p = {}) { return working.scalar(sql, p).toLong(); }
+
+    // The stored rows of a table for the condition as an ASCII form file of
+    // the table (named as the file names it) holds them, made by hand: a
+    // header of the column names, then each row.
+    QByteArray asciiFileOfRows(const QString& fileTable, const QString& table, const QString& where, const db::Params& p) {
+        db::Recordset rs;
+        rs.open(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ") + where, working, p);
+        QStringList header{fileTable};
+        for (int i = 0; i < rs.fieldCount(); ++i) header << rs.fieldInfo(i).name;
+        QByteArray out = header.join(QLatin1Char(',')).toLatin1() + "\r\n";
+        for (; !rs.EOF(); rs.moveNext()) {
+            QStringList values{fileTable};
+            for (int i = 0; i < rs.fieldCount(); ++i) values << vb::strOrEmpty(rs.field(i).value());
+            out += values.join(QLatin1Char(',')).toLatin1() + "\r\n";
+        }
+        return out;
+    }
 
     // A status row of form 21 for an LEA of county 99, 2002 P-1. A passing row
     // has records, no errors and an edit check after its last change.

@@ -802,7 +802,7 @@ class BrlSdRlAdaTest : public WorksheetCalcTest {
 protected:
     std::vector<const char*> cleared() const override {
         return {"Preload", "ATT_SD", "DistrictLimitK12", "BRL_SD_NSES_ADA", "BRL_SD_NSHS_ADA", "ATT_CS_RL",
-                "ATT_CS_BG_U", "AttCsBgCoe"};
+                "ATT_CS_BG_U", "AttCsBgCoe", "OVM_LEAS", "QTV_TRUV_FORMS"};
     }
     void SetUp() override {
         WorksheetCalcTest::SetUp();
@@ -923,6 +923,41 @@ TEST_F(BrlSdRlAdaTest, TotalsAddTheLinesTheirCaptionsName) {
     // A-21 + A-22 + A-23 + A-24 + A-25, each row once.
     EXPECT_DOUBLE_EQ(number("TotP2ADA"), 1024.0 + 8192.0 + 4096.0 + 2048.0 + number("ADABgCounty"));
     EXPECT_DOUBLE_EQ(number("RegChartADA"), 1489.0 + 1024.0 + 2048.0);
+}
+
+// A-25 adds the county office charter block grant of the county's county
+// office charter schools: a row another import left under an LEA the
+// directory holds without that form (the county office's own, a district, a
+// district's charter school) is not theirs; a school the directory does not
+// hold is not told apart, and counts.
+TEST_F(BrlSdRlAdaTest, TheCountyOfficeCharterAdaAddsOnlyTheRowsOfItsCharterSchools) {
+    insert("DistrictLimitK12", {{"SecondPrincipalADA", Variant(2000.0)}});
+    const struct {
+        int district, school, leaType;   // leaType 0: not in the directory
+        const char* charter;
+        double ada;
+    } rows[] = {
+        {10991, 9900022, 4, "Y", 1.0},   // a county office charter school
+        {10991, 0, 2, "N", 4.0},         // the county office's own
+        {99201, 0, 3, "N", 8.0},         // a district's own
+        {99201, 9900013, 4, "Y", 16.0},  // a district's charter school
+        {10991, 9900999, 0, "Y", 32.0},  // a school the directory does not hold
+    };
+    // The form as the catalog ships it: kept for the county office's charter schools.
+    conn.execute("INSERT INTO QTV_TRUV_FORMS (FORM_NO, FORM_NAME, FORM_DISPLAY_NAME, CATEGORY, COE) VALUES "
+                 "(49, 'ATTCSBGCOE', 'County Office Charter Block Grant Attendance', 'CA', 'Y')");
+    for (const auto& r : rows) {
+        if (r.leaType)
+            conn.execute("INSERT INTO OVM_LEAS (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, LEA_TYPE, CHARTER_ID, "
+                         "STAT_TYPE) VALUES (?, ?, ?, ?, ?, ?, 'OPEN')",
+                         {Variant(kYear), Variant(kCounty), Variant(r.district), Variant(r.school), Variant(r.leaType),
+                          Variant(QString::fromLatin1(r.charter))});
+        insert("AttCsBgCoe", {{"School_District_ID", Variant(r.district)}, {"School_ID", Variant(r.school)},
+                              {"ADATotalsElementary", Variant(r.ada)}, {"ADATotalshigh", Variant(r.ada)}});
+    }
+    worksheet("BrlSdRlada");
+    ASSERT_TRUE(calculate("BrlSdRlAda")) << server.LastFailure().toStdString();
+    EXPECT_DOUBLE_EQ(number("ADABgCounty"), 2 * (1.0 + 32.0));
 }
 
 TEST_F(BrlSdRlAdaTest, MissingPreloadFailsBeforeAnyColumn) {

@@ -72,17 +72,7 @@ protected:
 
     // The school's rows as an ASCII form file writes them, made by hand.
     QByteArray asciiFileOf(int school) {
-        db::Recordset rs;
-        rs.open("SELECT * FROM ATT_CS_BG_U WHERE SCHOOL_ID = ? AND PERIOD_ID = 2", working, {Variant(school)});
-        QStringList header{"ATT_CS_BG_U"};
-        for (int i = 0; i < rs.fieldCount(); ++i) header << rs.fieldInfo(i).name;
-        QByteArray out = header.join(',').toLatin1() + "\r\n";
-        for (; !rs.EOF(); rs.moveNext()) {
-            QStringList values{"ATT_CS_BG_U"};
-            for (int i = 0; i < rs.fieldCount(); ++i) values << vb::strOrEmpty(rs.field(i).value());
-            out += values.join(',').toLatin1() + "\r\n";
-        }
-        return out;
+        return asciiFileOfRows("ATT_CS_BG_U", "ATT_CS_BG_U", "SCHOOL_ID = ? AND PERIOD_ID = 2", {Variant(school)});
     }
 
     // A certified data file holding the school's rows, status row and
@@ -244,6 +234,16 @@ TEST_F(RecordTypesTest, ADistrictTheDirectoryTellsNoKindOfTakesTheTypesOfSomeKin
         {"a kind no window knows", "UPDATE OVM_LEAS SET DISTRICT_TYPE = 'ELEM' WHERE SCHOOL_DISTRICT_ID = 99201 AND SCHOOL_ID = 0",
          {"1", "11"}, "the directory gives " + ofDistrict + " the DISTRICT_TYPE ELEM, for which the window offers no answers"},
         {"known kind", "SELECT 1", {"1"}, ""},
+        // The kind of the district's latest year where the directory holds
+        // none of the row's year: the district is not lost.
+        {"row of another fiscal year only",
+         "UPDATE OVM_LEAS SET FISCAL_YEAR = 2003 WHERE SCHOOL_DISTRICT_ID = 99201 AND SCHOOL_ID = 0", {"1"}, ""},
+        {"rows of other fiscal years, the latest elementary",
+         "UPDATE OVM_LEAS SET FISCAL_YEAR = 2003 WHERE SCHOOL_DISTRICT_ID = 99201 AND SCHOOL_ID = 0;"
+         "INSERT INTO OVM_LEAS SELECT * FROM temp.district;"
+         "UPDATE OVM_LEAS SET FISCAL_YEAR = 2001, DISTRICT_TYPE = 'UNIFIED' WHERE SCHOOL_DISTRICT_ID = 99201 AND "
+         "SCHOOL_ID = 0 AND FISCAL_YEAR = 2002;",
+         {"1"}, ""},
     };
     const QString heldTo = "; its rows' TYPE was held to the answers the window gives some kind of district (1, 11, 2).";
     // The ASCII import's save reads the program's working database.
@@ -257,7 +257,7 @@ TEST_F(RecordTypesTest, ADistrictTheDirectoryTellsNoKindOfTakesTheTypesOfSomeKin
         SCOPED_TRACE(c.what);
         working.execute("DELETE FROM OVM_LEAS WHERE SCHOOL_DISTRICT_ID = 99201 AND SCHOOL_ID = 0");
         working.execute("INSERT INTO OVM_LEAS SELECT * FROM temp.district");
-        working.execute(c.directory);
+        working.executeScript(c.directory);
         for (const QString type : {"1", "11", "3"}) {
             SCOPED_TRACE("record type " + type.toStdString());
             putRow(99201, 9900013, type, 43);
