@@ -153,6 +153,8 @@ TEST_F(CtySpClassFiguresTest, EveryLineAsItsStepsGiveIt) {
     expectFigures({
         {"AdainProg", 0, "C-1: not a jail county"},
         {"JuvResult", 0, "A-5 = 0.000001 rounded"},
+        {"ElemClass", 0, "B-1: no revenue limit form row of its own"},
+        {"MultiplyFundRate", 0, "B-3 = 0 x 1234.5678"},
         {"PYrevLt", 7777.777, "C-7, the preload row's"},
         {"SumOfPreTwo", 7777.777, "C-8 = 0 + 7777.777"},
     });
