@@ -300,6 +300,28 @@ TEST_F(StatusWindow, PrintToThePrinterSetupsPdfFileWritesTheLogBesideIt) {
     for (const QString& log : written) EXPECT_TRUE(readAll(log).startsWith("%PDF")) << log.toStdString();
 }
 
+// A disk without room for the log's PDF file: the checked writer's question,
+// Retry writing it again, Cancel leaving no file of it and saying no path.
+TEST_F(StatusWindow, PrintToThePrinterSetupsPdfFileWithoutRoomAsksRetryOrCancel) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.file("printer.pdf"));
+    report::setProgramPrinterProvider([&] { return &printer; });
+    frmStatus w;
+    w.txtStatus->setPlainText("Export Date & Time\nLEA 99201 exported");
+    MsgBoxScript::pushMany({Answer::Retry, Answer::Cancel});
+    {
+        pd::test::FileSizeLimit room(64);
+        w.cmdPrint_Click();
+    }
+    ASSERT_EQ(MsgBoxScript::shown().size(), 2u);
+    for (const auto& box : MsgBoxScript::shown()) {
+        EXPECT_TRUE(box.text.contains(QStringLiteral("printer Status.pdf"))) << box.text.toStdString();
+        EXPECT_EQ(box.style & 0xF, ui::mb::RetryCancel);
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
+}
+
 TEST_F(StatusWindow, PrintSendsTheWholeText) {
     setPrinterInstalledCheck([] { return true; });
     QString printed;
