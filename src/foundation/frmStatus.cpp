@@ -3,18 +3,21 @@
 #include "foundation/ErrHandler.h"
 #include "foundation/clsGlobalParam.h"
 #include "platform/files/CheckedFile.h"
+#include "platform/report/CheckedPdf.h"
+#include "platform/report/Report.h"
 #include "platform/runtime/AnsiText.h"
 #include "platform/ui/EventLoops.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -62,13 +65,9 @@ frmStatus::FileChoice showSaveDialog(QWidget* parent) {
 // The text in the Windows-1252 code page; only the characters outside it become "?".
 QByteArray singleByte(const QString& text) { return vb::ansiText(text); }
 
-// Sends the text to the program's current printer as plain lines, one page
-// after another, and ends the document so that it prints at once.
-void printOnCurrentPrinter(const QString& text) {
-    QPrinter printer(QPrinter::HighResolution);
-    QPainter painter;
-    if (!painter.begin(&printer))
-        throw VbError(482, QStringLiteral("Printer error"));
+// Paints the text on the painter's device as plain lines, one page after
+// another.
+void paintLines(QPainter& painter, QPagedPaintDevice& device, const QString& text) {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPointSize(10);
     painter.setFont(font);
@@ -79,13 +78,63 @@ void printOnCurrentPrinter(const QString& text) {
                                   .split(QLatin1Char('\n'));
     for (const QString& line : lines) {
         if (y > page.height()) {
-            printer.newPage();
+            device.newPage();
             y = lineHeight;
         }
         painter.drawText(0, y, line);
         y += lineHeight;
     }
+}
+
+// Sends the text to the program's current printer, and ends the document so
+// that it prints at once.
+void printOnCurrentPrinter(QPrinter& printer, const QString& text) {
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw VbError(482, QStringLiteral("Printer error"));
+    paintLines(painter, printer, text);
     painter.end();
+}
+
+// The file the log prints to when the printer setup writes a PDF file: one of
+// its own beside the setup's file, never over it (that file holds the
+// printouts of the run the log tells of), nor over a log printed before:
+// "printer.pdf" gives "printer Status.pdf", then "printer Status 2.pdf", the
+// first name no file holds.
+QString statusPdfBeside(const QString& setupFile) {
+    const QFileInfo setup(setupFile);
+    const QString base = setup.completeBaseName().isEmpty() ? QStringLiteral("Printer") : setup.completeBaseName();
+    for (int n = 1;; ++n) {
+        const QString name = base + QStringLiteral(" Status") +
+                             (n > 1 ? QStringLiteral(" %1").arg(n) : QString()) + QStringLiteral(".pdf");
+        const QString path = setup.dir().filePath(name);
+        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) return path;
+    }
+}
+
+// Writes the text to a PDF file of its own beside the printer setup's file,
+// through the checked writer (Retry writes it again, Cancel leaves it
+// unwritten), and says where.
+void printToPdfBeside(const QPrinter& printer, const QString& title, const QString& text) {
+    const QString path = statusPdfBeside(printer.outputFileName());
+    report::CheckedPdf pdf(path, report::PdfSetup{title, printer.creator(), printer.resolution(),
+                                                  printer.pageLayout(), printer.pdfVersion()});
+    QPainter painter;
+    if (!painter.begin(&pdf.device()))
+        throw VbError(482, QStringLiteral("Printer error"));
+    paintLines(painter, pdf.device(), text);
+    const bool ended = painter.end();
+    for (;;) {
+        try {
+            pdf.commit(ended);
+            break;
+        } catch (const files::FileWriteError& e) {
+            if (!ui::askRetryWrite(e)) return;
+        }
+    }
+    ui::msgBox(QStringLiteral("The status was printed to the file \"") + QDir::toNativeSeparators(path) +
+                   QStringLiteral("\"."),
+               ui::mb::Information | ui::mb::OKOnly);
 }
 
 }  // namespace
@@ -176,15 +225,21 @@ void frmStatus::cmdSave_Click() {
 
 void frmStatus::cmdPrint_Click() {
     guarded(QStringLiteral("frmStatus"), QStringLiteral("cmdPrint_Click"), [this] {
+        QPrinter& printer = report::programPrinter();
+        const QString text = txtStatus->toPlainText();
+        // The printer setup's "Print to File (PDF)" needs no system printer.
+        if (report::printsToPdfFile(printer)) {
+            printToPdfBeside(printer, windowTitle(), text);
+            return;
+        }
         if (!printerInstalled()) {
             showNoPrinterMessage();
             return;
         }
-        const QString text = txtStatus->toPlainText();
         if (printSink())
             printSink()(text);
         else if (!ui::MsgBoxScript::headless())
-            printOnCurrentPrinter(text);
+            printOnCurrentPrinter(printer, text);
     });
 }
 
@@ -251,7 +306,7 @@ QString noPrinterMessageText() {
 
 bool printerInstalled() {
     if (printerCheck()) return printerCheck()();
-    return !QPrinterInfo::availablePrinterNames().isEmpty();
+    return report::printerInstalled();
 }
 
 void setPrinterInstalledCheck(std::function<bool()> check) { printerCheck() = std::move(check); }

@@ -1,6 +1,8 @@
 #pragma once
 // The status text window: shows the log of a long operation, prints it on the
-// current printer, saves it as a text file, and is closed by the user.
+// current printer (where the printer setup chose "Print to File (PDF)", into a
+// PDF file of its own beside the setup's file, whose path it says), saves it
+// as a text file, and is closed by the user.
 // TransferStatus (module Utilities) is its one entry point.
 //
 // Also here: the common printer handling that every report shares (the "no
@@ -81,7 +83,8 @@ bool writeStatusFile(const QString& path, const QString& text);
 
 // "Cannot print due to a problem with the current printer setup." and its hints.
 QString noPrinterMessageText();
-// True when the platform lists at least one printer. Tests may replace the check.
+// True when a system printer is installed (report::printerInstalled). Tests
+// may replace the check.
 bool printerInstalled();
 void setPrinterInstalledCheck(std::function<bool()> check);
 // The printer message: information icon, OK, program title.

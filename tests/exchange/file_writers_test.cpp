@@ -6,6 +6,7 @@
 
 #include "exchange/AsciiExport.h"
 #include "foundation/SharedDatabase.h"
+#include "foundation/clsGlobalParam.h"
 #include "foundation/frmStatus.h"
 #include "platform/db/SealedFile.h"
 #include "platform/files/CheckedFile.h"
@@ -22,6 +23,7 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QTextEdit>
 
 #include <cerrno>
 #include <functional>
@@ -211,6 +213,24 @@ TEST_F(FileWritersTest, EveryWriterReportsAFullDiskAndLeavesTheEarlierFile) {
                  pdfReport()->render(printer);
                  pdfReport()->render(printer);
              }
+             return ui::MsgBoxScript::shown().empty() ? QString() : ui::MsgBoxScript::shown().front().text;
+         }},
+        {"the status window's Print to the printer setup's PDF file", "Export/printer Status.pdf", QByteArray(), false,
+         [&] {
+             QPrinter printer(QPrinter::HighResolution);
+             printer.setOutputFormat(QPrinter::PdfFormat);
+             printer.setOutputFileName(root.file("Export/printer.pdf"));
+             report::setProgramPrinterProvider([&] { return &printer; });
+             createGlobalParam();   // the window's caption
+             {
+                 frmStatus w;
+                 w.txtStatus->setPlainText(QString(20000, QLatin1Char('s')));
+                 ui::MsgBoxScript::clear();
+                 ui::MsgBoxScript::push(ui::Answer::Cancel);
+                 w.cmdPrint_Click();
+             }
+             destroyGlobalParam();
+             report::setProgramPrinterProvider({});
              return ui::MsgBoxScript::shown().empty() ? QString() : ui::MsgBoxScript::shown().front().text;
          }},
         {"the certified export's private copy", "Export/V2_05_2002_1_99_99201_Dec_16_2002_15_17_22", QByteArray(), false,

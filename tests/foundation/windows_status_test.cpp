@@ -4,6 +4,7 @@
 
 #include "foundation/clsGlobalParam.h"
 #include "foundation/frmStatus.h"
+#include "platform/report/Report.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QCoreApplication>
@@ -42,6 +43,8 @@ protected:
         frmStatus::setFileChooser({});
         frmStatus::setPrintSink({});
         setPrinterInstalledCheck({});
+        report::setProgramPrinterProvider({});
+        report::setPrinterInstalledOverride(-1);
         delete frmStatus::lastShown();
         destroyGlobalParam();
         MsgBoxScript::clear();
@@ -245,6 +248,78 @@ TEST_F(StatusWindow, PrintWithoutPrinterShowsThePrinterMessageOnly) {
               "*Reinstall the printer driver.");
     EXPECT_EQ(MsgBoxScript::shown()[0].style, ui::mb::Information | ui::mb::OKOnly);
     EXPECT_EQ(MsgBoxScript::shown()[0].title, ui::programTitle());
+}
+
+// With the printer setup's "Print to File (PDF)" and no system printer, Print
+// writes the log into a PDF file of its own beside the setup's file and says
+// where: the setup's file keeps the printouts of the run the log tells of, and
+// a second Print keeps the first one's file.
+TEST_F(StatusWindow, PrintToThePrinterSetupsPdfFileWritesTheLogBesideIt) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString setupFile = dir.file("printer.pdf");
+    printer.setOutputFileName(setupFile);
+    const QByteArray printouts("%PDF-1.4 the run's printouts\n");
+    {
+        QFile f(setupFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(printouts);
+    }
+    report::setProgramPrinterProvider([&] { return &printer; });
+    report::setPrinterInstalledOverride(0);
+    frmStatus w;
+    w.txtStatus->setPlainText("Export Date & Time\nLEA 99201 exported\nExport Operation Completed.");
+    // A PDF printer with no file to write is no printer: the printer message.
+    printer.setOutputFileName(QString());
+    QTest::mouseClick(w.cmdPrint, Qt::LeftButton);
+    ASSERT_EQ(MsgBoxScript::shown().size(), 1u);
+    EXPECT_EQ(MsgBoxScript::shown()[0].text, noPrinterMessageText());
+    printer.setOutputFileName(setupFile);
+    QStringList written;
+    for (int print = 1; print <= 2; ++print) {
+        SCOPED_TRACE(testing::Message() << "print " << print);
+        MsgBoxScript::clear();
+        QTest::mouseClick(w.cmdPrint, Qt::LeftButton);
+        QStringList fresh;
+        for (const QString& name : QDir(dir.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files))
+            if (dir.file(name) != setupFile && !written.contains(dir.file(name))) fresh << dir.file(name);
+        ASSERT_EQ(fresh.size(), 1) << fresh.join(QStringLiteral(", ")).toStdString();
+        const QString log = fresh.constFirst();
+        const QByteArray bytes = readAll(log);
+        EXPECT_TRUE(bytes.startsWith("%PDF"));
+        EXPECT_GT(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 0)
+            << "the PDF file holds no page";
+        ASSERT_EQ(MsgBoxScript::shown().size(), 1u);
+        EXPECT_TRUE(MsgBoxScript::shown()[0].text.contains(QLatin1Char('"') + QDir::toNativeSeparators(log) +
+                                                           QLatin1Char('"')))
+            << MsgBoxScript::shown()[0].text.toStdString();
+        EXPECT_EQ(MsgBoxScript::shown()[0].style, ui::mb::Information | ui::mb::OKOnly);
+        written << log;
+    }
+    EXPECT_EQ(readAll(setupFile), printouts);
+    for (const QString& log : written) EXPECT_TRUE(readAll(log).startsWith("%PDF")) << log.toStdString();
+}
+
+// A disk without room for the log's PDF file: the checked writer's question,
+// Retry writing it again, Cancel leaving no file of it and saying no path.
+TEST_F(StatusWindow, PrintToThePrinterSetupsPdfFileWithoutRoomAsksRetryOrCancel) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.file("printer.pdf"));
+    report::setProgramPrinterProvider([&] { return &printer; });
+    frmStatus w;
+    w.txtStatus->setPlainText("Export Date & Time\nLEA 99201 exported");
+    MsgBoxScript::pushMany({Answer::Retry, Answer::Cancel});
+    {
+        pd::test::FileSizeLimit room(64);
+        w.cmdPrint_Click();
+    }
+    ASSERT_EQ(MsgBoxScript::shown().size(), 2u);
+    for (const auto& box : MsgBoxScript::shown()) {
+        EXPECT_TRUE(box.text.contains(QStringLiteral("printer Status.pdf"))) << box.text.toStdString();
+        EXPECT_EQ(box.style & 0xF, ui::mb::RetryCancel);
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
 }
 
 TEST_F(StatusWindow, PrintSendsTheWholeText) {

@@ -49,6 +49,12 @@ protected:
 // Three rows: a jail county's office (7) with a positive and a negative
 // community school ADA (A-13 prices only the second), and a county of the
 // handicapped adults' line (11) with no form rows.
+// Each row is worked from its own attendance row and its own revenue limit
+// form row (AttCoe and CountyRevenueLimitFormO of the row's school), which
+// departs from the words of the steps, which read them once with the first
+// row's keys for every row: every row after the first would be priced on
+// another school's ADA and classes, and the third row, which has no form rows,
+// would be priced on the first row's ADA.
 TEST_F(CtySpClassFiguresTest, EveryLineAsItsStepsGiveIt) {
     param({{"COLA", Variant(1.0437)}, {"JuvStateAvg", Variant(5123.4567)}, {"FundRatePerElem", Variant(1234.5678)},
            {"FundRateperElemADA", Variant(123.4567)}, {"FundRateHigh", Variant(234.5678)}});
@@ -147,6 +153,8 @@ TEST_F(CtySpClassFiguresTest, EveryLineAsItsStepsGiveIt) {
     expectFigures({
         {"AdainProg", 0, "C-1: not a jail county"},
         {"JuvResult", 0, "A-5 = 0.000001 rounded"},
+        {"ElemClass", 0, "B-1: no revenue limit form row of its own"},
+        {"MultiplyFundRate", 0, "B-3 = 0 x 1234.5678"},
         {"PYrevLt", 7777.777, "C-7, the preload row's"},
         {"SumOfPreTwo", 7777.777, "C-8 = 0 + 7777.777"},
     });

@@ -171,9 +171,11 @@ TEST(LineKindHoldTest, EachKindHoldsItsCases) {
 }
 
 // The small amount a formula adds before its own rounding carries a half
-// upwards on figures of 9 and 10 integer digits; on 12 the Double cannot hold
-// it (its step there is 1/65536), so the sum is the half itself and goes to
-// the even neighbour.
+// upwards while the sum stands more than two units of its last binary place
+// above the half: 0.0000001 below 2^28 (268,435,456), 0.000001 below 2^31
+// (2,147,483,648). At and above these the sum is taken for the half's own
+// binary noise and goes to the even neighbour, as it does on 12 integer digits,
+// where the Double cannot hold the amount at all (its step there is 1/65536).
 TEST(LineKindHoldTest, ASmallAmountAddedBeforeARoundingCarriesTheHalfWhileTheFigureHoldsIt) {
     auto rounded = [](int places) { return LineKind{Held::Rounded, places}; };
     struct Case {
@@ -182,10 +184,14 @@ TEST(LineKindHoldTest, ASmallAmountAddedBeforeARoundingCarriesTheHalfWhileTheFig
         double held;
     } cases[] = {
         {100000000.50, 0.0000001, 0, 100000001.0},
+        {200000000.50, 0.0000001, 0, 200000001.0},   // three units above the half
+        {300000000.50, 0.0000001, 0, 300000000.0},   // above 2^28: two units, the half
         {100000000.50, 0.000001, 0, 100000001.0},
         {123456788.125, 0.0000001, 2, 123456788.13},
         {1000000000.50, 0.000001, 0, 1000000001.0},
         {1234567890.50, 0.000001, 0, 1234567891.0},
+        {2000000000.50, 0.000001, 0, 2000000001.0},
+        {4000000000.50, 0.000001, 0, 4000000000.0},  // above 2^31: two units, the half
         {1000000000.125, 0.000001, 2, 1000000000.13},
         {100000000000.50, 0.000001, 0, 100000000000.0},
         {100000000001.50, 0.000001, 0, 100000000002.0},

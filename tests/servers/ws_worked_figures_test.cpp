@@ -5,6 +5,29 @@
 // expected figure): an amount in cents, a half away from zero; an ADA, count,
 // rate or factor as computed; a rounding of the worksheet's own to its digits.
 // A line held in the wrong kind moves a figure checked here.
+//
+// Lines worked otherwise than the words of their step, each because the words
+// would make the figure plainly wrong; the line's printed caption says what it
+// is, and the figure below follows the caption:
+// - the revenue limit ADA worksheet's A-18 (TotADAExl) adds all nine lines it
+//   excludes, A-9 to A-17: the words leave out the extended-year special day
+//   class and NPS/LCI ADA, which would then stay in the regular
+//   ADA and come back once more with B-8, which adds them again;
+// - its A-19 (RegularADA) is the P-2 ADA less the excluded ADA, A-8 - A-18:
+//   the words add them, which counts the ADA to be excluded a second time in
+//   place of taking it out;
+// - its A-23 (ADABgURes) takes only the resident rows of the unified
+//   district's block grant form (form 45, type 1): the words take every block
+//   grant row of the district, so the rows of would count twice
+//   in A-26;
+// - its A-27 (RegChartADA) adds A-24, the non-resident block grant ADA
+//   (A-20 + A-21 + A-24), as its caption names it: the words add A-23, the
+//   resident ADA, which the caption leaves out, and with A-23 as its words
+//   take it, the ADA of as well;
+// - the beginning teacher salary worksheet's B-8 (TotRocpIncFund2) is held
+//   to a whole number: the words keep the product as it comes, but the
+//   caption says it is rounded to a whole number and prints no cents, so B-9
+//   would not add the B-8 printed above it.
 
 #include "ws_fixture.h"
 

@@ -52,6 +52,10 @@ QString widenedSection(const QString& sec, int n, bool* scaled)
     return out;
 }
 
+// How many units of its last binary place a scaled figure may stand off a
+// half and still count as that half: the binary noise of a decimal half.
+constexpr double kHalfNoiseUnits = 2.0;
+
 }  // namespace
 
 QString formatHeld(const Variant& v, const QString& mask, const HeldDisplay& how)
@@ -99,10 +103,11 @@ double roundEvenAsShown(double v, int decimals)
 {
     if (!std::isfinite(v) || v == 0.0) return v;
     if (decimals < 0 || decimals > 15) return v;
-    // A half is decided on the scaled binary value, within two units of its
-    // last place: a decimal half that a product of decimals scaled to its
-    // places gives is never further off, and a small amount added to carry a
-    // half (0.000001 on ten integer digits) is further, so it carries.
+    // A half is decided on the scaled binary value, within kHalfNoiseUnits
+    // units of its last place: a decimal half that a product of decimals
+    // scaled to its places gives is never further off, and a small amount
+    // added to carry a half carries it only when it lands further (0.0000001
+    // below 2^28 on a whole-number rounding, 0.000001 below 2^31).
     const double scale = std::pow(10.0, decimals);
     const double scaled = v * scale;
     if (std::fabs(scaled) >= 4503599627370496.0) return v;
@@ -110,7 +115,7 @@ double roundEvenAsShown(double v, int decimals)
     const double beyondHalf = scaled - whole - 0.5;   // exact below 2^52
     const double lastPlace = std::nextafter(std::fabs(scaled), HUGE_VAL) - std::fabs(scaled);
     double r = beyondHalf < 0 ? whole : whole + 1.0;
-    if (std::fabs(beyondHalf) <= 2.0 * lastPlace) r = std::fmod(whole, 2.0) == 0.0 ? whole : whole + 1.0;
+    if (std::fabs(beyondHalf) <= kHalfNoiseUnits * lastPlace) r = std::fmod(whole, 2.0) == 0.0 ? whole : whole + 1.0;
     r /= scale;
     return r == 0.0 ? 0.0 : r;
 }

@@ -65,10 +65,17 @@ double fifteenDigits(double v);
 // even neighbour (the rounding a calculation's own rule states): 2.5 gives 2,
 // 21,610.125 gives 21,610.12, and 514.18 x 775, held as 398,489.49999..., is
 // the decimal half 398,489.5 and gives 398,490. A scaled figure within two
-// units of its last binary place of a half (a decimal half's binary noise)
+// units of its last binary place of a half (a decimal half's binary noise:
+// 8,406,482.30 x 9.15 stands two units above 76,919,313.045 and gives .04)
 // counts as the half; one further from it rounds to its nearer neighbour, so
 // that a small amount added before the rounding to carry a half
 // (100,000,000.5 + 0.0000001, 1,234,567,890.5 + 0.000001) carries it.
+// The carry has a limit: the amount added carries only while it lands more
+// than two units above the half, which 0.0000001 does on a whole-number
+// rounding below 2^28 (268,435,456) and 0.000001 below 2^31 (2,147,483,648).
+// At and above these the sum is the half's noise and goes to the even
+// neighbour (300,000,000.5 + 0.0000001 gives 300,000,000, 4,000,000,000.5 +
+// 0.000001 gives 4,000,000,000).
 // Infinity and NaN stay.
 double roundEvenAsShown(double v, int decimals);
 

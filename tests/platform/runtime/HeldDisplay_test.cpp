@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <iomanip>
 
 using namespace pd;
 using vb::HeldDecimals;
@@ -96,5 +98,52 @@ TEST(HeldDisplay, RoundedAsShownHoldsWhatTheMaskPrints)
         const QString mask = c.decimals == 0 ? QStringLiteral("#,##0;(#,##0)") : QStringLiteral("#,##0.00;(#,##0.00)");
         // The mask prints the same figure from the value and from what is held.
         EXPECT_EQ(vb::format(Variant(c.v), mask), vb::format(Variant(held), mask));
+    }
+}
+
+// A calculation's own rounding takes a scaled figure within two units of its
+// last binary place of a half for that half (a decimal half's binary noise:
+// the even neighbour) and one three units away for a figure of its own (its
+// nearer neighbour), on both sides of the half and for either sign. The
+// figures are built unit by unit from an exact half, so each row sits on the
+// edge it names; the products and the sum below land there of themselves.
+TEST(HeldDisplay, RoundedEvenCountsTwoBinaryUnitsOfAHalfAsTheHalf)
+{
+    const struct {
+        double half;   // an exact half, held whole at 0 places
+        int units;     // steps of its last binary place away from it, upwards or downwards
+        double held;
+    } built[] = {
+        {2.5, 2, 2.0},                 {2.5, 3, 3.0},                 {3.5, -2, 4.0},
+        {3.5, -3, 3.0},                {100000000.5, 1, 100000000.0}, {100000000.5, 2, 100000000.0},
+        {100000000.5, 3, 100000001.0}, {100000001.5, -2, 100000002.0}, {100000001.5, -3, 100000001.0},
+        {100000000.5, 0, 100000000.0},
+    };
+    for (const auto& c : built) {
+        double v = c.half;
+        for (int i = 0; i < std::abs(c.units); ++i) v = std::nextafter(v, c.units > 0 ? HUGE_VAL : -HUGE_VAL);
+        for (double sign : {1.0, -1.0}) {
+            SCOPED_TRACE(testing::Message() << std::setprecision(17) << sign * v << ", " << c.units << " units from "
+                                            << sign * c.half);
+            EXPECT_EQ(vb::roundEvenAsShown(sign * v, 0), sign * c.held);
+        }
+    }
+    const struct {
+        const char* what;
+        double v;
+        int decimals;
+        double held;
+    } landed[] = {
+        // The decimal half 76,919,313.045, scaled two units above it.
+        {"8,406,482.30 x 9.15", 8406482.30 * 9.15, 2, 76919313.04},
+        // Three units above the half: no noise of it, it carries.
+        {"200,000,000.5 + 0.0000001", 200000000.5 + 0.0000001, 0, 200000001.0},
+        // One unit below the decimal half 398,489.5.
+        {"514.18 x 775", 514.18 * 775, 0, 398490.0},
+    };
+    for (const auto& c : landed) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(vb::roundEvenAsShown(c.v, c.decimals), c.held);
+        EXPECT_EQ(vb::roundEvenAsShown(-c.v, c.decimals), -c.held);
     }
 }
