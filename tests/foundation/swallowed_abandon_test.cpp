@@ -86,13 +86,21 @@ const Swallow kSwallowInAnInnerProcedure = [](const std::function<void()>& ask) 
 };
 
 // Runs work on a thread of its own, started and joined here: the thread holds
-// the work and what it captures (the test's connection, files and server).
+// the work and what it captures (the test's connection, files and server). An
+// exception that leaves the work fails the test, not the process.
 void onAWorker(const std::function<void()>& work) {
-    std::thread worker(work);
+    std::thread worker([&] {
+        try {
+            work();
+        } catch (...) {
+            ADD_FAILURE() << "an exception left the worker's work";
+        }
+    });
     worker.join();
 }
 
-// Runs fn as an event that a doEvents turn of the work delivers.
+// Runs fn as an event that a doEvents turn of the work delivers; an
+// exception of fn leaves the turn as the event loop passes it on.
 void inADoEventsTurn(const std::function<void()>& fn) {
     bool ran = false;
     QMetaObject::invokeMethod(
@@ -379,4 +387,181 @@ TEST_F(SwallowedAbandon, AnUploadAfterASwallowedAbandonSendsNothing) {
     ui::setUnattended(false);
     EXPECT_TRUE(server.commands().isEmpty()) << server.commands().join(QLatin1Char(' ')).toStdString();
     EXPECT_FALSE(QFile::exists(dir.file("server/V2_05_2002_2_01")));
+}
+
+// The abandon stays with the procedure it belongs to wherever the work
+// leads: out of a nested loop that an exception leaves, through loops nested
+// in procedures of nested loops, and into and out of workers that a
+// procedure starts. Each procedure writes its own row; the rows kept are
+// those of the procedures whose work was not abandoned. After each shape
+// the abandon is over and the next procedure writes.
+TEST_F(SwallowedAbandon, TheAbandonKeepsToItsProcedureAcrossNestedLoopsAndThreads) {
+    const auto write = [this](int v) {
+        db::Statement s(conn, QStringLiteral("INSERT INTO T VALUES (?)"));
+        s.bind(1, Variant(v));
+        s.run();
+    };
+    const auto stored = [this] {
+        std::vector<long> values;
+        db::Statement s(conn, QStringLiteral("SELECT V FROM T ORDER BY V"));
+        while (s.next()) values.push_back(static_cast<long>(s.int64At(0)));
+        return values;
+    };
+    struct Shape {
+        const char* name;
+        std::function<bool()> run;   // the outermost procedure's result
+        bool completed;              // what that result must be
+        std::vector<long> kept;
+        bool missed;
+    };
+    const Shape shapes[] = {
+        {"an event that no procedure runs abandons in a doEvents turn; the procedure around the loop "
+         "swallows the exception and writes",
+         [&] {
+             return procedure("Run", [&] {
+                 kSwallowEverything([] { inADoEventsTurn(askNobody); });
+                 write(1);
+             });
+         },
+         false, {}, true},
+        {"an event that no procedure runs abandons in a doEvents turn; the procedure around the loop "
+         "lets it arrive",
+         [&] {
+             return procedure("Run", [&] {
+                 inADoEventsTurn(askNobody);
+                 write(1);
+             });
+         },
+         false, {}, false},
+        {"an event that no procedure runs abandons in a doEvents turn and its exception leaves as "
+         "another failure; the procedure around the loop swallows that and writes",
+         [&] {
+             return procedure("Run", [&] {
+                 kSwallowEverything([] { inADoEventsTurn([] { kTurnIntoAnError(askNobody); }); });
+                 write(1);
+             });
+         },
+         false, {}, true},
+        {"an event that no procedure runs swallows its own abandon in a doEvents turn; the procedure around "
+         "the loop writes after its turn",
+         [&] {
+             return procedure("Run", [&] {
+                 inADoEventsTurn([] { kSwallowEverything(askNobody); });
+                 write(1);
+             });
+         },
+         true, {1}, false},
+        {"a procedure of a doEvents turn swallows its abandon, another procedure ends in a doEvents turn of "
+         "its own, then it writes; the procedure around writes after its turn",
+         [&] {
+             return procedure("Run", [&] {
+                 inADoEventsTurn([&] {
+                     EXPECT_FALSE(procedure("Other", [&] {
+                         kSwallowEverything(askNobody);
+                         inADoEventsTurn([] { EXPECT_TRUE(procedure("Third", [] {})); });
+                         write(2);
+                     }));
+                 });
+                 write(1);
+             });
+         },
+         true, {1}, true},
+        {"an event that no procedure runs abandons in a doEvents turn of a procedure of a doEvents turn, "
+         "which swallows the exception and writes; the procedure around writes after its turn",
+         [&] {
+             return procedure("Run", [&] {
+                 inADoEventsTurn([&] {
+                     EXPECT_FALSE(procedure("Other", [&] {
+                         kSwallowEverything([] { inADoEventsTurn(askNobody); });
+                         write(2);
+                     }));
+                 });
+                 write(1);
+             });
+         },
+         true, {1}, true},
+        {"a procedure of a doEvents turn in a procedure of a doEvents turn swallows its abandon and "
+         "writes; the two procedures around write after their turns",
+         [&] {
+             return procedure("Run", [&] {
+                 inADoEventsTurn([&] {
+                     EXPECT_TRUE(procedure("Other", [&] {
+                         inADoEventsTurn([&] {
+                             EXPECT_FALSE(procedure("Third", [&] {
+                                 kSwallowEverything(askNobody);
+                                 write(3);
+                             }));
+                         });
+                         write(2);
+                     }));
+                 });
+                 write(1);
+             });
+         },
+         true, {1, 2}, true},
+        {"a worker that a procedure started swallows the abandon of its own procedure and writes; the "
+         "procedure that started it writes after it",
+         [&] {
+             return procedure("Run", [&] {
+                 onAWorker([&] {
+                     EXPECT_FALSE(procedure("Worker", [&] {
+                         kSwallowEverything(askNobody);
+                         write(2);
+                     }));
+                 });
+                 write(1);
+             });
+         },
+         true, {1}, true},
+        {"a procedure swallows its abandon and starts a worker whose procedure writes; then it writes",
+         [&] {
+             return procedure("Run", [&] {
+                 kSwallowEverything(askNobody);
+                 onAWorker([&] { EXPECT_TRUE(procedure("Worker", [&] { write(2); })); });
+                 write(1);
+             });
+         },
+         false, {2}, true},
+        {"a worker that a procedure of a doEvents turn started swallows the abandon of its own procedure "
+         "and writes; the procedures around write after it",
+         [&] {
+             return procedure("Run", [&] {
+                 inADoEventsTurn([&] {
+                     EXPECT_TRUE(procedure("Other", [&] {
+                         onAWorker([&] {
+                             EXPECT_FALSE(procedure("Worker", [&] {
+                                 kSwallowEverything(askNobody);
+                                 write(3);
+                             }));
+                         });
+                         write(2);
+                     }));
+                 });
+                 write(1);
+             });
+         },
+         true, {1, 2}, true},
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        conn.execute(QStringLiteral("DELETE FROM T"));
+        ui::MsgBoxScript::clear();
+        const int missed = missedAbandons();
+        EXPECT_EQ(shape.run(), shape.completed);
+        if (conn.inTransaction()) conn.rollbackTrans();
+        EXPECT_EQ(stored(), shape.kept);
+        EXPECT_EQ(missedAbandons(), missed + (shape.missed ? 1 : 0));
+        EXPECT_FALSE(abandonUnderWay());
+        EXPECT_EQ(ui::MsgBoxScript::shown().size(), 1u) << "a box beside the question";
+        // The good write: the abandon is over, while nobody is there still.
+        try {
+            conn.execute(QStringLiteral("DELETE FROM T"));
+        } catch (const AbandonedWork&) {
+            ADD_FAILURE() << "the abandon outlived its procedure";
+            continue;
+        }
+        EXPECT_TRUE(procedure("Next", [&] { write(9); }));
+        EXPECT_EQ(stored(), std::vector<long>{9}) << "the abandon outlived its procedure";
+        ui::setUnattended(false);
+    }
 }

@@ -1,6 +1,7 @@
 #include "platform/runtime/AbandonedWork.h"
 
 #include <atomic>
+#include <exception>
 
 namespace pd {
 
@@ -43,12 +44,26 @@ ProcedureRun::~ProcedureRun() {
     endUnderWay(*m_level);
 }
 
-NestedLoopRun::NestedLoopRun() {
+NestedLoopRun::NestedLoopRun() : m_exceptionsAtStart(std::uncaught_exceptions()) {
     m_level.outer = &current();
     tCurrent = &m_level;
 }
 
-NestedLoopRun::~NestedLoopRun() { tCurrent = m_level.outer == &tOwnLoop ? nullptr : m_level.outer; }
+NestedLoopRun::~NestedLoopRun() {
+    Level& outer = *m_level.outer;
+    tCurrent = &outer == &tOwnLoop ? nullptr : &outer;
+    // An exception that leaves the loop takes the loop's abandon with it: the
+    // work around the loop, which the exception reaches, is the work whose
+    // question went unanswered. A loop that ends as it should ends its own.
+    if (!m_level.underWay || std::uncaught_exceptions() <= m_exceptionsAtStart) return;
+    if (outer.underWay) {
+        outer.missed = outer.missed || m_level.missed;
+        return;
+    }
+    outer.underWay = true;
+    outer.held = outer.procedures > 0;
+    outer.missed = m_level.missed;
+}
 
 bool abandonUnderWay() { return current().underWay; }
 

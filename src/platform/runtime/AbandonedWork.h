@@ -21,7 +21,8 @@
 // An abandon thrown where no procedure runs (in the loop of its thread, or
 // of the nested loop it was thrown in) belongs to that loop: it ends with a
 // nested loop, or, in a thread's own loop, when people answer again
-// (dropAbandon).
+// (dropAbandon). A nested loop that an exception leaves hands its abandon to
+// the loop around it, held by the procedure running there, if any.
 
 #include <stdexcept>
 
@@ -70,7 +71,10 @@ private:
 // An event loop run from inside work on this thread (a doEvents turn, a
 // modal window's loop), for its lifetime: a procedure that one of its events
 // runs is the outermost of its own, and the abandon of the work around the
-// loop is not under way inside it (it is again when the loop ends).
+// loop is not under way inside it (it is again when the loop ends). An
+// abandon under way in the loop itself (thrown where none of its procedures
+// runs) ends with the loop, unless an exception leaves the loop: then it is
+// under way in the work around the loop, which that exception reaches.
 class NestedLoopRun {
 public:
     NestedLoopRun();
@@ -80,6 +84,7 @@ public:
 
 private:
     abandon_detail::Level m_level;
+    int m_exceptionsAtStart;   // exceptions on their way when the loop began
 };
 
 // Whether an abandon is under way for the work that runs now on this thread:
