@@ -17,6 +17,9 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <csignal>
 #include <fcntl.h>
@@ -352,6 +355,11 @@ void OtherWriter::release() {
     m_db = nullptr;
 }
 
+namespace {
+// Writes the kept boxes that a file size limit held back (defined with the keeper below).
+void writeBoxesHeldBack();
+}  // namespace
+
 struct FileSizeLimit::Saved {
     struct rlimit limit {};
     void (*handler)(int) = SIG_DFL;
@@ -368,6 +376,7 @@ FileSizeLimit::FileSizeLimit(qint64 bytes) : m_saved(std::make_unique<Saved>()) 
 FileSizeLimit::~FileSizeLimit() {
     ::setrlimit(RLIMIT_FSIZE, &m_saved->limit);
     std::signal(SIGXFSZ, m_saved->handler);
+    writeBoxesHeldBack();
 }
 
 namespace {
@@ -444,29 +453,93 @@ QString unescapedLine(const QString& line) {
     return out;
 }
 
+// The file this program keeps its boxes in. What the system refuses to write
+// (a test's file size limit stands, or the disk is full) is held back in
+// memory, and an empty file beside it marks that, until a write has room: once
+// the limit is lifted, at the next box, at the program's end. A mark left
+// after the program has ended says that lines of it never reached the file.
+class BoxFile {
+public:
+    BoxFile(int fd, QByteArray mark) : m_fd(fd), m_mark(std::move(mark)) {}
+
+    void keep(const QByteArray& line) {
+        const std::lock_guard<std::mutex> held(m_lock);
+        m_held += line;
+        writeHeld();
+    }
+    // Whether every line is in the file now.
+    bool writeHeldBack() {
+        const std::lock_guard<std::mutex> held(m_lock);
+        return writeHeld();
+    }
+    qsizetype bytesHeld() {
+        const std::lock_guard<std::mutex> held(m_lock);
+        return m_held.size();
+    }
+    const QByteArray& mark() const { return m_mark; }
+
+private:
+    bool writeHeld() {
+        while (!m_held.isEmpty()) {
+            const ssize_t n = ::write(m_fd, m_held.constData(), size_t(m_held.size()));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                // An empty file can be made where no byte more may be written.
+                const int markFd = ::open(m_mark.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+                if (markFd >= 0) ::close(markFd);
+                m_marked = true;
+                return false;
+            }
+            m_held.remove(0, n);   // a part of a line written: the rest follows it
+        }
+        if (m_marked) ::unlink(m_mark.constData());
+        m_marked = false;
+        return true;
+    }
+
+    std::mutex m_lock;
+    const int m_fd;
+    const QByteArray m_mark;
+    QByteArray m_held;
+    bool m_marked = false;
+};
+
+BoxFile* gBoxFile = nullptr;   // lives to the program's end
+
+void writeBoxesHeldBack() {
+    if (gBoxFile) gBoxFile->writeHeldBack();
+}
+
+void writeBoxesHeldBackAtEnd() {
+    if (!gBoxFile || gBoxFile->writeHeldBack()) return;
+    std::fprintf(stderr, "%lld bytes of the boxes shown were never written; %s marks it\n",
+                 static_cast<long long>(gBoxFile->bytesHeld()), gBoxFile->mark().constData());
+}
+
 }  // namespace
 
 void keepEveryBoxShown() {
     const QString folder = qEnvironmentVariable("PD_SHOWN_BOXES_DIR");
     if (folder.isEmpty()) return;
-    QDir().mkpath(folder);
-    const QByteArray path = QFile::encodeName(QDir(folder).filePath(QStringLiteral("boxes-%1.tsv").arg(::getpid())));
+    const QString name = QStringLiteral("boxes-%1").arg(::getpid());
+    const QByteArray path = QFile::encodeName(QDir(folder).filePath(name + QStringLiteral(".tsv")));
     // Appended line by line, so that a program that ends abruptly keeps what it showed.
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd < 0) return;
-    static std::mutex lock;
-    ui::MsgBoxScript::setKeeper([fd](const ui::ShownBox& b) {
-        const QByteArray line = (QStringList{b.site, QString::number(b.style), QString::number(b.abandons), escapedLine(b.text)}
-                                     .join(QLatin1Char('\t')) + QLatin1Char('\n')).toUtf8();
-        const std::lock_guard<std::mutex> held(lock);
-        qint64 done = 0;
-        while (done < line.size()) {
-            const ssize_t n = ::write(fd, line.constData() + done, size_t(line.size() - done));
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return;
-            done += n;
-        }
+    const int fd = QDir().mkpath(folder) ? ::open(path.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644) : -1;
+    if (fd < 0) {
+        // The run's check of the questions shown would miss every box of this program.
+        std::fprintf(stderr, "the boxes shown cannot be kept in %s: %s\n", path.constData(), std::strerror(errno));
+        std::exit(1);
+    }
+    gBoxFile = new BoxFile(fd, QFile::encodeName(QDir(folder).filePath(name + QStringLiteral(".held"))));
+    std::atexit(writeBoxesHeldBackAtEnd);
+    ui::MsgBoxScript::setKeeper([](const ui::ShownBox& b) {
+        gBoxFile->keep((QStringList{b.site, QString::number(b.style), QString::number(b.abandons), escapedLine(b.text)}
+                            .join(QLatin1Char('\t')) + QLatin1Char('\n')).toUtf8());
     });
+}
+
+QStringList boxesHeldBack(const QString& folder) {
+    return QDir(folder).entryList({QStringLiteral("boxes-*.held")}, QDir::Files, QDir::Name);
 }
 
 std::vector<ui::ShownBox> boxesKept(const QString& folder) {

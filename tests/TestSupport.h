@@ -26,8 +26,13 @@ QString sourceDir();
 // file of its own in the folder PD_SHOWN_BOXES_DIR names (nothing without
 // it): the boxes a whole test run showed, each by the call that asked it.
 void keepEveryBoxShown();
-// The boxes kept in the folder by every test program that ran.
+// The boxes kept in the folder by every test program that ran. A box shown
+// while a test's file size limit stands (FileSizeLimit) is kept as well: held
+// back until the limit goes, or at the latest until the program ends.
 std::vector<ui::ShownBox> boxesKept(const QString& folder);
+// The marks of boxes held back and not yet written ("boxes-<pid>.held"):
+// after a program has ended, its lines that never reached the folder.
+QStringList boxesHeldBack(const QString& folder);
 
 // A private folder that is removed with the object.
 class TempDir {

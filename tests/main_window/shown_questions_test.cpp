@@ -11,6 +11,7 @@
 #include "platform/ui/MsgBox.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSet>
 #include <QStringList>
 
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <thread>
 #include <unistd.h>
 
 using namespace pd;
@@ -42,9 +44,14 @@ QString catalogFault(const ui::ShownBox& b, const std::vector<QuestionSite>& cat
 
 // A question whose style the walk cannot read: held in a variable.
 const QString kPlantedText = QStringLiteral("Keep the figures typed so far?");
-void askPlanted() {
+void askPlanted(const QString& text = kPlantedText) {
     const int style = ui::mb::YesNo | ui::mb::Question | ui::mb::AbandonNo;
-    ui::msgBox(kPlantedText, style);
+    ui::msgBox(text, style);
+}
+
+bool kept(const QString& folder, const QString& text) {
+    const std::vector<ui::ShownBox> boxes = boxesKept(folder);
+    return std::any_of(boxes.begin(), boxes.end(), [&](const ui::ShownBox& b) { return b.text == text; });
 }
 
 }  // namespace
@@ -70,6 +77,29 @@ TEST(ShownQuestions, DISABLED_EveryQuestionAnyTestShowedIsOneTheWalkOfTheSources
         }
     EXPECT_TRUE(plantKept) << "the box shown here was not kept in " << QDir(folder).filePath(own).toStdString();
 
+    // A question shown while a test fills the disk (its file size limit
+    // leaves room for a part of one line more in the file of the boxes), on
+    // the window thread and on a worker thread, is held back with its mark
+    // while the limit stands and kept whole once it goes.
+    const QString underLimit = QStringLiteral("Keep the figures typed before the disk filled?");
+    const QString fromWorker = QStringLiteral("Keep the figures a worker typed before the disk filled?");
+    const QString ownMark = QDir(folder).filePath(QStringLiteral("boxes-%1.held").arg(::getpid()));
+    bool markedWhileLimited = false;
+    {
+        // Nothing else is written meanwhile: the test's own output may go to a file.
+        FileSizeLimit full(QFileInfo(QDir(folder).filePath(own)).size() + 10);
+        ui::MsgBoxScript::clear();
+        askPlanted(underLimit);
+        std::thread worker([&] { askPlanted(fromWorker); });
+        worker.join();
+        ui::MsgBoxScript::clear();
+        markedWhileLimited = QFileInfo::exists(ownMark);
+    }
+    EXPECT_TRUE(markedWhileLimited) << "no mark said that boxes were held back";
+    EXPECT_TRUE(kept(folder, underLimit)) << "a box shown under a file size limit was lost";
+    EXPECT_TRUE(kept(folder, fromWorker)) << "a box a worker showed under a file size limit was lost";
+    EXPECT_FALSE(QFileInfo::exists(ownMark)) << "the mark stays once every box is written";
+
     // Every question of the program's own calls the run showed.
     QSet<QString> faults;
     int questions = 0;
@@ -81,5 +111,10 @@ TEST(ShownQuestions, DISABLED_EveryQuestionAnyTestShowedIsOneTheWalkOfTheSources
     QStringList listed(faults.begin(), faults.end());
     listed.sort();
     EXPECT_TRUE(listed.isEmpty()) << listed.join(QLatin1Char('\n')).toStdString();
+    // A program that ended with boxes it could not write has lost them: what
+    // they asked went unchecked.
+    const QStringList lost = boxesHeldBack(folder);
+    EXPECT_TRUE(lost.isEmpty()) << "test programs ended with boxes they never wrote: "
+                                << lost.join(QStringLiteral(", ")).toStdString();
     std::cout << questions << " questions of the program's calls shown by the run\n";
 }

@@ -2,10 +2,13 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Statement.h"
+#include "platform/db/StatementWork.h"
 #include "platform/runtime/VbError.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace pd;
 using namespace pd::db;
@@ -27,6 +30,15 @@ struct StatementDb {
             "INSERT INTO T VALUES (2, NULL, 2.5, 0, 'x');"));
     }
 };
+
+// Rows 3 .. rows + 2 of T, an amount each, for a scan to grow with.
+void fillRows(StatementDb& db, int rows) {
+    db.conn.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
+                                   " INSERT INTO T (AMOUNT) SELECT i FROM n"),
+                    {Variant(rows)});
+}
+
+const QString kScan = QStringLiteral("SELECT COUNT(*) FROM T WHERE AMOUNT > 3");
 
 }  // namespace
 
@@ -136,4 +148,75 @@ TEST(DbStatement, NamedParametersTakeTheirValuesByName) {
     select.bind(QStringLiteral(":id"), Variant(1));
     ASSERT_TRUE(select.next());
     EXPECT_THROW(select.bind(QStringLiteral(":form"), Variant(1)), VbError);
+}
+
+// Each run of a statement counts its own steps once, whatever road runs it
+// (a kept statement, a row set, a statement of its own); a run of the same
+// statement over ten times the rows counts about ten times the steps.
+TEST(DbStatementWork, EachRunCountsItsOwnStepsOnce) {
+    StatementDb db;
+    fillRows(db, 100);
+    // Runs before the count do not enter it, the kept statement's included.
+    for (int i = 0; i < 3; ++i) db.conn.scalar(kScan);
+
+    std::int64_t once = 0;
+    {
+        StatementWork work(db.conn);
+        db.conn.scalar(kScan);
+        once = work.steps();
+        EXPECT_GT(once, 100) << "a scan of 100 rows";
+        EXPECT_EQ(work.heaviest().statement, kScan);
+        EXPECT_EQ(work.heaviest().steps, once);
+    }
+    const struct Road {
+        const char* name;
+        std::function<void()> run;
+    } roads[] = {
+        {"a kept statement", [&] { db.conn.scalar(kScan); }},
+        {"a row set", [&] { Recordset rs; rs.open(kScan, db.conn); }},
+        {"a statement of its own", [&] { Statement st(db.conn, kScan); st.next(); }},
+        {"a statement left before its end", [&] {
+             Statement st(db.conn, QStringLiteral("SELECT AMOUNT FROM T"));
+             st.next();
+         }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        StatementWork work(db.conn);
+        road.run();
+        road.run();
+        if (road.name == roads[3].name) {
+            EXPECT_GT(work.steps(), 0);
+            continue;
+        }
+        // A row set may run a small statement of its own beside, and a road
+        // that reads on to the end takes a step or two more than one that
+        // stops at the row.
+        EXPECT_EQ(work.heaviest().statement, kScan);
+        EXPECT_NEAR(double(work.heaviest().steps), double(2 * once), 4.0);
+    }
+
+    fillRows(db, 900);
+    StatementWork work(db.conn);
+    db.conn.scalar(kScan);
+    EXPECT_GT(work.steps(), 8 * once);
+    EXPECT_LT(work.steps(), 12 * once);
+}
+
+// Only the connection's own statements count; once the count has gone, its
+// connection's statements run uncounted.
+TEST(DbStatementWork, CountsOnlyItsConnectionsStatementsWhileItLives) {
+    StatementDb db, other;
+    fillRows(db, 50);
+    fillRows(other, 50);
+    {
+        StatementWork work(db.conn);
+        other.conn.scalar(kScan);
+        EXPECT_EQ(work.steps(), 0);
+        EXPECT_TRUE(work.heaviest().statement.isEmpty());
+    }
+    db.conn.scalar(kScan);
+    StatementWork later(db.conn);
+    db.conn.scalar(kScan);
+    EXPECT_GT(later.steps(), 50);
 }
