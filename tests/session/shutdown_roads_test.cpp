@@ -1,8 +1,10 @@
 // A road out that comes while another road's end is being carried out (a
 // person's File > Exit or close in a turn of the logout's unload, a signal
 // at its question) is kept when it is the stronger, and carried out once
-// that end has finished; nobody-there is on only where a signal came.
+// that end has finished; nobody-there (boxes answered at once, no wait for a
+// database lock) is on only where a signal came.
 
+#include "platform/db/Connection.h"
 #include "platform/ui/MsgBox.h"
 #include "session/ShutdownSignals.h"
 
@@ -75,8 +77,10 @@ TEST(ShutdownRoads, AStrongerRoadThatComesWhileAnEndIsCarriedOutIsCarriedOutAfte
             const bool signal = first == SessionEnd::Signal || then == SessionEnd::Signal;
             EXPECT_EQ(unattendedInTheEnd, signal);
             EXPECT_EQ(ui::unattended(), signal);
+            EXPECT_EQ(db::Connection::busyWaitsGivenUp(), signal) << "waits for a lock outlast nobody-there, or come without it";
             EXPECT_FALSE(shutdownPending());
             clearShutdown();
+            EXPECT_FALSE(db::Connection::busyWaitsGivenUp()) << "waits for a lock stay given up after the end";
         }
     }
     QGuiApplication::setQuitOnLastWindowClosed(quits);
