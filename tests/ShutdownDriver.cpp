@@ -14,9 +14,11 @@
 // The person's road out (PD_SHUTDOWN_ROAD: "close", "exit", "logout") is
 // taken at the state, or when the test writes "ROAD <road>" to the
 // program's standard input; "ANSWER" there presses the default button of the
-// box up. Once the end of the road waits for the work under way ("WAITS"),
-// the road PD_SHUTDOWN_THEN names ("sigterm", "sighup", "close", "exit",
-// "logout") arrives too ("ARRIVES <road>"), taken in the work's own turn.
+// box up, "SAVE" saves the entry window up. Every statement that starts to
+// wait for a database lock says "LOCK WAIT". Once the end of the road waits
+// for the work under way ("WAITS"), the road PD_SHUTDOWN_THEN names
+// ("sigterm", "sighup", "close", "exit", "logout") arrives too ("ARRIVES
+// <road>"), taken in the work's own turn.
 // After a logout, when the logon window shows again, the person logs on
 // again ("AGAIN"), types into the district attendance form and closes it:
 // "SAVE ASKED" when the save question shows (answered No), "SAVE NOT ASKED"
@@ -43,6 +45,7 @@
 #include "foundation/Utilities.h"
 #include "main_window/RecordsetModel.h"
 #include "main_window/frmMain.h"
+#include "platform/db/Connection.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/InputBlock.h"
 #include "platform/report/Report.h"
@@ -394,8 +397,11 @@ public:
                 m_cues.remove(0, nl + 1);
                 if (cue.startsWith(QLatin1String("ROAD "))) takeRoad(cue.mid(5));
                 if (cue == QLatin1String("ANSWER")) answerTheBoxUp();
+                if (cue == QLatin1String("SAVE")) saveTheForm();
             }
         });
+        // Each statement that starts to wait for a lock another program holds.
+        db::Connection::setBusyWaitObserver([] { say(QStringLiteral("LOCK WAIT")); });
         // What the boxes nobody saw answered (the program's record of them).
         connect(qApp, &QCoreApplication::aboutToQuit, this, [] {
             for (const ui::ShownBox& b : ui::MsgBoxScript::shown())
@@ -471,6 +477,13 @@ private:
         if (!box) return say(QStringLiteral("NO BOX"));
         say(QStringLiteral("ANSWERS ") + box->text().simplified());
         if (QAbstractButton* b = box->defaultButton() ? box->defaultButton() : box->buttons().value(0)) pressLater(b);
+    }
+    // The Save of the entry window up, as its menu item does it.
+    void saveTheForm() {
+        if (auto* entry = dynamic_cast<EntryScreen*>(QApplication::activeModalWidget()))
+            for (QAction* a : entry->findChildren<QAction*>())
+                if (a->objectName() == QLatin1String("mnuFile_Save")) return triggerLater(a);
+        say(QStringLiteral("NO SAVE"));
     }
     void sayWhetherTheEndWaits() {
         if (m_saidWaits || !hasMainWindow() || !mainWindow().statusBar()) return;

@@ -1,5 +1,6 @@
 #include "session/ShutdownSignals.h"
 
+#include "platform/db/Connection.h"
 #include "platform/ui/EventLoops.h"
 #include "platform/ui/MsgBox.h"
 
@@ -44,10 +45,24 @@ Ender& ender() {
     return e;
 }
 
+// Nobody is there from a signal on: every box takes its abandoning answer,
+// and no statement waits for a lock that another program holds (a wait under
+// way ends too), so what the end cannot write at once is left unwritten and
+// the end is not held up by it.
+void setNobodyThere(bool on) {
+    db::Connection::setBusyWaitsGivenUp(on);
+    ui::setUnattended(on);
+}
+
 void onShutdownSignal(int) {
-    // Only what a signal handler may do: note it, and wake the event loop.
+    // Only what a signal handler may do: note it, and that nobody is there
+    // (the event loop may be held in a wait for a lock, which ends, and the
+    // work goes on to its next question before the loop reads the signal),
+    // and wake the event loop.
     const int saved = errno;
     gRequested.store(true);
+    db::Connection::setBusyWaitsGivenUp(true);
+    ui::noteUnattended();
     const char byte = 1;
     [[maybe_unused]] const ssize_t n = ::send(gSignalPipe[1], &byte, 1, MSG_DONTWAIT | MSG_NOSIGNAL);
     errno = saved;
@@ -158,7 +173,7 @@ void tryToEnd() {
 void endSession(SessionEnd road) {
     if (road == SessionEnd::Signal) {
         gRequested.store(true);
-        ui::setUnattended(true);
+        setNobodyThere(true);
     }
     if (gClosing) {
         // A second road while the first one is carried out is kept when it
@@ -196,7 +211,7 @@ void clearShutdown() {
     gPending.reset();
     gKept.reset();
     gRequested.store(false);
-    ui::setUnattended(false);
+    setNobodyThere(false);
 }
 
 void installShutdownSignals() {

@@ -10,11 +10,15 @@
 // meanwhile ends as File > Exit ends.
 //
 // The signal handler itself only notes the signal (a byte into a socket
-// pair); the event loop reads it and asks the door. Nobody is there to
-// answer then: from the signal on every box answers at once with the answer
-// it declares abandons its work (or abandons the work that asked; see
-// platform/ui/MsgBox.h), and every window that waits for a person is let
-// go, innermost first, found from what is on screen rather than from the
+// pair) and ends a wait for a database lock; the event loop reads the byte
+// and asks the door. Nobody is there to answer then: from the signal on
+// every box answers at once with the answer it declares abandons its work
+// (or abandons the work that asked; see platform/ui/MsgBox.h); no statement
+// waits for a lock another program holds (platform/db/Connection.h), so a
+// write step that cannot be written at once is left as the database holds
+// it, its transaction undone, and its busy question takes its Cancel; and
+// every window that waits for a person is let go, innermost first, found
+// from what is on screen rather than from the
 // code that opened it: a menu, a box (answered so), a modal dialog of the
 // program's or one of Qt's own nested ones (Page Setup, the file dialog's
 // questions; rejected), so that the code that opened it goes on to its end.

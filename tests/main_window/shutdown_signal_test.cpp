@@ -4,6 +4,7 @@
 #include "ending_main.h"
 #include "question_catalog.h"
 
+#include "foundation/DatabaseBusy.h"
 #include "foundation/Utilities.h"
 #include "main_window/frmMain.h"
 #include "platform/ui/InputBlock.h"
@@ -235,6 +236,49 @@ TEST_F(ShutdownSignalTest, ASignalWhileTheEndIsCarriedOutLetsGoTheQuestionItAsks
     EXPECT_EQ(asked, ui::Answer::Cancel) << "the question waited for a person";
     EXPECT_LT(took.elapsed(), 2500);
     EXPECT_TRUE(shutdownRequested());
+}
+
+// Another program holds the database's write lock through the whole end: the
+// end of a signal waits for no lock. Each write step of the unload (the
+// selections it clears) fails at once and is left as the database holds it,
+// its busy question takes Cancel without a window, and the main window
+// closes as the end closes it.
+TEST_F(ShutdownSignalTest, ASignalsEndWaitsForNoLockThatAnotherProgramHolds) {
+    logOnAsDistrict();
+    gAdoUtil().Conn().execute(QStringLiteral("INSERT OR REPLACE INTO QTV_TRUV_FORMS (FORM_NO, FORM_NAME, SELECTED) "
+                                             "VALUES (992, 'CHOSEN', 'Yes')"));
+    db::Connection holder;   // the other program
+    holder.open(test::connectionStringFor(dir.path() + "/Data/OVMLEA.db"));
+    holder.execute(QStringLiteral("BEGIN IMMEDIATE"));
+    int waits = 0;
+    db::Connection::setBusyWaitObserver([&] { ++waits; });
+    ui::MsgBoxScript::clear();
+    EndingMain w;
+    w.show();
+    QElapsedTimer took;
+    took.start();
+    ASSERT_EQ(::raise(SIGTERM), 0);
+    runEventsUntil([&] { return !w.isVisible(); });
+    const qint64 tookMs = took.elapsed();
+    db::Connection::setBusyWaitObserver({});
+    holder.execute(QStringLiteral("ROLLBACK"));
+
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.exitCodes, std::vector<int>{0});
+    EXPECT_EQ(waits, 0) << "a step of the end waited for the lock";
+    // The goal is two seconds; one wait of the busy timeout (5 s) passes any
+    // bound below it, so the bound is kept generous.
+    EXPECT_LT(tookMs, 4000);
+    int busyQuestions = 0;
+    for (const ui::ShownBox& b : ui::MsgBoxScript::shown()) {
+        if (b.text != kDatabaseBusyQuestion) continue;
+        ++busyQuestions;
+        EXPECT_EQ(b.answer, ui::Answer::Cancel);
+    }
+    EXPECT_GE(busyQuestions, 1) << "the end met no lock";
+    EXPECT_EQ(holder.scalar(QStringLiteral("SELECT SELECTED FROM QTV_TRUV_FORMS WHERE FORM_NO = 992")).toString(),
+              QStringLiteral("Yes"));
+    holder.close();
 }
 
 // Every road out of the session goes through one door, at each state:

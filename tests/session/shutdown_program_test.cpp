@@ -211,6 +211,7 @@ protected:
         }
         if (r.ready && atState) atState(p.processId());
         if (r.ready && !cuedRoad.isEmpty()) p.write("ROAD " + cuedRoad.toLatin1() + "\n");
+        if (r.ready && !cuedInput.isEmpty()) p.write(cuedInput.toLatin1() + "\n");
         qint64 arrivedAt = -1, lastTurnAt = -1;
         if (r.ready && road.isEmpty() && signal != 0) {
             ::kill(static_cast<pid_t>(p.processId()), signal);
@@ -292,6 +293,7 @@ protected:
     QString dialog;   // the window the state "dialog" opens
     QString arriving;   // the road the driver takes once the end waits (PD_SHUTDOWN_THEN)
     QString cuedRoad;   // the person's road out, taken once atState has run
+    QString cuedInput;   // a line for the driver, written once atState has run
     // What the test does once the program says a line that starts so; an
     // arrival is the road the end's time is counted from.
     struct Cue {
@@ -640,6 +642,66 @@ TEST_F(ShutdownProgramTest, ASignalAtTheQuestionOfAnEndEndsTheProgram) {
         }
     }
     cuedRoad.clear();
+    cues.clear();
+}
+
+// Another program (a backup, a second copy of this one) holds the database's
+// write lock through the whole end. Wherever the signal finds the program
+// (at the busy question of a person's road out, at the entry window's save
+// question, at a Save's busy question, while a Save waits for the lock), no
+// step of the end waits for the lock: each write step is left undone at once,
+// and the program ends soon, exit 0, asking nothing, with nothing written.
+TEST_F(ShutdownProgramTest, AnEndWhileAnotherProgramHoldsTheDatabaseWaitsForNoLock) {
+    const QString lockWait = QStringLiteral("LOCK WAIT");
+    struct Case {
+        const char* name;
+        const char* state;
+        const char* road;    // the person's road out taken at the state
+        const char* input;   // what the person does at the state
+        QString signalAt;    // the line the signal is sent at; empty: at the state
+    };
+    const Case cases[] = {
+        {"logout's busy question", "idle", "logout", "", kDatabaseBusyBox},
+        {"Exit's busy question", "idle", "exit", "", kDatabaseBusyBox},
+        {"the close's busy question", "idle", "close", "", kDatabaseBusyBox},
+        {"the save question", "question", "", "", QString()},
+        {"a Save's busy question", "form-typed", "", "SAVE", kDatabaseBusyBox},
+        {"a Save's wait for the lock", "form-typed", "", "SAVE", lockWait},
+    };
+    QStringList atTheState;
+    std::unique_ptr<db::Connection> holder;   // the other program
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cuedRoad = QString::fromLatin1(c.road);
+        cuedInput = QString::fromLatin1(c.input);
+        cues.clear();
+        if (!c.signalAt.isEmpty())
+            cues = {{c.signalAt, [](QProcess& p) { ::kill(static_cast<pid_t>(p.processId()), SIGTERM); }, true}};
+        const Ending r = runTo(QString::fromLatin1(c.state), c.signalAt.isEmpty() ? SIGTERM : 0, QString(), [&](qint64) {
+            holder = std::make_unique<db::Connection>();
+            holder->open(test::connectionStringFor(database));
+            atTheState = everyRow(*holder);
+            holder->execute(QStringLiteral("BEGIN IMMEDIATE"));
+        });
+        if (holder) {
+            holder->execute(QStringLiteral("ROLLBACK"));
+            holder->close();
+            holder.reset();
+        }
+        ASSERT_NO_FATAL_FAILURE(expectCleanEnd(r));
+        ASSERT_GE(r.endedAfterMs, 0) << "no signal was sent:\n" << r.all().toStdString();
+        EXPECT_FALSE(r.after.contains(lockWait)) << "a step of the end waited for the lock:\n" << r.all().toStdString();
+        EXPECT_FALSE((r.before + r.after).contains(QStringLiteral("AGAIN"))) << r.all().toStdString();
+        // The goal is two seconds; one wait of the busy timeout (5 s) passes
+        // any bound below it, so the bound is kept generous.
+        EXPECT_LT(r.endedAfterMs, 4000) << "the program ended " << r.endedAfterMs << " ms after the signal:\n"
+                                        << r.all().toStdString();
+        const QStringList changed = changedRows(atTheState, everyRow(*aloneDatabase()));
+        EXPECT_TRUE(changed.isEmpty()) << "written though nobody chose it:\n"
+                                       << changed.join(QLatin1Char('\n')).toStdString() << "\n" << r.all().toStdString();
+    }
+    cuedRoad.clear();
+    cuedInput.clear();
     cues.clear();
 }
 

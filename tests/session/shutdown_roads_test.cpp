@@ -1,8 +1,10 @@
 // A road out that comes while another road's end is being carried out (a
 // person's File > Exit or close in a turn of the logout's unload, a signal
 // at its question) is kept when it is the stronger, and carried out once
-// that end has finished; nobody-there is on only where a signal came.
+// that end has finished; nobody-there (boxes answered at once, no wait for a
+// database lock) is on only where a signal came.
 
+#include "platform/db/Connection.h"
 #include "platform/ui/MsgBox.h"
 #include "session/ShutdownSignals.h"
 
@@ -18,15 +20,21 @@ using namespace pd;
 
 namespace {
 
-const char* nameOf(SessionEnd road) {
-    switch (road) {
-    case SessionEnd::Logout: return "logout";
-    case SessionEnd::Exit: return "exit";
-    case SessionEnd::WindowClose: return "close";
-    case SessionEnd::Signal: return "signal";
-    }
-    return "?";
-}
+// The roads out, weakest first, as a person and the system see them: a
+// logout leaves the program running, File > Exit ends it, the main window's
+// close ends it as Exit does but comes from the window manager, a signal
+// ends it with nobody there.
+struct Road {
+    SessionEnd road;
+    const char* name;
+    int strength;
+};
+constexpr Road kRoads[] = {
+    {SessionEnd::Logout, "logout", 1},
+    {SessionEnd::Exit, "exit", 2},
+    {SessionEnd::WindowClose, "close", 3},
+    {SessionEnd::Signal, "signal", 4},
+};
 
 }  // namespace
 
@@ -35,13 +43,15 @@ TEST(ShutdownRoads, AStrongerRoadThatComesWhileAnEndIsCarriedOutIsCarriedOutAfte
     // process goes on.
     const bool quits = QGuiApplication::quitOnLastWindowClosed();
     QGuiApplication::setQuitOnLastWindowClosed(false);
-    const SessionEnd roads[] = {SessionEnd::Logout, SessionEnd::Exit, SessionEnd::WindowClose, SessionEnd::Signal};
-    for (const SessionEnd first : roads) {
-        for (const SessionEnd then : roads) {
-            SCOPED_TRACE(std::string(nameOf(first)) + ", then " + nameOf(then));
+    for (const Road& a : kRoads) {
+        for (const Road& b : kRoads) {
+            SCOPED_TRACE(std::string(a.name) + ", then " + b.name);
+            const SessionEnd first = a.road, then = b.road;
             QWidget main;     // the window whose unload ends the session
             QWidget logon;    // what a logout shows again
+            QWidget other;    // a window the unload leaves open; a kept road's end closes it
             main.show();
+            other.show();
             std::vector<SessionEnd> carriedOut;
             bool unattendedInTheEnd = false;
             setSessionEnder(&main, [&](SessionEnd road) {
@@ -56,18 +66,21 @@ TEST(ShutdownRoads, AStrongerRoadThatComesWhileAnEndIsCarriedOutIsCarriedOutAfte
             endSession(first);
             setSessionEnder(nullptr, {});
 
-            const bool stronger = static_cast<int>(then) > static_cast<int>(first);
+            const bool stronger = b.strength > a.strength;
             ASSERT_FALSE(carriedOut.empty());
             EXPECT_EQ(carriedOut.size(), 1u) << "the main window's unload ran twice";
             // The kept road ends the program from where the end left it: every
             // window closed, the logon a logout showed among them.
             EXPECT_EQ(logon.isVisible(), first == SessionEnd::Logout && !stronger)
                 << "a logout's logon outlived a stronger road that came during it";
+            EXPECT_EQ(other.isVisible(), !stronger) << (stronger ? "the stronger road was dropped" : "a weaker road was kept");
             const bool signal = first == SessionEnd::Signal || then == SessionEnd::Signal;
             EXPECT_EQ(unattendedInTheEnd, signal);
             EXPECT_EQ(ui::unattended(), signal);
+            EXPECT_EQ(db::Connection::busyWaitsGivenUp(), signal) << "waits for a lock outlast nobody-there, or come without it";
             EXPECT_FALSE(shutdownPending());
             clearShutdown();
+            EXPECT_FALSE(db::Connection::busyWaitsGivenUp()) << "waits for a lock stay given up after the end";
         }
     }
     QGuiApplication::setQuitOnLastWindowClosed(quits);

@@ -15,7 +15,10 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <mutex>
@@ -28,6 +31,28 @@ namespace pd::db {
 namespace {
 
 std::atomic<int> gBusyTimeoutMs{Connection::kDefaultBusyTimeoutMs};
+std::atomic<bool> gBusyWaitsGivenUp{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
+Connection::BusyWaitObserver gBusyWaitObserver;
+
+// SQLite's handler of a lock held elsewhere: it waits, in sleeps of 25 ms at
+// most, until the connection's busy timeout has passed (timeout carries its
+// milliseconds), and gives up at once, or at its sleep's end, once waits are
+// given up. count is the number of times it was called for this lock before.
+int waitForLock(void* timeout, int count) {
+    if (gBusyWaitsGivenUp.load()) return 0;
+    static constexpr int kFirstSleeps[] = {1, 2, 5, 10, 15, 20};
+    static constexpr int kSleep = 25;
+    const int first = static_cast<int>(std::size(kFirstSleeps));
+    int waited = 0;
+    for (int i = 0; i < std::min(count, first); ++i) waited += kFirstSleeps[i];
+    if (count > first) waited += (count - first) * kSleep;
+    const int limit = static_cast<int>(reinterpret_cast<std::intptr_t>(timeout));
+    if (waited >= limit) return 0;
+    if (count == 0 && gBusyWaitObserver) gBusyWaitObserver();
+    sqlite3_sleep(std::min(count < first ? kFirstSleeps[count] : kSleep, limit - waited));
+    return 1;
+}
 
 QString contextOf(const QString& sql) {
     QString s = sql.simplified();
@@ -322,7 +347,7 @@ void Connection::openName(const QString& path, int flags, const QString& filePat
         raiseDb(msg, QStringLiteral("opening '%1'").arg(path));
     }
     sqlite3_extended_result_codes(db, 0);
-    sqlite3_busy_timeout(db, gBusyTimeoutMs.load());
+    sqlite3_busy_handler(db, waitForLock, reinterpret_cast<void*>(static_cast<std::intptr_t>(gBusyTimeoutMs.load())));
     // Reading the schema here makes a file that is no database fail at once.
     char* errmsg = nullptr;
     if (sqlite3_exec(db, "PRAGMA foreign_keys = ON; SELECT count(*) FROM sqlite_master;", nullptr,
@@ -416,6 +441,12 @@ std::uint64_t Connection::heldWriteMark(const Connection& reader) {
 void Connection::setBusyTimeoutMs(int ms) { gBusyTimeoutMs.store(ms < 0 ? 0 : ms); }
 
 int Connection::busyTimeoutMs() { return gBusyTimeoutMs.load(); }
+
+void Connection::setBusyWaitsGivenUp(bool on) { gBusyWaitsGivenUp.store(on); }
+
+bool Connection::busyWaitsGivenUp() { return gBusyWaitsGivenUp.load(); }
+
+void Connection::setBusyWaitObserver(BusyWaitObserver observer) { gBusyWaitObserver = std::move(observer); }
 
 void Connection::close() {
     if (m_statements) m_statements->clear();

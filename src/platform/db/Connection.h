@@ -77,6 +77,20 @@ public:
     static constexpr int kDefaultBusyTimeoutMs = 5000;
     static void setBusyTimeoutMs(int ms);
     static int busyTimeoutMs();
+    // Whether statements wait for another connection's lock at all. While
+    // waits are given up, a statement of any connection of the process that
+    // finds the database locked fails as busy at once, and a wait under way
+    // ends within a few milliseconds; what it would have written is not
+    // written (its transaction rolls back as on any busy failure). For a
+    // process that nobody is at any longer: a wait would only delay its end.
+    // Safe to call from a signal handler.
+    static void setBusyWaitsGivenUp(bool on);
+    static bool busyWaitsGivenUp();
+    // Told, on the thread that waits, each time a statement starts to wait for
+    // another connection's lock (not when waits are given up). An empty
+    // function ends the watch. Set it while no statement runs.
+    using BusyWaitObserver = std::function<void()>;
+    static void setBusyWaitObserver(BusyWaitObserver observer);
 
     // What the program reads: while an observer is set, every table that a
     // statement of any connection of the process reads (through a view or a

@@ -17,6 +17,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 
 namespace pd::ui {
@@ -38,6 +39,10 @@ ScriptState& state() {
     static ScriptState s;
     return s;
 }
+
+// Nobody-there as a signal handler notes it, before setUnattended follows.
+std::atomic<bool> gUnattendedNoted{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
 
 // The buttons of a button set, left to right.
 std::vector<Answer> buttonsOf(int style) {
@@ -179,11 +184,15 @@ void setUnattended(bool on) {
         QMutexLocker lock(&state().mutex);
         state().unattended = on;
     }
+    if (!on) gUnattendedNoted.store(false);
     // People answer again: an abandon of the ending is over.
     if (!on) dropAbandon();
 }
 
+void noteUnattended() { gUnattendedNoted.store(true); }
+
 bool unattended() {
+    if (gUnattendedNoted.load()) return true;
     QMutexLocker lock(&state().mutex);
     return state().unattended;
 }

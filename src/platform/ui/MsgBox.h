@@ -117,6 +117,11 @@ QString programTitle();
 // declares nothing, abandons the work that asked (throws Abandoned).
 void setUnattended(bool on);
 bool unattended();
+// What a signal handler may do of setUnattended(true): unattended() is true
+// from here on, before the event loop reads the signal and sets it (a box
+// that work meeting the signal asks meanwhile does not show). Safe in a
+// signal handler; setUnattended(false) ends it too.
+void noteUnattended();
 // The unattended answer of a style; false where the work is abandoned instead.
 bool unattendedAnswer(int style, Answer* out);
 // Lets a box that msgBox shows go as nobody there would answer it: presses

@@ -6,6 +6,8 @@
 #include <sqlite3.h>
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <thread>
@@ -550,6 +552,70 @@ TEST(DbConnection, ALockHeldElsewhereIsTheBusyError) {
         EXPECT_FALSE(isDatabaseBusy(e));
         EXPECT_EQ(e.number(), err::DatabaseError);
     }
+}
+
+// Once waits are given up, a statement that finds the lock held elsewhere
+// fails as busy at once, and one that is waiting stops waiting; waits come
+// back when they are no longer given up.
+TEST(DbConnection, GivingUpWaitsEndsAWaitForALockAndTheNextOnes) {
+    DbFile f;
+    Connection::setBusyTimeoutMs(60000);
+    Connection c;
+    c.open(f.cs());
+    Connection::setBusyTimeoutMs(Connection::kDefaultBusyTimeoutMs);
+    c.execute("CREATE TABLE t (a INTEGER)");
+    c.execute("PRAGMA journal_mode = WAL");
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(f.path.toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    std::atomic<int> waits{0};
+    Connection::setBusyWaitObserver([&] {
+        ++waits;
+        waits.notify_all();
+    });
+    struct Restore {
+        ~Restore() {
+            Connection::setBusyWaitObserver({});
+            Connection::setBusyWaitsGivenUp(false);
+        }
+    } restore;
+    const auto busy = [&](const std::function<void()>& call) {
+        try {
+            call();
+        } catch (const VbError& e) {
+            return isDatabaseBusy(e);
+        }
+        return false;
+    };
+    const auto insert = [&] { c.execute("INSERT INTO t VALUES (1)"); };
+    // Given up from another thread once the statement waits (as a signal
+    // handler does): the wait ends long before its minute.
+    std::thread givesUp([&] {
+        waits.wait(0);
+        Connection::setBusyWaitsGivenUp(true);
+    });
+    QElapsedTimer took;
+    took.start();
+    EXPECT_TRUE(busy(insert));
+    givesUp.join();
+    EXPECT_LT(took.elapsed(), 30000) << "the wait went on to its timeout";
+    EXPECT_EQ(waits.load(), 1);
+    // The next statements fail at once, without a wait.
+    EXPECT_TRUE(busy(insert));
+    EXPECT_TRUE(busy([&] { c.beginTrans(); }));
+    EXPECT_EQ(waits.load(), 1);
+    // Waits again: the statement waits, and is written once the lock is let go.
+    Connection::setBusyWaitsGivenUp(false);
+    std::thread letsGo([&] {
+        waits.wait(1);
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    EXPECT_FALSE(busy(insert));
+    letsGo.join();
+    EXPECT_EQ(waits.load(), 2);
+    EXPECT_EQ(c.scalar("SELECT count(*) FROM t").toLong(), 1);
+    sqlite3_close(other);
 }
 
 TEST(DbConnection, AReadObserverHearsEveryTableAStatementReadsOnEveryConnection) {
