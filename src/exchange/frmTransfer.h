@@ -8,7 +8,11 @@
 // as an ending does with every window that waits for a person) stops the
 // upload at once, names what the server was waiting for, and records
 // nothing: no "Upload Complete", no upload log, no file under its name on the
-// server; the local file is not touched.
+// server (unless the server was carrying out the rename, which the status
+// then says); the local file is not touched. The temporary a stopped upload
+// leaves on the server is kept in the settings (FTPUploadParts, with its
+// folder), and the next upload to that folder removes it, or names it when
+// the server refuses.
 
 #include <QDialog>
 #include <QPointer>
@@ -92,8 +96,8 @@ private:
     void ExportFile(const QString& path);
     void objFTP_Status(const QString& text);
     // One turn of the window's events during the upload: the progress window
-    // shows how far it is or that the server stopped answering. False once
-    // the upload is cancelled.
+    // shows how far it is, or what it waits for and how long no reply came.
+    // False once the upload is cancelled.
     bool uploadTurn();
     void entryCheck();
     void putValuesInBoxes();

@@ -249,8 +249,8 @@ TEST_F(TransferWindowTest, AServerWithAFullDiskKeepsNoPartAndTheStatusSaysWhy) {
 }
 
 // A server that goes silent during the upload: the window's events go on
-// and its progress window says that the server stopped answering; Cancel
-// there ends the upload at once with that named, and records nothing: no
+// and its progress window says how long no reply came and what it waits
+// for; Cancel there ends the upload at once with that named, and records nothing: no
 // "Upload Complete", no upload log, no file under its name on the server,
 // the local file as it was.
 TEST_F(TransferWindowTest, CancelStopsAnUploadToASilentServerAtOnceAndRecordsNothing) {
@@ -262,7 +262,8 @@ TEST_F(TransferWindowTest, CancelStopsAnUploadToASilentServerAtOnceAndRecordsNot
         {"connect", "waiting for the server's greeting"},
         {"greeting", "waiting for the reply to AUTH TLS"},
         {"login", "waiting for the reply to PWD"},
-        {"data", "waiting for the server to confirm the data (all 2345 bytes sent)"},
+        {"data", "waiting for the server to confirm the data (all 2345 bytes handed to the connection; the server may "
+                 "still be receiving them)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stall);
@@ -279,7 +280,7 @@ TEST_F(TransferWindowTest, CancelStopsAnUploadToASilentServerAtOnceAndRecordsNot
         const frmStatus* logBefore = frmStatus::lastShown();
 
         // The person at the window: reads the progress window, and once it
-        // says the server stopped answering, clicks its Cancel.
+        // says that no reply came for a while, clicks its Cancel.
         QString notice;
         QElapsedTimer sinceCancel;
         QTimer person;
@@ -289,7 +290,7 @@ TEST_F(TransferWindowTest, CancelStopsAnUploadToASilentServerAtOnceAndRecordsNot
             if (!progress || sinceCancel.isValid()) return;
             EXPECT_TRUE(progress->isVisible());
             const QString text = progress->findChild<QLabel*>("lblProgress")->text();
-            if (!server.stalled() || !text.startsWith("The server stopped answering")) return;
+            if (!server.stalled() || !text.startsWith("No reply for ")) return;
             notice = text;
             sinceCancel.start();
             progress->findChild<QPushButton*>("cmdStop")->click();
@@ -302,8 +303,8 @@ TEST_F(TransferWindowTest, CancelStopsAnUploadToASilentServerAtOnceAndRecordsNot
         EXPECT_LT(sinceCancel.elapsed(), 2000) << "Cancel waited for the server";
         EXPECT_TRUE(notice.contains(c.waitedFor)) << notice.toStdString();
         const QString status = w.lblStatus->text();
-        EXPECT_TRUE(status.startsWith("Cancelled: the server stopped answering (nothing for ")) << status.toStdString();
-        EXPECT_TRUE(status.contains(c.waitedFor)) << status.toStdString();
+        EXPECT_TRUE(status.startsWith(QStringLiteral("Cancelled while ") + c.waitedFor + " (no reply for "))
+            << status.toStdString();
         EXPECT_EQ(frmStatus::lastShown(), logBefore) << "the upload log was shown";
         EXPECT_FALSE(QFile::exists(dir.file("server/TRUV/Attendance/2002/" + name)));
         QFile local(file);
