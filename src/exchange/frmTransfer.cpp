@@ -61,9 +61,13 @@ QString installationValue(const QString& key) { return sys::Settings::installati
 // one line each: the part's name, a blank, and its folder (folderOf).
 const QString kPartsKey = QStringLiteral("FTPUploadParts");
 
-QString folderOf(const QString& server, std::int32_t port, const QString& user, QString directory) {
+// The folder as the user and the server's name reach it. A part's name is a
+// random token of this installation's, so the port is left out: another
+// service on the host holds no file of that name that is not this
+// installation's.
+QString folderOf(const QString& server, const QString& user, QString directory) {
     while (directory.endsWith(QLatin1Char('/')) && directory.size() > 1) directory.chop(1);
-    return QStringLiteral("%1@%2:%3 %4").arg(user, server.trimmed()).arg(port).arg(directory);
+    return QStringLiteral("%1@%2 %3").arg(user, server.trimmed(), directory);
 }
 
 QStringList keptPartLines() { return sys::Settings::get(kPartsKey).split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
@@ -343,7 +347,7 @@ void frmTransfer::ExportFile(const QString& path) {
         showStatus(withPartsLeft(objFTP->LastError()));
     };
     QString destination;
-    const QString folder = folderOf(FtpServer, FtpPort, FtpUsername, FtpDirectory);
+    const QString folder = folderOf(FtpServer, FtpUsername, FtpDirectory);
     objFTP->EarlierParts = partsIn(folder);
     objFTP->PartsChanged = [folder](const QStringList& parts) { keepParts(folder, parts); };
     if (!objFTP->Connect()) {
@@ -361,6 +365,19 @@ void frmTransfer::ExportFile(const QString& path) {
     objFTP->Disconnect();
     objFTP.reset();
     TerminateTransfer();
+}
+
+bool frmTransfer::refuseCloseDuringUpload() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* upload = qobject_cast<frmTransfer*>(w);
+        if (!upload || !upload->uploading()) continue;
+        ui::showNotice(QStringLiteral("An upload is under way in the window \"%1\", and it goes on: the program cannot "
+                                      "close until the upload has ended. To stop the upload, click Cancel in its window.")
+                           .arg(upload->windowTitle()),
+                       ui::mb::Information, upload->progressWindow() ? upload->progressWindow() : upload);
+        return true;
+    }
+    return false;
 }
 
 void frmTransfer::objFTP_Status(const QString& text) {

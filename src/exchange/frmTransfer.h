@@ -69,6 +69,12 @@ public:
     // lblProgress, barProgress and its Cancel, cmdStop.
     QDialog* progressWindow() const { return m_progress.data(); }
 
+    // The main window's close refused while an upload is under way: a box
+    // that says so stands over the upload's progress and waits for nobody,
+    // so that the upload goes on while it is up. False (nothing shown) when
+    // no upload is under way.
+    static bool refuseCloseDuringUpload();
+
     // Heights of the window with the settings frame hidden and shown (1725 and
     // 3960 twips).
     static constexpr int kCollapsedHeight = 115;
