@@ -467,6 +467,14 @@ TEST_F(TransferWindowTest, TheNextUploadRemovesThePartsEarlierStoppedUploadsLeft
     }
     Settings::set("FTPUploadParts",
                   Settings::get("FTPUploadParts") + "\nvictim TRUVUpload@127.0.0.1 /TRUV/Attendance/2002");
+    // This installation's part in another folder, for an upload to that one.
+    const QString elsewhere = ".pdup-aaaaaaaaaaaaaaaa.part TRUVUpload@127.0.0.1 /TRUV";
+    Settings::set("FTPUploadParts", Settings::get("FTPUploadParts") + "\n" + elsewhere);
+    {
+        QFile f(dir.file("server/TRUV/.pdup-aaaaaaaaaaaaaaaa.part"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("ours, in another folder");
+    }
 
     // A server that lets nobody remove a file: the parts are named and kept.
     const QString refused = upload("V2_05_2002_2_p3", {.noDelete = true});
@@ -487,7 +495,8 @@ TEST_F(TransferWindowTest, TheNextUploadRemovesThePartsEarlierStoppedUploadsLeft
     EXPECT_EQ(partsIn(folder), QStringList{others});
     EXPECT_TRUE(QFile::exists(folder + "/victim"));
     EXPECT_TRUE(QFile::exists(folder + "/V2_05_2002_2_p4"));
-    EXPECT_EQ(Settings::get("FTPUploadParts"), QString());
+    EXPECT_EQ(Settings::get("FTPUploadParts"), elsewhere);
+    EXPECT_TRUE(QFile::exists(dir.file("server/TRUV/.pdup-aaaaaaaaaaaaaaaa.part")));
 }
 
 // The main window's close during an upload is refused with a box that says
@@ -513,6 +522,7 @@ TEST_F(TransferWindowTest, TheBoxRefusingTheProgramsCloseDuringAnUploadLetsTheUp
     // the server while the box is up.
     bool refused = false;
     QPointer<QMessageBox> notice;
+    bool sawBox = false;
     int commandsAtRefusal = 0;
     bool movedWhileUp = false;
     QElapsedTimer upFor;
@@ -527,10 +537,15 @@ TEST_F(TransferWindowTest, TheBoxRefusingTheProgramsCloseDuringAnUploadLetsTheUp
             refused = true;
             commandsAtRefusal = static_cast<int>(server.commands().size());
             upFor.start();
-            EXPECT_TRUE(frmTransfer::refuseCloseDuringUpload());
-            notice = progress->findChild<QMessageBox*>();
+            // From the event loop, as the main window's blocked close comes.
+            QTimer::singleShot(0, &w, [] { EXPECT_TRUE(frmTransfer::refuseCloseDuringUpload()); });
             return;
         }
+        // The box, found on screen.
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(top);
+                !notice && box && box->isVisible() && box->text().startsWith("An upload is under way"))
+                notice = box, sawBox = true;
         if (notice && notice->isVisible() && server.commands().size() > commandsAtRefusal) movedWhileUp = true;
         // A box that held the upload still: the person answers it in the end.
         if (notice && !movedWhileUp && upFor.elapsed() > 10000) notice->button(QMessageBox::Ok)->click();
@@ -540,6 +555,8 @@ TEST_F(TransferWindowTest, TheBoxRefusingTheProgramsCloseDuringAnUploadLetsTheUp
     person.stop();
 
     ASSERT_TRUE(refused) << w.lblStatus->text().toStdString();
+    ASSERT_TRUE(sawBox) << "no box was up";
+    EXPECT_TRUE(notice.isNull()) << "the box outlived the upload it spoke of";
     EXPECT_TRUE(movedWhileUp) << "the upload stood still while the box was up";
     EXPECT_EQ(w.lblStatus->text(), "Upload Complete");
     QFile remote(dir.file("server/TRUV/Attendance/2002/" + name));
