@@ -465,8 +465,11 @@ TEST_F(TransferWindowTest, TheNextUploadRemovesThePartsEarlierStoppedUploadsLeft
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("not ours");
     }
-    Settings::set("FTPUploadParts",
-                  Settings::get("FTPUploadParts") + "\nvictim TRUVUpload@127.0.0.1 /TRUV/Attendance/2002");
+    // And one that the server no longer has (a stop during the rename): it
+    // is forgotten without a word.
+    Settings::set("FTPUploadParts", Settings::get("FTPUploadParts") +
+                                        "\nvictim TRUVUpload@127.0.0.1 /TRUV/Attendance/2002"
+                                        "\n.pdup-bbbbbbbbbbbbbbbb.part TRUVUpload@127.0.0.1 /TRUV/Attendance/2002");
     // This installation's part in another folder, for an upload to that one.
     const QString elsewhere = ".pdup-aaaaaaaaaaaaaaaa.part TRUVUpload@127.0.0.1 /TRUV";
     Settings::set("FTPUploadParts", Settings::get("FTPUploadParts") + "\n" + elsewhere);
@@ -482,6 +485,8 @@ TEST_F(TransferWindowTest, TheNextUploadRemovesThePartsEarlierStoppedUploadsLeft
     for (const QString& part : ours)
         EXPECT_TRUE(refused.contains("An earlier upload's part " + part + " could not be removed from the server: 550 "))
             << refused.toStdString();
+    EXPECT_FALSE(refused.contains(".pdup-bbbbbbbbbbbbbbbb.part")) << refused.toStdString();
+    EXPECT_FALSE(Settings::get("FTPUploadParts").contains(".pdup-bbbbbbbbbbbbbbbb.part"));
     EXPECT_TRUE(refused.contains("\"victim\" is kept among the earlier uploads' parts but is no name an upload gives: it "
                                  "was left alone."))
         << refused.toStdString();

@@ -240,7 +240,9 @@ bool isNegativeReply(const QString& reply) {
 constexpr int kUnreadReplyWaitMs = 3000;
 
 // The caller's turn from inside a step of the transfer library, which calls
-// this as it moves data; a no aborts the request.
+// this as it moves data, and about once a second while it waits for a reply
+// in a step of its own (the transfer's confirmation, the commands after it);
+// a no aborts the request.
 int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     auto* s = static_cast<clsFTP::Session*>(user);
     if (s->stopped) return 1;
@@ -619,6 +621,7 @@ bool clsFTP::SetDirectory(const QString& directory) {
 }
 
 bool clsFTP::SendFile(const QString& source, QString& destination) {
+    m_partsLeft.clear();
     if (destination.isEmpty()) {
         const qsizetype cut = std::max(source.lastIndexOf(QLatin1Char('/')), source.lastIndexOf(QLatin1Char('\\')));
         destination = source.mid(cut + 1);
@@ -741,15 +744,16 @@ void clsFTP::setParts(const QStringList& parts) {
     if (PartsChanged) PartsChanged(EarlierParts);
 }
 
-bool clsFTP::onServer(const QString& name) {
-    if (!perform(urlFor(m_directory + name))) return false;
+clsFTP::Presence clsFTP::onServer(const QString& name) {
+    int code = CURLE_OK;
+    if (!perform(urlFor(m_directory + name), Request{}, &code))
+        return code == CURLE_REMOTE_FILE_NOT_FOUND ? Presence::Absent : Presence::Unknown;
     curl_off_t size = -1;
     curl().easy_getinfo(m_session->handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size);
-    return size >= 0;
+    return size >= 0 ? Presence::Present : Presence::Unknown;
 }
 
 bool clsFTP::removeEarlierParts() {
-    m_partsLeft.clear();
     QStringList kept;
     QStringList lines;
     for (const QString& earlier : EarlierParts) {
@@ -763,12 +767,11 @@ bool clsFTP::removeEarlierParts() {
         if (removePart(earlier)) continue;
         if (m_stopped) return false;
         const QString refusal = m_session ? m_session->lastReply : QString();
-        // A part the server no longer has is gone all the same (a stop
-        // during the rename left none).
-        if (!onServer(earlier)) {
-            if (m_stopped) return false;
-            continue;
-        }
+        // A part the server says it does not have is gone all the same (a
+        // stop during the rename left none); one it may still have stays.
+        const Presence presence = onServer(earlier);
+        if (m_stopped) return false;
+        if (presence == Presence::Absent) continue;
         kept << earlier;
         lines << scrub(QStringLiteral("An earlier upload's part %1 could not be removed from the server%2")
                            .arg(earlier, refusal.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + refusal));

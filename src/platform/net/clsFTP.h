@@ -83,11 +83,13 @@ public:
     // file); empty for the system's store.
     QString CaFile;
 
-    // Called again and again while a request runs, at least every kTurnMs
-    // (a few more while a step of the transfer library runs). Runs the
-    // caller's events; false stops the request (and stays no until the
-    // request has ended). Unset: the request goes on to its end or its time
-    // limit.
+    // Called again and again while a request runs: at least every kTurnMs
+    // while the client itself waits for the server, about once a second
+    // while the transfer library waits in a step of its own (for the
+    // transfer's confirmation, and for the replies to the commands sent
+    // after it). Runs the caller's events; false stops the request (and stays
+    // no until the request has ended). Unset: the request goes on to its end
+    // or its time limit.
     std::function<bool()> KeepGoing;
 
     // True when the last request ended because KeepGoing said no.
@@ -178,8 +180,10 @@ private:
     // false when the caller stopped it.
     bool removeEarlierParts();
     void setParts(const QStringList& parts);
-    // Whether the file is in the current directory (the server says its size).
-    bool onServer(const QString& name);
+    // Whether the file is in the current directory: the server says its
+    // size, or that it has no such file; Unknown when it says neither.
+    enum class Presence { Present, Absent, Unknown };
+    Presence onServer(const QString& name);
     QString urlFor(const QString& remotePath) const;
     QString quiet() const;   // "no reply for N seconds"; empty before kQuietSeconds
     void fail(int code, const QString& detail);
