@@ -57,6 +57,43 @@ QString basePath() {
 // A value the installation put in the program folder's Data/Installation.ini.
 QString installationValue(const QString& key) { return sys::Settings::installationValue(basePath(), key); }
 
+// The parts that this installation's uploads may have left on the servers,
+// one line each: the part's name, a blank, and its folder (folderOf).
+const QString kPartsKey = QStringLiteral("FTPUploadParts");
+
+// The folder as the user and the server's name reach it. A part's name is a
+// random token of this installation's, so the port is left out: another
+// service on the host holds no file of that name that is not this
+// installation's.
+QString folderOf(const QString& server, const QString& user, QString directory) {
+    while (directory.endsWith(QLatin1Char('/')) && directory.size() > 1) directory.chop(1);
+    return QStringLiteral("%1@%2 %3").arg(user, server.trimmed(), directory);
+}
+
+QStringList keptPartLines() { return sys::Settings::get(kPartsKey).split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
+
+QStringList partsIn(const QString& folder) {
+    QStringList parts;
+    for (const QString& line : keptPartLines()) {
+        const qsizetype blank = line.indexOf(QLatin1Char(' '));
+        if (blank > 0 && line.mid(blank + 1) == folder) parts << line.left(blank);
+    }
+    return parts;
+}
+
+void keepParts(const QString& folder, const QStringList& parts) {
+    QStringList lines;
+    for (const QString& line : keptPartLines()) {
+        const qsizetype blank = line.indexOf(QLatin1Char(' '));
+        if (blank <= 0 || line.mid(blank + 1) != folder) lines << line;
+    }
+    for (const QString& part : parts) lines << part + QLatin1Char(' ') + folder;
+    if (lines.isEmpty())
+        sys::Settings::remove(kPartsKey);
+    else
+        sys::Settings::set(kPartsKey, lines.join(QLatin1Char('\n')));
+}
+
 }  // namespace
 
 QString uploadLogText(const QString& path, const QString& security) {
@@ -283,6 +320,8 @@ void frmTransfer::ExportFile(const QString& path) {
     bar->setObjectName(QStringLiteral("barProgress"));
     bar->setRange(0, 1000);
     bar->setValue(0);
+    // The bytes the connection took, which the server may not have yet.
+    bar->setFormat(QStringLiteral("%p% handed to the connection"));
     auto* stop = new QPushButton(QStringLiteral("Cancel"), &progress);
     stop->setObjectName(QStringLiteral("cmdStop"));
     column->addWidget(text);
@@ -297,12 +336,20 @@ void frmTransfer::ExportFile(const QString& path) {
     ui::NormalCursorGuard arrow;   // the Cancel is there to be clicked
     progress.show();
 
+    // What the upload left of the earlier uploads' parts, under its own end.
+    const auto withPartsLeft = [&](const QString& text) {
+        const QString left = objFTP->partsLeftText();
+        return left.isEmpty() ? text : text + QLatin1Char('\n') + left;
+    };
     const auto failed = [&] {
         QApplication::beep();
         progress.hide();
-        showStatus(objFTP->LastError());
+        showStatus(withPartsLeft(objFTP->LastError()));
     };
     QString destination;
+    const QString folder = folderOf(FtpServer, FtpUsername, FtpDirectory);
+    objFTP->EarlierParts = partsIn(folder);
+    objFTP->PartsChanged = [folder](const QStringList& parts) { keepParts(folder, parts); };
     if (!objFTP->Connect()) {
         failed();
     } else if (!objFTP->SetDirectory(FtpDirectory)) {
@@ -311,13 +358,26 @@ void frmTransfer::ExportFile(const QString& path) {
         failed();
     } else {
         progress.hide();
-        showStatus(QStringLiteral("Upload Complete"));
+        showStatus(withPartsLeft(QStringLiteral("Upload Complete")));
         ScreenMouseEnabled(true);
         TransferStatus(uploadLogText(txtExportMDB->text(), objFTP->securityUsed()));
     }
     objFTP->Disconnect();
     objFTP.reset();
     TerminateTransfer();
+}
+
+bool frmTransfer::refuseCloseDuringUpload() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* upload = qobject_cast<frmTransfer*>(w);
+        if (!upload || !upload->uploading()) continue;
+        ui::showNotice(QStringLiteral("An upload is under way in the window \"%1\", and it goes on: the program cannot "
+                                      "close until the upload has ended. To stop the upload, click Cancel in its window.")
+                           .arg(upload->windowTitle()),
+                       ui::mb::Information, upload->progressWindow() ? upload->progressWindow() : upload);
+        return true;
+    }
+    return false;
 }
 
 void frmTransfer::objFTP_Status(const QString& text) {
@@ -327,8 +387,8 @@ void frmTransfer::objFTP_Status(const QString& text) {
 
 bool frmTransfer::uploadTurn() {
     if (m_progressText && objFTP) {
-        const QString stall = objFTP->stallText();
-        const QString shown = !stall.isEmpty() ? stall : !lblStatus->text().isEmpty() ? lblStatus->text()
+        const QString wait = objFTP->waitText();
+        const QString shown = !wait.isEmpty() ? wait : !lblStatus->text().isEmpty() ? lblStatus->text()
                                                                                        : m_progressText->text();
         if (m_progressText->text() != shown) m_progressText->setText(shown);
     }

@@ -8,7 +8,11 @@
 // as an ending does with every window that waits for a person) stops the
 // upload at once, names what the server was waiting for, and records
 // nothing: no "Upload Complete", no upload log, no file under its name on the
-// server; the local file is not touched.
+// server (unless the server was carrying out the rename, which the status
+// then says); the local file is not touched. The temporary a stopped upload
+// leaves on the server is kept in the settings (FTPUploadParts, with its
+// folder), and the next upload to that folder removes it, or names it when
+// the server refuses.
 
 #include <QDialog>
 #include <QPointer>
@@ -65,6 +69,12 @@ public:
     // lblProgress, barProgress and its Cancel, cmdStop.
     QDialog* progressWindow() const { return m_progress.data(); }
 
+    // The main window's close refused while an upload is under way: a box
+    // that says so stands over the upload's progress and waits for nobody,
+    // so that the upload goes on while it is up. False (nothing shown) when
+    // no upload is under way.
+    static bool refuseCloseDuringUpload();
+
     // Heights of the window with the settings frame hidden and shown (1725 and
     // 3960 twips).
     static constexpr int kCollapsedHeight = 115;
@@ -92,8 +102,8 @@ private:
     void ExportFile(const QString& path);
     void objFTP_Status(const QString& text);
     // One turn of the window's events during the upload: the progress window
-    // shows how far it is or that the server stopped answering. False once
-    // the upload is cancelled.
+    // shows how far it is, or what it waits for and how long no reply came.
+    // False once the upload is cancelled.
     bool uploadTurn();
     void entryCheck();
     void putValuesInBoxes();

@@ -3,6 +3,7 @@
 #include "edit_check/clsECheck.h"
 #include "entry_screen_services/AddRecordGlobals.h"
 #include "entry_screen_services/FormOpenClose.h"
+#include "exchange/frmTransfer.h"
 #include "foundation/AppInstance.h"
 #include "foundation/BlockedClose.h"
 #include "foundation/ErrHandler.h"
@@ -206,6 +207,8 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     whenCloseIsBlocked(*this, [] {
         QWidget* open = QApplication::activeModalWidget();
         if (!open) return;
+        // An upload's box waits for nobody: the upload goes on while it is up.
+        if (frmTransfer::refuseCloseDuringUpload()) return;
         ui::msgBox(QStringLiteral("The program cannot close while the window \"%1\" is open over it. Close that "
                                   "window first, then close the program.")
                        .arg(open->window()->windowTitle()),

@@ -8,12 +8,16 @@
 #include "platform/ui/FileDialog.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QStyle>
@@ -58,6 +62,17 @@ protected:
         Settings::set("FTPServer", "127.0.0.1");
         Settings::set("FTPPort", QString::number(server.port()));
         sys::writeProtectedSetting("FTPPassword", password);
+    }
+    // The window (made after useServer) shown, the file of that name and size
+    // chosen, and the question about sending without TLS to be answered Yes;
+    // the file's path.
+    QString readyToUpload(frmTransfer& w, const QString& name, int size) {
+        w.show();
+        const QString file = exportFile(name, size);
+        choose(file);
+        ui::MsgBoxScript::clear();
+        ui::MsgBoxScript::push(ui::Answer::Yes);   // sending without TLS
+        return file;
     }
     QString m_savedStore;
 };
@@ -249,8 +264,8 @@ TEST_F(TransferWindowTest, AServerWithAFullDiskKeepsNoPartAndTheStatusSaysWhy) {
 }
 
 // A server that goes silent during the upload: the window's events go on
-// and its progress window says that the server stopped answering; Cancel
-// there ends the upload at once with that named, and records nothing: no
+// and its progress window says how long no reply came and what it waits
+// for; Cancel there ends the upload at once with that named, and records nothing: no
 // "Upload Complete", no upload log, no file under its name on the server,
 // the local file as it was.
 TEST_F(TransferWindowTest, CancelStopsAnUploadToASilentServerAtOnceAndRecordsNothing) {
@@ -262,7 +277,8 @@ TEST_F(TransferWindowTest, CancelStopsAnUploadToASilentServerAtOnceAndRecordsNot
         {"connect", "waiting for the server's greeting"},
         {"greeting", "waiting for the reply to AUTH TLS"},
         {"login", "waiting for the reply to PWD"},
-        {"data", "waiting for the server to confirm the data (all 2345 bytes sent)"},
+        {"data", "waiting for the server to confirm the data (all 2345 bytes handed to the connection; the server may "
+                 "still be receiving them)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stall);
@@ -270,16 +286,12 @@ TEST_F(TransferWindowTest, CancelStopsAnUploadToASilentServerAtOnceAndRecordsNot
         ASSERT_GT(server.port(), 0);
         useServer(server, "Pw-123");
         frmTransfer w;
-        w.show();
         const QString name = QStringLiteral("V2_05_2002_2_") + c.stall;
-        const QString file = exportFile(name, 2345);
-        choose(file);
-        ui::MsgBoxScript::clear();
-        ui::MsgBoxScript::push(ui::Answer::Yes);   // sending without TLS
+        const QString file = readyToUpload(w, name, 2345);
         const frmStatus* logBefore = frmStatus::lastShown();
 
         // The person at the window: reads the progress window, and once it
-        // says the server stopped answering, clicks its Cancel.
+        // says that no reply came for a while, clicks its Cancel.
         QString notice;
         QElapsedTimer sinceCancel;
         QTimer person;
@@ -289,7 +301,7 @@ TEST_F(TransferWindowTest, CancelStopsAnUploadToASilentServerAtOnceAndRecordsNot
             if (!progress || sinceCancel.isValid()) return;
             EXPECT_TRUE(progress->isVisible());
             const QString text = progress->findChild<QLabel*>("lblProgress")->text();
-            if (!server.stalled() || !text.startsWith("The server stopped answering")) return;
+            if (!server.stalled() || !text.startsWith("No reply for ")) return;
             notice = text;
             sinceCancel.start();
             progress->findChild<QPushButton*>("cmdStop")->click();
@@ -302,8 +314,8 @@ TEST_F(TransferWindowTest, CancelStopsAnUploadToASilentServerAtOnceAndRecordsNot
         EXPECT_LT(sinceCancel.elapsed(), 2000) << "Cancel waited for the server";
         EXPECT_TRUE(notice.contains(c.waitedFor)) << notice.toStdString();
         const QString status = w.lblStatus->text();
-        EXPECT_TRUE(status.startsWith("Cancelled: the server stopped answering (nothing for ")) << status.toStdString();
-        EXPECT_TRUE(status.contains(c.waitedFor)) << status.toStdString();
+        EXPECT_TRUE(status.startsWith(QStringLiteral("Cancelled while ") + c.waitedFor + " (no reply for "))
+            << status.toStdString();
         EXPECT_EQ(frmStatus::lastShown(), logBefore) << "the upload log was shown";
         EXPECT_FALSE(QFile::exists(dir.file("server/TRUV/Attendance/2002/" + name)));
         QFile local(file);
@@ -314,6 +326,256 @@ TEST_F(TransferWindowTest, CancelStopsAnUploadToASilentServerAtOnceAndRecordsNot
         EXPECT_TRUE(w.cmdSelectFile->isEnabled());
         EXPECT_TRUE(w.cmdCancel->isEnabled());
     }
+}
+
+// A slow server (each reply 1.5 s late, the data read at 20,000 bytes a
+// second) receives an upload of 200,000 bytes whole: "Upload Complete", and
+// the progress window never calls it stopped. While the bytes handed over
+// wait for the server, it says that they may still be on their way, and the
+// bar says what it counts.
+TEST_F(TransferWindowTest, ASlowServerCompletesAndIsNeverSaidToHaveStopped) {
+    PD_REQUIRE_FTP_SERVER();
+    test::LoopbackFtpServer server(dir.file("server"), "TRUVUpload", "Pw-123", {.replyDelay = 1.5, .readRate = 20000});
+    ASSERT_GT(server.port(), 0);
+    useServer(server, "Pw-123");
+    frmTransfer w;
+    const QString name = QStringLiteral("V2_05_2002_2_slow");
+    readyToUpload(w, name, 200000);
+
+    // What the person at the window reads, each text once as it comes.
+    QStringList read;
+    QString fullBar;
+    QTimer person;
+    person.setInterval(20);
+    QObject::connect(&person, &QTimer::timeout, [&] {
+        QDialog* progress = w.progressWindow();
+        if (!progress) return;
+        const QString text = progress->findChild<QLabel*>("lblProgress")->text();
+        if (read.isEmpty() || read.last() != text) read << text;
+        const auto* bar = progress->findChild<QProgressBar*>("barProgress");
+        if (bar->value() == bar->maximum()) fullBar = bar->text();
+    });
+    person.start();
+    w.cmdSelectFile_Click();
+    person.stop();
+
+    EXPECT_EQ(w.lblStatus->text(), "Upload Complete");
+    QFile remote(dir.file("server/TRUV/Attendance/2002/" + name));
+    ASSERT_TRUE(remote.open(QIODevice::ReadOnly));
+    EXPECT_EQ(remote.readAll(), QByteArray(200000, 'x'));
+    for (const QString& text : read) EXPECT_FALSE(text.contains("stopped")) << text.toStdString();
+    EXPECT_FALSE(read.filter("while waiting for the server to confirm the data (all 200000 bytes handed to the "
+                             "connection; the server may still be receiving them).")
+                     .isEmpty())
+        << read.join('\n').toStdString();
+    EXPECT_EQ(fullBar, "100% handed to the connection");
+}
+
+// A Cancel while the server carries out the rename (RNTO sent, no reply
+// yet): the status says that the server may have given the file its name,
+// as this one did, and nothing is recorded.
+TEST_F(TransferWindowTest, ACancelDuringTheRenameSaysTheFileMayHaveItsName) {
+    PD_REQUIRE_FTP_SERVER();
+    test::LoopbackFtpServer server(dir.file("server"), "TRUVUpload", "Pw-123", {.stall = "rename"});
+    ASSERT_GT(server.port(), 0);
+    useServer(server, "Pw-123");
+    frmTransfer w;
+    const QString name = QStringLiteral("V2_05_2002_2_rename");
+    readyToUpload(w, name, 2345);
+    const frmStatus* logBefore = frmStatus::lastShown();
+    QTimer person;
+    person.setInterval(20);
+    QObject::connect(&person, &QTimer::timeout, [&] {
+        QDialog* progress = w.progressWindow();
+        if (progress && server.stalled() && progress->findChild<QLabel*>("lblProgress")->text().contains("RNTO"))
+            progress->findChild<QPushButton*>("cmdStop")->click();
+    });
+    person.start();
+    w.cmdSelectFile_Click();
+    person.stop();
+
+    const QString status = w.lblStatus->text();
+    EXPECT_TRUE(status.startsWith("Cancelled while waiting for the reply to RNTO " + name)) << status.toStdString();
+    EXPECT_TRUE(status.contains("The server may have given the file its name (" + name + ") all the same"))
+        << status.toStdString();
+    EXPECT_TRUE(QFile::exists(dir.file("server/TRUV/Attendance/2002/" + name)));
+    EXPECT_EQ(frmStatus::lastShown(), logBefore) << "the upload log was shown";
+    EXPECT_FALSE(w.uploading());
+}
+
+namespace {
+
+// The hidden parts of uploads in a folder of the test server.
+QStringList partsIn(const QString& folder) {
+    return QDir(folder).entryList({".pdup-*.part"}, QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+}  // namespace
+
+// Every stopped upload leaves its part on the server; the next upload to that
+// folder removes the parts this installation left there and no other (another
+// installation's part, a file whose name the settings hold but no upload
+// gives), and names a part that the server does not let it remove.
+TEST_F(TransferWindowTest, TheNextUploadRemovesThePartsEarlierStoppedUploadsLeft) {
+    PD_REQUIRE_FTP_SERVER();
+    const QString folder = dir.file("server/TRUV/Attendance/2002");
+    // An upload stopped in the middle of its data: its part stays.
+    const auto stoppedUpload = [&](const QString& name) {
+        test::LoopbackFtpServer server(dir.file("server"), "TRUVUpload", "Pw-123", {.stall = "data", .stallAfter = 1000});
+        ASSERT_GT(server.port(), 0);
+        useServer(server, "Pw-123");
+        frmTransfer w;
+        readyToUpload(w, name, 2345);
+        QTimer person;
+        person.setInterval(20);
+        QObject::connect(&person, &QTimer::timeout, [&] {
+            if (QDialog* progress = w.progressWindow(); progress && server.stalled())
+                progress->findChild<QPushButton*>("cmdStop")->click();
+        });
+        person.start();
+        w.cmdSelectFile_Click();
+        person.stop();
+        ASSERT_TRUE(w.lblStatus->text().startsWith("Cancelled while ")) << w.lblStatus->text().toStdString();
+    };
+    // An upload to the folder that goes through; what its status says.
+    const auto upload = [&](const QString& name, const test::LoopbackFtpServer::Options& options) {
+        test::LoopbackFtpServer server(dir.file("server"), "TRUVUpload", "Pw-123", options);
+        EXPECT_GT(server.port(), 0);
+        useServer(server, "Pw-123");
+        frmTransfer w;
+        readyToUpload(w, name, 2345);
+        w.cmdSelectFile_Click();
+        return w.lblStatus->text();
+    };
+
+    // Each stopped upload leaves its own; the second removed the first's
+    // before it went out.
+    ASSERT_NO_FATAL_FAILURE(stoppedUpload("V2_05_2002_2_p1"));
+    const QStringList first = partsIn(folder);
+    ASSERT_EQ(first.size(), 1);
+    ASSERT_NO_FATAL_FAILURE(stoppedUpload("V2_05_2002_2_p2"));
+    const QStringList ours = partsIn(folder);
+    ASSERT_EQ(ours.size(), 1);
+    EXPECT_NE(ours, first);
+    // Another installation's upload under way, and a file of the folder that
+    // the settings name among this installation's parts.
+    const QString others = ".pdup-00112233445566ff.part";
+    for (const QString& kept : {others, QStringLiteral("victim")}) {
+        QFile f(folder + "/" + kept);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not ours");
+    }
+    // And one that the server no longer has (a stop during the rename): it
+    // is forgotten without a word.
+    Settings::set("FTPUploadParts", Settings::get("FTPUploadParts") +
+                                        "\nvictim TRUVUpload@127.0.0.1 /TRUV/Attendance/2002"
+                                        "\n.pdup-bbbbbbbbbbbbbbbb.part TRUVUpload@127.0.0.1 /TRUV/Attendance/2002");
+    // This installation's part in another folder, for an upload to that one.
+    const QString elsewhere = ".pdup-aaaaaaaaaaaaaaaa.part TRUVUpload@127.0.0.1 /TRUV";
+    Settings::set("FTPUploadParts", Settings::get("FTPUploadParts") + "\n" + elsewhere);
+    {
+        QFile f(dir.file("server/TRUV/.pdup-aaaaaaaaaaaaaaaa.part"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("ours, in another folder");
+    }
+
+    // A server that lets nobody remove a file: the parts are named and kept.
+    const QString refused = upload("V2_05_2002_2_p3", {.noDelete = true});
+    EXPECT_TRUE(refused.startsWith("Upload Complete\n")) << refused.toStdString();
+    for (const QString& part : ours)
+        EXPECT_TRUE(refused.contains("An earlier upload's part " + part + " could not be removed from the server: 550 "))
+            << refused.toStdString();
+    EXPECT_FALSE(refused.contains(".pdup-bbbbbbbbbbbbbbbb.part")) << refused.toStdString();
+    EXPECT_FALSE(Settings::get("FTPUploadParts").contains(".pdup-bbbbbbbbbbbbbbbb.part"));
+    EXPECT_TRUE(refused.contains("\"victim\" is kept among the earlier uploads' parts but is no name an upload gives: it "
+                                 "was left alone."))
+        << refused.toStdString();
+    QStringList all = QStringList{others} + ours;
+    all.sort();
+    EXPECT_EQ(partsIn(folder), all) << "no part was to go";
+
+    // The next upload to the folder removes this installation's parts and
+    // nothing else, and has no more to say.
+    EXPECT_EQ(upload("V2_05_2002_2_p4", {}), "Upload Complete");
+    EXPECT_EQ(partsIn(folder), QStringList{others});
+    EXPECT_TRUE(QFile::exists(folder + "/victim"));
+    EXPECT_TRUE(QFile::exists(folder + "/V2_05_2002_2_p4"));
+    EXPECT_EQ(Settings::get("FTPUploadParts"), elsewhere);
+    EXPECT_TRUE(QFile::exists(dir.file("server/TRUV/.pdup-aaaaaaaaaaaaaaaa.part")));
+}
+
+// The main window's close during an upload is refused with a box that says
+// that an upload is under way. The box waits for nobody: the upload goes on
+// to its end while the box is up over its progress.
+TEST_F(TransferWindowTest, TheBoxRefusingTheProgramsCloseDuringAnUploadLetsTheUploadGoOn) {
+    PD_REQUIRE_FTP_SERVER();
+    test::LoopbackFtpServer server(dir.file("server"), "TRUVUpload", "Pw-123", {.replyDelay = 0.3, .readRate = 50000});
+    ASSERT_GT(server.port(), 0);
+    useServer(server, "Pw-123");
+    frmTransfer w;
+    const QString name = QStringLiteral("V2_05_2002_2_close");
+    readyToUpload(w, name, 100000);
+    // Every box opens as a window and waits for its button.
+    struct OnScreen {
+        OnScreen() { ui::MsgBoxScript::setOnScreen(true); }
+        ~OnScreen() { ui::MsgBoxScript::setOnScreen(false); }
+    } onScreen;
+    EXPECT_FALSE(frmTransfer::refuseCloseDuringUpload()) << "no upload is under way yet";
+
+    // The person: lets the password go unencrypted, closes the main window
+    // once the upload has logged on (as its blocked close does), and watches
+    // the server while the box is up.
+    bool refused = false;
+    QPointer<QMessageBox> notice;
+    bool sawBox = false;
+    int commandsAtRefusal = 0;
+    bool movedWhileUp = false;
+    QElapsedTimer upFor;
+    QTimer person;
+    person.setInterval(20);
+    QObject::connect(&person, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            box && box->text().startsWith("The server does not offer an encrypted connection"))
+            return ui::buttonFor(*box, ui::Answer::Yes)->click();
+        QDialog* progress = w.progressWindow();
+        if (!refused && progress && server.commands().contains("PWD")) {
+            refused = true;
+            commandsAtRefusal = static_cast<int>(server.commands().size());
+            upFor.start();
+            // From the event loop, as the main window's blocked close comes.
+            QTimer::singleShot(0, &w, [] { EXPECT_TRUE(frmTransfer::refuseCloseDuringUpload()); });
+            return;
+        }
+        // The box, found on screen.
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(top);
+                !notice && box && box->isVisible() && box->text().startsWith("An upload is under way"))
+                notice = box, sawBox = true;
+        if (notice && notice->isVisible() && server.commands().size() > commandsAtRefusal) movedWhileUp = true;
+        // A box that held the upload still: the person answers it in the end.
+        if (notice && !movedWhileUp && upFor.elapsed() > 10000) notice->button(QMessageBox::Ok)->click();
+    });
+    person.start();
+    w.cmdSelectFile_Click();
+    person.stop();
+
+    ASSERT_TRUE(refused) << w.lblStatus->text().toStdString();
+    ASSERT_TRUE(sawBox) << "no box was up";
+    EXPECT_TRUE(notice.isNull()) << "the box outlived the upload it spoke of";
+    EXPECT_TRUE(movedWhileUp) << "the upload stood still while the box was up";
+    EXPECT_EQ(w.lblStatus->text(), "Upload Complete");
+    QFile remote(dir.file("server/TRUV/Attendance/2002/" + name));
+    ASSERT_TRUE(remote.open(QIODevice::ReadOnly));
+    EXPECT_EQ(remote.size(), 100000);
+    const auto& shown = ui::MsgBoxScript::shown();
+    const auto box = std::find_if(shown.begin(), shown.end(), [](const ui::ShownBox& b) {
+        return b.text.startsWith("An upload is under way");
+    });
+    ASSERT_NE(box, shown.end());
+    EXPECT_EQ(box->text, "An upload is under way in the window \"Submit Datafile\", and it goes on: the program cannot "
+                         "close until the upload has ended. To stop the upload, click Cancel in its window.");
+    EXPECT_EQ(box->style & 7, ui::mb::OKOnly);
+    EXPECT_FALSE(frmTransfer::refuseCloseDuringUpload()) << "the upload has ended";
 }
 
 TEST_F(TransferWindowTest, MissingOrCancelledFileSendsNothing) {

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLibrary>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <QStringList>
 #include <QUrl>
@@ -149,6 +150,7 @@ struct clsFTP::Session {
     bool commandPending = false;   // a command went out and no reply came yet
     bool heard = false;            // a reply came in this request
     bool said = false;             // a command went out in this request
+    bool stepped = false;          // the transfer library took a step of this request
     QElapsedTimer lastTurn;        // the caller's last turn
     QElapsedTimer lastMove;        // the server or the transfer last moved
     QElapsedTimer leaving;         // since the session began to end (Disconnect): nothing more is read
@@ -225,6 +227,11 @@ size_t onRead(char* buffer, size_t size, size_t count, void* user) {
     return static_cast<size_t>(got);
 }
 
+// What the server says of a file asked for without a transfer (its size)
+// comes as header lines: read from the debug lines and the handle, never
+// written anywhere.
+size_t onDiscard(char*, size_t size, size_t count, void*) { return size * count; }
+
 bool isNegativeReply(const QString& reply) {
     return reply.size() >= 3 && (reply.at(0) == QLatin1Char('4') || reply.at(0) == QLatin1Char('5'));
 }
@@ -232,9 +239,10 @@ bool isNegativeReply(const QString& reply) {
 // How long a closing control connection is read for a reply still on its way.
 constexpr int kUnreadReplyWaitMs = 3000;
 
-// The caller's turn from inside the transfer library, which calls this often
-// while it transfers and about once a second while it waits for a reply in
-// one of its own blocking steps; a no aborts the request.
+// The caller's turn from inside a step of the transfer library, which calls
+// this as it moves data, and about once a second while it waits for a reply
+// in a step of its own (the transfer's confirmation, the commands after it);
+// a no aborts the request.
 int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     auto* s = static_cast<clsFTP::Session*>(user);
     if (s->stopped) return 1;
@@ -295,6 +303,7 @@ CURLcode runRequest(clsFTP::Session& s, curl_socket_t* lastSocket) {
     for (;;) {
         int running = 0;
         const CURLMcode step = curl().multi_perform(s.multi, &running);
+        s.stepped = true;
         bool done = false;
         int left = 0;
         while (CURLMsg* message = curl().multi_info_read(s.multi, &left))
@@ -325,11 +334,14 @@ QString clsFTP::activity() const {
     const Session& s = *m_session;
     if (s.upload && s.sent > 0) {
         if (s.sent < s.length)
-            return QStringLiteral("sending the data (%1 of %2 bytes sent)").arg(s.sent).arg(s.length);
-        return QStringLiteral("waiting for the server to confirm the data (all %1 bytes sent)").arg(s.length);
+            return QStringLiteral("sending the data (%1 of %2 bytes handed to the connection)").arg(s.sent).arg(s.length);
+        return QStringLiteral("waiting for the server to confirm the data (all %1 bytes handed to the connection; the "
+                              "server may still be receiving them)")
+            .arg(s.length);
     }
     if (s.commandPending) return QStringLiteral("waiting for the reply to ") + scrub(s.lastCommand);
-    if (!s.heard && !s.said) {
+    // Before its first step a request may be on a connection already open.
+    if (s.stepped && !s.heard && !s.said) {
         curl_off_t connected = 0;
         curl().easy_getinfo(s.handle, CURLINFO_CONNECT_TIME_T, &connected);
         return connected > 0 ? QStringLiteral("waiting for the server's greeting")
@@ -345,15 +357,19 @@ int clsFTP::silentSeconds() const {
     return static_cast<int>(m_session->lastMove.elapsed() / 1000);
 }
 
-QString clsFTP::silence() const {
+QString clsFTP::quiet() const {
     const int silent = silentSeconds();
-    if (silent < kStallSeconds) return QString();
-    return QStringLiteral("the server stopped answering (nothing for %1 seconds) while %2").arg(silent).arg(activity());
+    if (silent < kQuietSeconds) return QString();
+    // While data goes out, what is known is that the connection took no
+    // more of it; else that no reply came.
+    const bool sending = m_session->upload && m_session->sent > 0 && m_session->sent < m_session->length;
+    return (sending ? QStringLiteral("no data taken for %1 seconds") : QStringLiteral("no reply for %1 seconds")).arg(silent);
 }
 
-QString clsFTP::stallText() const {
-    const QString text = silence();
-    return text.isEmpty() ? text : text.at(0).toUpper() + text.mid(1) + QLatin1Char('.');
+QString clsFTP::waitText() const {
+    const QString wait = quiet();
+    if (wait.isEmpty()) return wait;
+    return wait.at(0).toUpper() + wait.mid(1) + QStringLiteral(" while ") + activity() + QLatin1Char('.');
 }
 
 clsFTP::~clsFTP() {
@@ -457,11 +473,11 @@ bool clsFTP::perform(const QString& url, const Request& request, int* code) {
     // back. An encrypted one is made in passive mode: on a connection the
     // server makes, the transfer library would send the data without TLS.
     curl().easy_setopt(h, CURLOPT_FTPPORT, m_plainAllowed ? "-" : nullptr);
-    curl().easy_setopt(h, CURLOPT_CONNECTTIMEOUT, kConnectTimeout);
-    curl().easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, kResponseTimeout);
-    curl().easy_setopt(h, CURLOPT_ACCEPTTIMEOUT_MS, kResponseTimeout * 1000L);
+    curl().easy_setopt(h, CURLOPT_CONNECTTIMEOUT, Limits.connect);
+    curl().easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, Limits.response);
+    curl().easy_setopt(h, CURLOPT_ACCEPTTIMEOUT_MS, Limits.response * 1000L);
     curl().easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl().easy_setopt(h, CURLOPT_LOW_SPEED_TIME, kStallTimeout);
+    curl().easy_setopt(h, CURLOPT_LOW_SPEED_TIME, Limits.transfer);
     curl().easy_setopt(h, CURLOPT_VERBOSE, 1L);
     curl().easy_setopt(h, CURLOPT_DEBUGFUNCTION, onDebug);
     curl().easy_setopt(h, CURLOPT_DEBUGDATA, &s);
@@ -470,6 +486,8 @@ bool clsFTP::perform(const QString& url, const Request& request, int* code) {
     curl().easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
     curl().easy_setopt(h, CURLOPT_XFERINFOFUNCTION, onProgress);
     curl().easy_setopt(h, CURLOPT_XFERINFODATA, &s);
+    curl().easy_setopt(h, CURLOPT_WRITEFUNCTION, onDiscard);
+    curl().easy_setopt(h, CURLOPT_HEADERFUNCTION, onDiscard);
     curl().easy_setopt(h, CURLOPT_UPLOAD, upload ? 1L : 0L);
     curl().easy_setopt(h, CURLOPT_NOBODY, upload ? 0L : 1L);
     if (upload) {
@@ -493,16 +511,23 @@ bool clsFTP::perform(const QString& url, const Request& request, int* code) {
     s.running = true;
     s.upload = upload;
     s.stopped = false;
-    s.commandPending = s.heard = s.said = false;
+    s.commandPending = s.heard = s.said = s.stepped = false;
     s.lastMove.start();
     s.lastTurn.invalidate();
     curl_socket_t control = CURL_SOCKET_BAD;
     const CURLcode rc = runRequest(s, &control);
-    // What the request waited for when it was stopped, named before the
-    // request is let go.
-    const QString stoppedText = !s.stopped            ? QString()
-                                : !silence().isEmpty() ? QStringLiteral("Cancelled: ") + silence() + QLatin1Char('.')
-                                                       : QStringLiteral("Cancelled while ") + activity() + QLatin1Char('.');
+    // What the request waited for when it was stopped, or when it reached
+    // one of the transfer library's time limits, named before the request is
+    // let go.
+    const QString stoppedText =
+        !s.stopped ? QString()
+                   : QStringLiteral("Cancelled while ") + activity() +
+                         (quiet().isEmpty() ? QString() : QStringLiteral(" (") + quiet() + QLatin1Char(')')) + QLatin1Char('.');
+    const bool limitReached = rc == CURLE_OPERATION_TIMEDOUT || rc == CURLE_FTP_ACCEPT_TIMEOUT;
+    const QString limitText = !limitReached ? QString()
+                                            : QStringLiteral("The server stopped answering (nothing for %1 seconds) while %2.")
+                                                  .arg(silentSeconds())
+                                                  .arg(activity());
     s.running = false;
     curl().easy_setopt(h, CURLOPT_POSTQUOTE, nullptr);
     // The option strings are copied by the library; the password is not kept
@@ -517,6 +542,10 @@ bool clsFTP::perform(const QString& url, const Request& request, int* code) {
     if (s.stopped) {
         m_stopped = true;
         m_lastError = stoppedText;
+        return false;
+    }
+    if (limitReached) {
+        m_lastError = scrub(limitText);
         return false;
     }
     if (rc != CURLE_OK) {
@@ -592,6 +621,7 @@ bool clsFTP::SetDirectory(const QString& directory) {
 }
 
 bool clsFTP::SendFile(const QString& source, QString& destination) {
+    m_partsLeft.clear();
     if (destination.isEmpty()) {
         const qsizetype cut = std::max(source.lastIndexOf(QLatin1Char('/')), source.lastIndexOf(QLatin1Char('\\')));
         destination = source.mid(cut + 1);
@@ -623,15 +653,24 @@ bool clsFTP::SendFile(const QString& source, QString& destination) {
         m_lastError = QStringLiteral("Not connected.");
         return false;
     }
+    // The parts earlier uploads left here go first; this upload's own is
+    // kept from before it goes out until it is gone.
+    if (!removeEarlierParts()) return false;
+    const QString part = partName();
+    setParts(EarlierParts + QStringList{part});
     m_session->file = &file;
     m_session->length = length;
     m_session->sent = 0;
     m_session->readFailed = false;
-    const QString part = partName();
     int code = CURLE_OK;
     const bool ok = perform(urlFor(m_directory + part), {.upload = true}, &code);
     Session& s = *m_session;
     s.file = nullptr;
+    const auto partGone = [&] {
+        QStringList parts = EarlierParts;
+        parts.removeAll(part);
+        setParts(parts);
+    };
     // What failed, in the server's words where it answered.
     const auto uploadFailed = [&](const QString& what) {
         // Stopped: LastError says so, and nothing more is asked of a server
@@ -640,7 +679,7 @@ bool clsFTP::SendFile(const QString& source, QString& destination) {
         const QString reply = isNegativeReply(s.lastReply) ? s.lastReply : s.unreadReply;
         m_lastError = scrub(destination + QLatin1Char(' ') + what +
                             (reply.isEmpty() ? QString() : QStringLiteral(" The server answered: ") + reply));
-        removePart(part);
+        if (removePart(part)) partGone();
         return false;
     };
     if (!ok) {
@@ -649,12 +688,14 @@ bool clsFTP::SendFile(const QString& source, QString& destination) {
         if (m_stopped) return false;
         if (s.readFailed) {
             m_lastError = scrub(file.errorString());
-            removePart(part);
+            if (removePart(part)) partGone();
             return false;
         }
+        const bool limit = code == CURLE_OPERATION_TIMEDOUT || code == CURLE_FTP_ACCEPT_TIMEOUT;
         return uploadFailed(QStringLiteral("was not sent whole: ") +
-                                      QString::fromUtf8(curl().easy_strerror(static_cast<CURLcode>(code))) +
-                                      QLatin1Char('.'));
+                            (limit ? m_lastError.at(0).toLower() + m_lastError.mid(1)
+                                   : QString::fromUtf8(curl().easy_strerror(static_cast<CURLcode>(code))) +
+                                         QLatin1Char('.')));
     }
     curl_off_t uploaded = 0;
     long reply = 0;
@@ -679,9 +720,64 @@ bool clsFTP::SendFile(const QString& source, QString& destination) {
                                 .arg(qint64(stored))
                                 .arg(length));
     // The whole file has arrived: it takes its own name.
-    if (!perform(urlFor(m_directory), {.after = {QStringLiteral("RNFR ") + part, QStringLiteral("RNTO ") + destination}}, &code))
+    if (!perform(urlFor(m_directory), {.after = {QStringLiteral("RNFR ") + part, QStringLiteral("RNTO ") + destination}}, &code)) {
+        // A stop while the server carries out the rename leaves it unknown
+        // whether the file took its name.
+        if (m_stopped && s.commandPending && s.lastCommand.startsWith(QStringLiteral("RNTO "), Qt::CaseInsensitive))
+            m_lastError += scrub(QStringLiteral(" The server may have given the file its name (%1) all the same: look "
+                                                "on the server before sending it again.")
+                                     .arg(destination));
         return uploadFailed(QStringLiteral("arrived whole but the server did not give it its name."));
+    }
+    partGone();
     status(QStringLiteral("Transfer Complete: %1 Bytes Total").arg(length));
+    return true;
+}
+
+bool clsFTP::isPartName(const QString& name) {
+    static const QRegularExpression form(QStringLiteral("^\\.pdup-[0-9a-f]{16}\\.part$"));
+    return form.match(name).hasMatch();
+}
+
+void clsFTP::setParts(const QStringList& parts) {
+    EarlierParts = parts;
+    if (PartsChanged) PartsChanged(EarlierParts);
+}
+
+clsFTP::Presence clsFTP::onServer(const QString& name) {
+    int code = CURLE_OK;
+    if (!perform(urlFor(m_directory + name), Request{}, &code))
+        return code == CURLE_REMOTE_FILE_NOT_FOUND ? Presence::Absent : Presence::Unknown;
+    curl_off_t size = -1;
+    curl().easy_getinfo(m_session->handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size);
+    return size >= 0 ? Presence::Present : Presence::Unknown;
+}
+
+bool clsFTP::removeEarlierParts() {
+    QStringList kept;
+    QStringList lines;
+    for (const QString& earlier : EarlierParts) {
+        if (!isPartName(earlier)) {
+            // Not a name this client gives: not this installation's to remove.
+            lines << scrub(QStringLiteral("\"%1\" is kept among the earlier uploads' parts but is no name an upload "
+                                          "gives: it was left alone.")
+                               .arg(earlier));
+            continue;
+        }
+        if (removePart(earlier)) continue;
+        if (m_stopped) return false;
+        const QString refusal = m_session ? m_session->lastReply : QString();
+        // A part the server says it does not have is gone all the same (a
+        // stop during the rename left none); one it may still have stays.
+        const Presence presence = onServer(earlier);
+        if (m_stopped) return false;
+        if (presence == Presence::Absent) continue;
+        kept << earlier;
+        lines << scrub(QStringLiteral("An earlier upload's part %1 could not be removed from the server%2")
+                           .arg(earlier, refusal.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + refusal));
+    }
+    m_partsLeft = lines.join(QLatin1Char('\n'));
+    if (kept != EarlierParts) setParts(kept);
     return true;
 }
 
@@ -691,12 +787,14 @@ QString clsFTP::partName() {
            QStringLiteral(".part");
 }
 
-void clsFTP::removePart(const QString& part) {
-    if (!m_session) return;
+bool clsFTP::removePart(const QString& part) {
+    if (!m_session) return false;
     // The error of the failed upload stays the one reported.
     const QString error = m_lastError;
-    perform(urlFor(m_directory), {.after = {QStringLiteral("DELE ") + part}});
-    m_lastError = error;
+    const bool removed = perform(urlFor(m_directory), {.after = {QStringLiteral("DELE ") + part}});
+    // A stop says so.
+    if (!m_stopped) m_lastError = error;
+    return removed;
 }
 
 }  // namespace pd::net

@@ -24,10 +24,15 @@
 // runs the caller's events (its window paints, its Cancel is clicked, an
 // ending is noticed) and says whether to go on. A no stops the request at
 // once: the connection is dropped without waiting for the server, nothing
-// more is sent, and LastError names what the client was waiting for and,
-// when the server had gone silent, that it stopped answering. A stopped
-// upload leaves its temporary on the server (a server that stopped
-// answering cannot be asked to remove it); the file never takes its name.
+// more is sent, and LastError names what the client was waiting for and for
+// how long no reply had come. Only the transfer library's own time limits
+// say that the server stopped answering: a server that takes its time is
+// not one that stopped. A stopped upload leaves its temporary on the server
+// (a server that stopped answering cannot be asked to remove it); the file
+// never takes its name, unless the stop came while the server carried out
+// the rename, which LastError then says. The parts this client may have left
+// in a directory are told to PartsChanged before each goes out, and removed
+// before the next upload to that directory (EarlierParts).
 
 #include <QString>
 #include <QStringList>
@@ -79,34 +84,38 @@ public:
     QString CaFile;
 
     // Called again and again while a request runs: at least every kTurnMs
-    // while the client waits for the server, about once a second while the
-    // transfer library itself waits for a reply (the end of a transfer, the
-    // commands sent after it). Runs the caller's events; false stops the
-    // request (and stays no until the request has ended). Unset: the request
-    // goes on to its end or its time limit.
+    // while the client itself waits for the server, about once a second
+    // while the transfer library waits in a step of its own (for the
+    // transfer's confirmation, and for the replies to the commands sent
+    // after it). Runs the caller's events; false stops the request (and stays
+    // no until the request has ended). Unset: the request goes on to its end
+    // or its time limit.
     std::function<bool()> KeepGoing;
 
     // True when the last request ended because KeepGoing said no.
     bool stopped() const { return m_stopped; }
 
     // What the request under way waits for or does ("waiting for the reply to
-    // PWD", "sending the data (2000 of 5000 bytes sent)"); empty when none runs.
+    // PWD", "sending the data (2000 of 5000 bytes handed to the
+    // connection)"); empty when none runs. Bytes handed to the connection are
+    // not bytes the server has taken: they may still be on their way.
     QString activity() const;
     // Bytes of the file handed to the connection in the upload under way or
     // the last one.
     qint64 sentBytes() const;
-    // Whole seconds since the server or the transfer last moved anything in
-    // the request under way; 0 when none runs.
+    // Whole seconds the request under way has waited: since the server's
+    // last reply, the last command, or the last bytes the connection took; 0
+    // when none runs.
     int silentSeconds() const;
-    // "The server stopped answering (nothing for N seconds) while
-    // <activity>." once the request under way has heard nothing for
-    // kStallSeconds; empty before, and when no request runs. A request
-    // stopped then fails with "Cancelled: the server stopped answering ...",
-    // one stopped before with "Cancelled while <activity>.".
-    QString stallText() const;
+    // "No reply for N seconds while <activity>." ("No data taken for N
+    // seconds while sending the data ...") once the request under way has
+    // waited kQuietSeconds; empty before, and when no request runs. A
+    // request stopped by KeepGoing fails with "Cancelled while <activity>",
+    // the wait in brackets once it lasted that long.
+    QString waitText() const;
 
     static constexpr int kTurnMs = 50;
-    static constexpr int kStallSeconds = 2;
+    static constexpr int kQuietSeconds = 2;
 
     // Progress texts ("Connected to ...", "Current Directory: ...",
     // "Bytes Transferred: ...", "Transfer Complete: ... Bytes Total").
@@ -115,11 +124,30 @@ public:
     // Block size of the transfer and of its progress texts.
     static constexpr int kBlockSize = 1000;
 
-    // Time limits in seconds: making the connection, waiting for a reply, and
-    // a transfer that moves nothing for this long.
-    static constexpr long kConnectTimeout = 30;
-    static constexpr long kResponseTimeout = 60;
-    static constexpr long kStallTimeout = 60;
+    // The transfer library's time limits in seconds: making the connection,
+    // waiting for a reply, and a transfer that moves nothing for this long.
+    // A request that reaches one fails with "The server stopped answering
+    // (nothing for N seconds) while <activity>.".
+    struct TimeLimits {
+        long connect = 30;
+        long response = 60;
+        long transfer = 60;
+    };
+    TimeLimits Limits;
+
+    // The parts of this installation's earlier uploads that may still be in
+    // the current directory, to be removed before the next upload there
+    // (names partName gives; any other is left alone and said). SendFile
+    // keeps it: a part gone (removed, or no longer there) leaves it, the
+    // upload's own part is in it from before it goes out until it is gone.
+    QStringList EarlierParts;
+    // Called with EarlierParts each time it changes, the new part before it
+    // goes out: the caller keeps them for the next upload to the directory.
+    std::function<void(const QStringList&)> PartsChanged;
+    // What the last SendFile could not remove of EarlierParts ("An earlier
+    // upload's part .pdup-....part could not be removed from the server: 550
+    // ..."), one line each; empty when nothing was left.
+    QString partsLeftText() const { return m_partsLeft; }
 
     // The text with every occurrence of the password replaced by "****".
     QString scrub(const QString& text) const;
@@ -133,6 +161,8 @@ public:
     // depend on the file's name, so a server takes it wherever it takes the
     // name.
     static QString partName();
+    // Whether the name is one partName gives.
+    static bool isPartName(const QString& name);
 
 private:
     // One request: the URL's directory is changed to, the file is uploaded
@@ -144,10 +174,18 @@ private:
     };
     bool perform(const QString& url, const Request& request, int* code = nullptr);
     bool perform(const QString& url);
-    // Removes a part of an upload left on the server; a failure is not reported.
-    void removePart(const QString& part);
+    // Removes a part of an upload left on the server; true when it is gone.
+    bool removePart(const QString& part);
+    // Removes EarlierParts from the current directory before an upload;
+    // false when the caller stopped it.
+    bool removeEarlierParts();
+    void setParts(const QStringList& parts);
+    // Whether the file is in the current directory: the server says its
+    // size, or that it has no such file; Unknown when it says neither.
+    enum class Presence { Present, Absent, Unknown };
+    Presence onServer(const QString& name);
     QString urlFor(const QString& remotePath) const;
-    QString silence() const;   // stallText's words, uncapitalised; empty before
+    QString quiet() const;   // "no reply for N seconds"; empty before kQuietSeconds
     void fail(int code, const QString& detail);
     void status(const QString& text) const;
 
@@ -155,6 +193,7 @@ private:
     QString m_directory;
     QString m_lastError;
     QString m_security;
+    QString m_partsLeft;
     bool m_connected = false;
     bool m_declined = false;
     bool m_stopped = false;

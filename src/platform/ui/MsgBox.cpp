@@ -287,6 +287,24 @@ Answer msgBox(const QString& text, int style, const QString& title, const char* 
     return answer;
 }
 
+QMessageBox* showNotice(const QString& text, int icon, QWidget* over, const char* file, int line) {
+    ShownBox box;
+    box.site = siteOf(file, line);
+    box.text = text;
+    box.title = programTitle();
+    box.style = mb::OKOnly | (icon & 0x70);
+    box.overEnabledWindow = opensOverEnabledWindow(over);
+    box.answer = Answer::OK;
+    MsgBoxScript::record(box);
+    const bool onScreen = MsgBoxScript::onScreen() && onGuiThread();
+    if (unattended() || (!onScreen && (MsgBoxScript::headless() || !onGuiThread()))) return nullptr;
+    QMessageBox* dialog = createMessageBox(text, box.style, box.title, over ? over : askingWindow());
+    dialog->setWindowModality(Qt::NonModal);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+    return dialog;
+}
+
 bool askRetry(const QString& question) {
     return msgBox(question, mb::RetryCancel | mb::Exclamation | mb::DefaultButton1 | mb::AbandonCancel) == Answer::Retry;
 }

@@ -94,6 +94,13 @@ Answer defaultAnswer(int style);
 // program title; file and line are where it is asked (ShownBox::site).
 Answer msgBox(const QString& text, int style = mb::OKOnly, const QString& title = QString(),
               const char* file = __builtin_FILE(), int line = __builtin_LINE());
+// Shows a box with a lone OK button that waits for nobody: the call returns
+// at once and the work that showed it goes on (an upload keeps moving) while
+// the box stands over the window over (the asking window when null) until
+// its OK closes it. Recorded as msgBox records a box; shown only where
+// msgBox would open a dialog. The box, or null where none opened.
+QMessageBox* showNotice(const QString& text, int icon = mb::Information, QWidget* over = nullptr,
+                        const char* file = __builtin_FILE(), int line = __builtin_LINE());
 // The site of a call as ShownBox names it.
 QString siteOf(const char* file, int line);
 

@@ -37,7 +37,10 @@ public:
     // Where a hung server goes silent (ftp_server.py --stall): "connect" (no
     // greeting), "greeting" (no answer after it), "login" (no answer after the
     // login), "data" (it reads stallAfter bytes of an upload, then nothing) or
-    // "quit" (it answers everything but QUIT).
+    // "rename" (it renames the file on RNTO and answers nothing more) or
+    // "quit" (it answers everything but QUIT). A slow server: replyDelay
+    // seconds before each reply, the data read at readRate bytes a second.
+    // With noDelete the user may remove no file.
     struct Options {
         int cutAfter = 0;
         QString tlsCert{};
@@ -46,6 +49,9 @@ public:
         bool noSize = false;
         QString stall{};
         int stallAfter = 1000;
+        double replyDelay = 0;
+        int readRate = 0;
+        bool noDelete = false;
     };
     LoopbackFtpServer(const QString& root, const QString& user, const QString& password, const Options& o) {
         const QString script = pd::test::sourceDir() + QStringLiteral("/tests/platform/net/ftp_server.py");
@@ -56,6 +62,9 @@ public:
         if (o.keep >= 0) args << "--keep" << QString::number(o.keep);
         if (o.noSize) args << "--no-size";
         if (!o.stall.isEmpty()) args << "--stall" << o.stall << "--stall-after" << QString::number(o.stallAfter);
+        if (o.replyDelay > 0) args << "--reply-delay" << QString::number(o.replyDelay);
+        if (o.readRate > 0) args << "--read-rate" << QString::number(o.readRate);
+        if (o.noDelete) args << "--no-delete";
         m_server.emplace(python(), args);
         if (m_server->pid() > 0) m_port = m_server->readLine(30000).trimmed().toInt();
     }

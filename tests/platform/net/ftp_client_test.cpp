@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -170,26 +171,31 @@ TEST_F(FtpClientTest, InterruptedTransferIsAFailure) {
 }
 
 // A server that goes silent at each step of an upload: the caller's turns go
-// on while it waits (never more than the library's one-second wait apart),
-// the silence is named once it lasts, and a stop ends the operation at once,
-// long before any of the library's time limits (30 to 60 seconds), with
-// LastError naming what the client waited for. Nothing more is sent after
-// the stop, and nothing takes the file's name.
-TEST_F(FtpClientTest, AStopEndsTheWaitForASilentServerAtOnceAndNamesTheSilence) {
+// on while it waits, the wait is named once it lasts (what is known: no reply,
+// or no more data taken, for so long, never that the server stopped), and a
+// stop ends the operation at once, long before any of the library's time
+// limits (30 to 60 seconds), with LastError naming what the client waited
+// for and how long. Nothing more is sent after the stop, and nothing takes
+// the file's name.
+TEST_F(FtpClientTest, AStopEndsTheWaitForASilentServerAtOnceAndNamesTheWait) {
     const struct {
         const char* stall;
         qint64 size;   // of the upload; 0: the stall comes before it
         const char* waitedFor;
+        const char* wait;          // how the wait is named
         const char* lastCommand;   // the last the server received; empty: none
     } cases[] = {
-        {"connect", 0, "waiting for the server's greeting", ""},
-        {"greeting", 0, "waiting for the reply to AUTH TLS", "AUTH"},
-        {"login", 0, "waiting for the reply to PWD", "PWD"},
+        {"connect", 0, "waiting for the server's greeting", "no reply for ", ""},
+        {"greeting", 0, "waiting for the reply to AUTH TLS", "no reply for ", "AUTH"},
+        {"login", 0, "waiting for the reply to PWD", "no reply for ", "PWD"},
         // The whole file fits in the connection's buffers: the library waits
         // for the server's confirmation itself.
-        {"data", 2500, "waiting for the server to confirm the data (all 2500 bytes sent)", "STOR"},
+        {"data", 2500,
+         "waiting for the server to confirm the data (all 2500 bytes handed to the connection; the server may still "
+         "be receiving them)",
+         "no reply for ", "STOR"},
         // The buffers fill: the client waits to send the rest.
-        {"data", 8 * 1024 * 1024, "sending the data (", "STOR"},
+        {"data", 8 * 1024 * 1024, "sending the data (", "no data taken for ", "STOR"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.stall) + " " + std::to_string(c.size));
@@ -206,9 +212,9 @@ TEST_F(FtpClientTest, AStopEndsTheWaitForASilentServerAtOnceAndNamesTheSilence) 
         ftp.KeepGoing = [&] {
             if (sinceTurn.isValid()) longestGap = std::max(longestGap, sinceTurn.elapsed());
             sinceTurn.start();
-            if (!server.stalled() || ftp.stallText().isEmpty()) return true;
+            if (!server.stalled() || ftp.waitText().isEmpty()) return true;
             if (!sinceStop.isValid()) sinceStop.start();
-            noticed = ftp.stallText();
+            noticed = ftp.waitText();
             return false;
         };
         QString destination;
@@ -225,10 +231,14 @@ TEST_F(FtpClientTest, AStopEndsTheWaitForASilentServerAtOnceAndNamesTheSilence) 
         EXPECT_TRUE(ftp.stopped());
         EXPECT_LT(stopToEnd, 2000) << "the stop waited for the server";
         EXPECT_LT(longestGap, 1500) << "the caller's events did not run meanwhile";
-        EXPECT_TRUE(noticed.startsWith("The server stopped answering (nothing for ")) << noticed.toStdString();
+        QString named = QString::fromLatin1(c.wait);
+        named[0] = named[0].toUpper();
+        EXPECT_TRUE(noticed.startsWith(named)) << noticed.toStdString();
+        EXPECT_TRUE(noticed.contains(QStringLiteral(" while ") + c.waitedFor)) << noticed.toStdString();
         const QString error = ftp.LastError();
-        EXPECT_TRUE(error.startsWith("Cancelled: the server stopped answering (nothing for ")) << error.toStdString();
-        EXPECT_TRUE(error.contains(QStringLiteral(" while ") + c.waitedFor)) << error.toStdString();
+        EXPECT_TRUE(error.startsWith(QStringLiteral("Cancelled while ") + c.waitedFor)) << error.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral(" (") + c.wait)) << error.toStdString();
+        for (const QString& text : {noticed, error}) EXPECT_FALSE(text.contains("stopped answering")) << text.toStdString();
         EXPECT_FALSE(error.contains("S3cret-pw"));
         // Nothing more went out after the stall, and nothing bears the name.
         const QStringList commands = server.commands();
@@ -238,6 +248,90 @@ TEST_F(FtpClientTest, AStopEndsTheWaitForASilentServerAtOnceAndNamesTheSilence) 
         if (c.size > 0) {
             EXPECT_EQ(QFileInfo(local).size(), c.size);
         }
+        ftp.Disconnect();
+    }
+}
+
+// A server that answers each command 1.5 s late is waited for, not given
+// up on: the upload arrives whole, and nothing said of it while it runs calls
+// the server stopped. While the client itself waits for a reply, the caller's
+// turns come every few hundred milliseconds: each such wait holds several.
+// (The wait for the transfer's confirmation and for the commands after it is
+// the transfer library's own, with a turn about once a second.)
+TEST_F(FtpClientTest, ASlowServerIsWaitedForWithTheCallersTurnsComingAllTheWhile) {
+    pd::test::LoopbackFtpServer server(serverRoot(), "TRUVUpload", "S3cret-pw", {.replyDelay = 1.5});
+    ASSERT_GT(server.port(), 0);
+    const QString local = makeLocal("V2_05_2002_1_99_99204", 2500);
+    clsFTP ftp;
+    configure(ftp, server.port());
+    // The caller's turns, in runs of the same activity.
+    QList<QPair<QString, int>> runs;
+    QStringList said;
+    ftp.KeepGoing = [&] {
+        const QString now = ftp.activity();
+        if (runs.isEmpty() || runs.last().first != now) runs.append({now, 0});
+        ++runs.last().second;
+        if (!ftp.waitText().isEmpty()) said << ftp.waitText();
+        return true;
+    };
+    ASSERT_TRUE(ready(ftp, server.port())) << ftp.LastError().toStdString();
+    QString destination;
+    ASSERT_TRUE(ftp.SendFile(local, destination)) << ftp.LastError().toStdString();
+    ftp.Disconnect();
+    QFile remote(serverRoot() + "/TRUV/Attendance/2002/V2_05_2002_1_99_99204");
+    ASSERT_TRUE(remote.open(QIODevice::ReadOnly));
+    EXPECT_EQ(remote.readAll(), pattern(2500));
+    for (const QString& text : said) EXPECT_FALSE(text.contains("stopped")) << text.toStdString();
+
+    int waits = 0;
+    for (const auto& [activity, turns] : runs) {
+        const bool clientsOwn = (activity.startsWith("waiting for the reply to ") &&
+                                 !activity.contains(QRegularExpression("reply to (RNFR|RNTO|DELE) "))) ||
+                                activity == "waiting for the server's greeting";
+        if (!clientsOwn) continue;
+        ++waits;
+        EXPECT_GE(turns, 4) << "a wait of 1.5 s for " << activity.toStdString() << " held " << turns << " turns";
+    }
+
+    // The greeting, the login, the directory changes, the transfer's commands.
+    EXPECT_GE(waits, 8);
+}
+
+// Only the transfer library's own time limits call the server stopped: a
+// server silent past the limit for a reply, or for the data, fails the
+// request with that said, and with what the client waited for.
+TEST_F(FtpClientTest, OnlyTheLibrarysTimeLimitSaysTheServerStoppedAnswering) {
+    const struct {
+        const char* stall;
+        qint64 size;   // of the upload; 0: the stall comes before it
+        const char* failure;   // what LastError begins with ...
+        const char* waitedFor;   // ... and what it names after " while "
+    } cases[] = {
+        {"greeting", 0, "The server stopped answering (nothing for ", "waiting for the reply to AUTH TLS."},
+        {"login", 0, "The server stopped answering (nothing for ", "waiting for the reply to PWD."},
+        {"data", 8 * 1024 * 1024, "V2_05_2002_1_99_99205 was not sent whole: the server stopped answering (nothing for ",
+         "sending the data ("},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stall);
+        pd::test::LoopbackFtpServer server(serverRoot(), "TRUVUpload", "S3cret-pw", {.stall = c.stall, .stallAfter = 1000});
+        ASSERT_GT(server.port(), 0);
+        clsFTP ftp;
+        configure(ftp, server.port());
+        ftp.Limits = {.connect = 30, .response = 2, .transfer = 2};
+        bool ok = false;
+        if (c.size == 0) {
+            ok = ftp.Connect();
+        } else {
+            ASSERT_TRUE(ftp.Connect() && ftp.SetDirectory("/TRUV/Attendance/2002")) << ftp.LastError().toStdString();
+            QString destination;
+            ok = ftp.SendFile(makeLocal("V2_05_2002_1_99_99205", c.size), destination);
+        }
+        EXPECT_FALSE(ok);
+        EXPECT_FALSE(ftp.stopped());
+        const QString error = ftp.LastError();
+        EXPECT_TRUE(error.startsWith(QString::fromLatin1(c.failure))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral(" seconds) while ") + c.waitedFor)) << error.toStdString();
         ftp.Disconnect();
     }
 }

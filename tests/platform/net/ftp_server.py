@@ -18,7 +18,12 @@ handshake completed as "DATA TLS". With --stall it goes silent, as a hung
 server does, keeping every connection open: "connect" sends no greeting,
 "greeting" answers no command after it, "login" none after the login,
 "data" reads --stall-after bytes of an upload and then neither reads nor
-answers, and "quit" answers everything but QUIT; it writes "STALL <where>" to standard error when it goes silent.
+answers, and "rename" carries out RNTO (the file takes its name) and answers nothing from then
+on, and "quit" answers everything but QUIT; it writes "STALL <where>" to standard
+error when it goes silent. A slow server: with --reply-delay S every reply (the
+greeting's too) goes out S seconds after the server made it, in order, and with
+--read-rate N the data of an upload is read at N bytes a second. With
+--no-delete the user may not remove files (DELE is refused with 550).
 Runs until it is ended by its process id.
 """
 import argparse
@@ -27,6 +32,7 @@ import errno
 import ipaddress
 import os
 import sys
+import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import DTPHandler, FTPHandler
@@ -142,13 +148,16 @@ def main():
     ap.add_argument("--keep", type=int, default=-1)
     ap.add_argument("--tls-cert", default="")
     ap.add_argument("--no-size", action="store_true")
-    ap.add_argument("--stall", choices=["connect", "greeting", "login", "data", "quit"], default="")
+    ap.add_argument("--stall", choices=["connect", "greeting", "login", "data", "rename", "quit"], default="")
     ap.add_argument("--stall-after", type=int, default=1000)
+    ap.add_argument("--reply-delay", type=float, default=0.0)
+    ap.add_argument("--read-rate", type=int, default=0)
+    ap.add_argument("--no-delete", action="store_true")
     args = ap.parse_args()
 
     authorizer = DummyAuthorizer()
     authorizer.add_user(args.user, bytes.fromhex(args.password_hex).decode("utf-8"), args.root,
-                        perm="elradfmwMT")
+                        perm="elrafmwMT" if args.no_delete else "elradfmwMT")
 
     class CuttingDTP(DTPHandler):
         def handle_read(self):
@@ -165,6 +174,30 @@ def main():
 
         handle_read_event = handle_read
 
+    class SlowDTP(CuttingDTP):
+        """Reads an upload at --read-rate bytes a second, a block at a time."""
+
+        ac_in_buffer_size = 2000
+
+        def handle_read(self):
+            if not hasattr(self, "_started"):
+                self._started = time.monotonic()
+            super().handle_read()
+            if self._closed or not self.receive:
+                return
+            due = self._started + self.tot_bytes_received / float(args.read_rate)
+            wait = due - time.monotonic()
+            if wait > 0:
+                self.modify_ioloop_events(0)
+
+                def resume():
+                    if not self._closed:
+                        self.modify_ioloop_events(self.ioloop.READ)
+
+                self.ioloop.call_later(wait, resume, _errback=self.handle_error)
+
+        handle_read_event = handle_read
+
     class StallingDTP(CuttingDTP):
         def handle_read(self):
             super().handle_read()
@@ -176,7 +209,7 @@ def main():
 
         handle_read_event = handle_read
 
-    base, dtp = FTPHandler, StallingDTP if args.stall == "data" else CuttingDTP
+    base, dtp = FTPHandler, StallingDTP if args.stall == "data" else SlowDTP if args.read_rate > 0 else CuttingDTP
     if args.tls_cert:
         from pyftpdlib.handlers import TLS_FTPHandler
         make_certificates(args.tls_cert, args.tls_cert + ".server")
@@ -184,6 +217,23 @@ def main():
 
     class Handler(base):
         silent = False
+        _next_reply = 0.0
+
+        def respond(self, resp, logfun=None):
+            if self.silent:
+                return
+            send = super().respond if logfun is None else (lambda r: super(Handler, self).respond(r, logfun))
+            if args.reply_delay <= 0:
+                return send(resp)
+            # Later than made, and in the order made.
+            due = max(time.monotonic() + args.reply_delay, self._next_reply + 0.001)
+            self._next_reply = due
+
+            def late():
+                if not self._closed and not self.silent:
+                    send(resp)
+
+            self.ioloop.call_later(due - time.monotonic(), late, _errback=self.handle_error)
 
         def handle(self):
             if args.stall == "connect":
@@ -203,6 +253,13 @@ def main():
                                     or (args.stall == "quit" and cmd == "QUIT")):
                 self.go_silent(cmd)
             if self.silent:
+                return
+            if args.stall == "rename" and cmd == "RNTO":
+                # The file takes its name; the reply never comes.
+                self.silent = True
+                super().pre_process_command(line, cmd, arg)
+                sys.stderr.write("STALL %s\n" % cmd)
+                sys.stderr.flush()
                 return
             if cmd == "SIZE" and args.no_size:
                 self.respond("502 Command not implemented.")
