@@ -115,15 +115,15 @@ QString helpStandsBetween(const QWidget* help, const std::vector<const QWidget*>
 // A person's click at the point of the screen, made with the X server's own
 // pointer: the window manager sees it as it sees a click of the mouse (and
 // raises the window it lands on as its bindings say).
-void clickOnScreen(QPoint at) {
+void clickOnScreen(QPoint at, uint8_t button = 1) {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* c = x11 ? x11->connection() : nullptr;
     if (!c) return;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, static_cast<int16_t>(at.x()),
                         static_cast<int16_t>(at.y()), 0);
-    xcb_test_fake_input(c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, root, 0, 0, 0);
-    xcb_test_fake_input(c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, root, 0, 0, 0);
+    xcb_test_fake_input(c, XCB_BUTTON_PRESS, button, XCB_CURRENT_TIME, root, 0, 0, 0);
+    xcb_test_fake_input(c, XCB_BUTTON_RELEASE, button, XCB_CURRENT_TIME, root, 0, 0, 0);
     xcb_flush(c);
 }
 
@@ -844,21 +844,40 @@ void stutterWindowManager(qint64 wm, const QWidget& help, const QRect& until) {
     }
 }
 
-// A person's ordinary click on the help's page, with the X server's own
-// pointer, at a point that no window covers and no link is under: true once
-// the program sees the help active.
-bool clickOnHelpPage(HelpWindow& help) {
-    QWidget* page = help.browser->viewport();
+// A point of the help's page that no window covers and no link is under.
+std::optional<QPoint> helpPagePoint(const HelpWindow& help) {
+    const QWidget* page = help.browser->viewport();
     const std::vector<QRect> over = framesOver(help);
     for (int y = 8; y < page->height() - 8; y += 12)
         for (int x = 8; x < page->width() - 8; x += 12) {
             const QPoint at = page->mapToGlobal(QPoint(x, y));
-            if (!help.browser->anchorAt(QPoint(x, y)).isEmpty() || coveredBy(over, at)) continue;
-            clickOnScreen(at);
-            windowManagerCaughtUp();
-            return waitFor([&] { return QApplication::activeWindow() == &help; }, 5000);
+            if (help.browser->anchorAt(QPoint(x, y)).isEmpty() && !coveredBy(over, at)) return at;
         }
-    return false;
+    return std::nullopt;
+}
+
+// A person's ordinary click on the help's page, with the X server's own
+// pointer: true once the program sees the help active.
+bool clickOnHelpPage(HelpWindow& help) {
+    const std::optional<QPoint> at = helpPagePoint(help);
+    if (!at) return false;
+    clickOnScreen(*at);
+    windowManagerCaughtUp();
+    return waitFor([&] { return QApplication::activeWindow() == &help; }, 5000);
+}
+
+// A person's right click on the help's page, with the X server's own
+// pointer: the page's menu opens and takes the keyboard, and Escape closes it.
+// True once it has closed and the help is the active window again.
+bool helpPageMenuOpensAndCloses(HelpWindow& help) {
+    const std::optional<QPoint> at = helpPagePoint(help);
+    if (!at) return false;
+    clickOnScreen(*at, 3);
+    if (!waitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000)) return false;
+    // The program has taken in what the menu's grab of the keyboard did.
+    windowManagerCaughtUp();
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    return waitFor([&] { return !QApplication::activePopupWidget() && QApplication::activeWindow() == &help; }, 5000);
 }
 
 // A person's ordinary click into a box of the form beside the help, with the
@@ -877,10 +896,11 @@ bool clickOnFormBox(QWidget& form, const HelpWindow& help) {
 // asked), late at each of its answers as it frames the help, and putting the
 // help elsewhere again and again once it stands where F1 placed it: the help
 // stands where F1 placed it, however late and however often, following the
-// form as the form moves; ordinary clicks into the form and on the help's page
-// are not the user taking the help, which still stands where F1 placed it as
-// the window manager then puts it elsewhere; the user's drag of it is kept,
-// and the help then stays where the user put it as the form moves.
+// form as the form moves; ordinary clicks into the form and on the help's
+// page, and the page's menu opened and closed, are not the user taking the
+// help, which still stands where F1 placed it as the window manager then puts
+// it elsewhere; the user's drag of it is kept, and the help then stays where
+// the user put it as the form moves.
 TEST_F(DesktopJourney, DISABLED_TheHelpStandsWhereF1PlacedItTillTheUserMovesIt) {
     const qint64 wm = qEnvironmentVariable("PD_DESKTOP_WM").toLongLong();
     ASSERT_GT(wm, 0) << "the window manager's process is not named";
@@ -893,15 +913,16 @@ TEST_F(DesktopJourney, DISABLED_TheHelpStandsWhereF1PlacedItTillTheUserMovesIt) 
             bool formMoves;     // the form moved before the user's drag
             bool stutters;      // the window manager late at each of its answers as it frames the help
             int movedAgain;     // times the help is put elsewhere, the window manager busy, once it stands placed
-            bool clicks;        // the user clicks into the form, on the help's page and into the form before that
+            bool clicks;        // before that the user clicks into the form, on the help's page (its menu opened
+                                // and closed) and into the form
         } cases[] = {
             {"the window manager idle", false, false, false, false, 0, false},
             {"the window manager busy as F1 comes", true, false, false, false, 0, false},
             {"the window manager busy, the help moved as it is framed", true, true, true, false, 0, false},
             {"the window manager late at each answer as it frames the help", true, true, false, true, 0, false},
             {"the window manager busy, the help put elsewhere again and again", true, false, true, true, 4, false},
-            {"the user clicks the form, the help and the form, then the help is put elsewhere", false, false, false, false, 2,
-             true},
+            {"the user clicks the form, the help, its page's menu and the form, then the help is put elsewhere", false,
+             false, false, false, 2, true},
         };
         QRect placed;
         const QPoint formAt = form.geometry().topLeft();
@@ -951,6 +972,8 @@ TEST_F(DesktopJourney, DISABLED_TheHelpStandsWhereF1PlacedItTillTheUserMovesIt) 
             if (c.clicks) {
                 if (!clickOnFormBox(form, *help)) problems << name + QStringLiteral("a click into the form left it inactive");
                 if (!clickOnHelpPage(*help)) problems << name + QStringLiteral("a click on the help's page left it inactive");
+                if (!helpPageMenuOpensAndCloses(*help))
+                    problems << name + QStringLiteral("a right click on the help's page opened no menu, or it did not close");
                 if (!clickOnFormBox(form, *help))
                     problems << name + QStringLiteral("a click into the form from the help left the form inactive");
                 standsAt(placed, QStringLiteral("after the clicks"));
