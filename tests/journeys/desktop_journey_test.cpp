@@ -913,16 +913,16 @@ TEST_F(DesktopJourney, DISABLED_TheHelpStandsWhereF1PlacedItTillTheUserMovesIt) 
             bool formMoves;     // the form moved before the user's drag
             bool stutters;      // the window manager late at each of its answers as it frames the help
             int movedAgain;     // times the help is put elsewhere, the window manager busy, once it stands placed
-            bool clicks;        // before that the user clicks into the form, on the help's page (its menu opened
-                                // and closed) and into the form
+            bool clicks;        // before that the user clicks on the help's page (its menu opened and closed),
+                                // into the form, on the help's page and into the form
         } cases[] = {
             {"the window manager idle", false, false, false, false, 0, false},
             {"the window manager busy as F1 comes", true, false, false, false, 0, false},
             {"the window manager busy, the help moved as it is framed", true, true, true, false, 0, false},
             {"the window manager late at each answer as it frames the help", true, true, false, true, 0, false},
             {"the window manager busy, the help put elsewhere again and again", true, false, true, true, 4, false},
-            {"the user clicks the form, the help, its page's menu and the form, then the help is put elsewhere", false,
-             false, false, false, 2, true},
+            {"the user clicks the help, its page's menu, the form, the help and the form, then the help is put elsewhere",
+             false, false, false, false, 2, true},
         };
         QRect placed;
         const QPoint formAt = form.geometry().topLeft();
@@ -970,12 +970,22 @@ TEST_F(DesktopJourney, DISABLED_TheHelpStandsWhereF1PlacedItTillTheUserMovesIt) 
             // The keyboard goes from the help and back to it as the user
             // clicks, each time with no grab of the window manager's.
             if (c.clicks) {
-                if (!clickOnFormBox(form, *help)) problems << name + QStringLiteral("a click into the form left it inactive");
-                if (!clickOnHelpPage(*help)) problems << name + QStringLiteral("a click on the help's page left it inactive");
-                if (!helpPageMenuOpensAndCloses(*help))
-                    problems << name + QStringLiteral("a right click on the help's page opened no menu, or it did not close");
-                if (!clickOnFormBox(form, *help))
-                    problems << name + QStringLiteral("a click into the form from the help left the form inactive");
+                const auto active = [] {
+                    const QWidget* w = QApplication::activeWindow();
+                    return w ? QLatin1Char('"') + w->windowTitle() + QLatin1Char('"') : QStringLiteral("none");
+                };
+                for (int round = 1; round <= 2; ++round) {
+                    const QString when = QStringLiteral(" (round %1; the active window %2; bottom first: %3)");
+                    if (!clickOnHelpPage(*help))
+                        problems << name + QStringLiteral("a click on the help's page left it inactive") +
+                                        when.arg(round).arg(active(), stackText());
+                    if (round == 1 && !helpPageMenuOpensAndCloses(*help))
+                        problems << name + QStringLiteral("a right click on the help's page opened no menu, or it did not close") +
+                                        when.arg(round).arg(active(), stackText());
+                    if (!clickOnFormBox(form, *help))
+                        problems << name + QStringLiteral("a click into the form from the help left the form inactive") +
+                                        when.arg(round).arg(active(), stackText());
+                }
                 standsAt(placed, QStringLiteral("after the clicks"));
             }
             // Put elsewhere while the window manager is busy, by as much as its
@@ -1004,7 +1014,8 @@ TEST_F(DesktopJourney, DISABLED_TheHelpStandsWhereF1PlacedItTillTheUserMovesIt) 
             const QRect client = help->geometry();
             dragByTitleBar(*help, by);
             if (!waitFor([&] { return help->geometry() != client; }, 5000)) {
-                problems << name + QStringLiteral("the user's drag did not move the help from %1").arg(rectText(from));
+                problems << name + QStringLiteral("the user's drag did not move the help from %1 (bottom first: %2)")
+                                       .arg(rectText(from), stackText());
             } else {
                 windowManagerCaughtUp();
                 const QRect dragged = windowFrame(*help);
