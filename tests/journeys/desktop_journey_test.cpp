@@ -874,7 +874,9 @@ bool helpPageMenuOpensAndCloses(HelpWindow& help) {
     if (!at) return false;
     clickOnScreen(*at, 3);
     if (!waitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000)) return false;
-    // The program has taken in what the menu's grab of the keyboard did.
+    // Shown, and the program has taken in what the menu's grab of the
+    // keyboard did, as it has by the time a person presses a key in it.
+    if (!QTest::qWaitForWindowExposed(QApplication::activePopupWidget())) return false;
     windowManagerCaughtUp();
     QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
     return waitFor([&] { return !QApplication::activePopupWidget() && QApplication::activeWindow() == &help; }, 5000);
@@ -1009,7 +1011,9 @@ TEST_F(DesktopJourney, DISABLED_TheHelpStandsWhereF1PlacedItTillTheUserMovesIt) 
                 standsAt(from, QStringLiteral("after the form moved down"));
             }
             // The user drags the help: it stays where the user let it go, also
-            // as the form moves (back).
+            // as the form moves (back). After the clicks the form is the active
+            // window: the user clicks the help's page before dragging it.
+            if (c.clicks && !clickOnHelpPage(*help)) problems << name + QStringLiteral("a click on the help's page left it inactive");
             const QPoint by(-60, 80);
             const QRect client = help->geometry();
             dragByTitleBar(*help, by);
