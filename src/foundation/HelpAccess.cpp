@@ -380,7 +380,7 @@ std::optional<QMargins> frameExtents(const QWidget& window) {
 
 QRect windowFrame(const QWidget& window) {
     const QRect frame = window.frameGeometry(), client = window.geometry();
-    if (frame.contains(client)) return frame;
+    if (frame != client && frame.contains(client)) return frame;
     if (const std::optional<QMargins> m = frameExtents(window)) return client.marginsAdded(*m);
     return client;
 }

@@ -75,9 +75,11 @@ constexpr int kHelpLowestHeight = 100;
 // A top-level window's frame, title bar and borders included, in screen
 // coordinates. The platform measures a frame once, and a frame measured while
 // the window manager is still building it (a busy desktop) is a point at the
-// window's corner that stays so; such a frame is read again from what the
-// window manager says of it (its frame extents), else it is the window's own
-// geometry.
+// window's corner that stays so; the widget takes a frame in only as the
+// window moves or changes its size, so a frame the window manager names after
+// the window's last move is none to it. Such a frame is read again from what
+// the window manager says of it (its frame extents), else it is the window's
+// own geometry.
 QRect windowFrame(const QWidget& window);
 // The frame the window system puts around the help window: its own once it is
 // framed, else that of the asking window.

@@ -115,15 +115,15 @@ QString helpStandsBetween(const QWidget* help, const std::vector<const QWidget*>
 // A person's click at the point of the screen, made with the X server's own
 // pointer: the window manager sees it as it sees a click of the mouse (and
 // raises the window it lands on as its bindings say).
-void clickOnScreen(QPoint at) {
+void clickOnScreen(QPoint at, uint8_t button = 1) {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* c = x11 ? x11->connection() : nullptr;
     if (!c) return;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, static_cast<int16_t>(at.x()),
                         static_cast<int16_t>(at.y()), 0);
-    xcb_test_fake_input(c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, root, 0, 0, 0);
-    xcb_test_fake_input(c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, root, 0, 0, 0);
+    xcb_test_fake_input(c, XCB_BUTTON_PRESS, button, XCB_CURRENT_TIME, root, 0, 0, 0);
+    xcb_test_fake_input(c, XCB_BUTTON_RELEASE, button, XCB_CURRENT_TIME, root, 0, 0, 0);
     xcb_flush(c);
 }
 
@@ -844,14 +844,65 @@ void stutterWindowManager(qint64 wm, const QWidget& help, const QRect& until) {
     }
 }
 
+// A point of the help's page that no window covers and no link is under.
+std::optional<QPoint> helpPagePoint(const HelpWindow& help) {
+    const QWidget* page = help.browser->viewport();
+    const std::vector<QRect> over = framesOver(help);
+    for (int y = 8; y < page->height() - 8; y += 12)
+        for (int x = 8; x < page->width() - 8; x += 12) {
+            const QPoint at = page->mapToGlobal(QPoint(x, y));
+            if (help.browser->anchorAt(QPoint(x, y)).isEmpty() && !coveredBy(over, at)) return at;
+        }
+    return std::nullopt;
+}
+
+// A person's ordinary click on the help's page, with the X server's own
+// pointer: true once the program sees the help active.
+bool clickOnHelpPage(HelpWindow& help) {
+    const std::optional<QPoint> at = helpPagePoint(help);
+    if (!at) return false;
+    clickOnScreen(*at);
+    windowManagerCaughtUp();
+    return waitFor([&] { return QApplication::activeWindow() == &help; }, 5000);
+}
+
+// A person's right click on the help's page, with the X server's own
+// pointer: the page's menu opens and takes the keyboard, and Escape closes it.
+// True once it has closed and the help is the active window again.
+bool helpPageMenuOpensAndCloses(HelpWindow& help) {
+    const std::optional<QPoint> at = helpPagePoint(help);
+    if (!at) return false;
+    clickOnScreen(*at, 3);
+    if (!waitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000)) return false;
+    // Shown, and the program has taken in what the menu's grab of the
+    // keyboard did, as it has by the time a person presses a key in it.
+    if (!QTest::qWaitForWindowExposed(QApplication::activePopupWidget())) return false;
+    windowManagerCaughtUp();
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    return waitFor([&] { return !QApplication::activePopupWidget() && QApplication::activeWindow() == &help; }, 5000);
+}
+
+// A person's ordinary click into a box of the form beside the help, with the
+// X server's own pointer: true once the program sees the form active.
+bool clickOnFormBox(QWidget& form, const HelpWindow& help) {
+    const QWidget* box = firstBoxBeside(form, &help);
+    if (!box) return false;
+    clickOnScreen(globalRect(box).center());
+    windowManagerCaughtUp();
+    return waitFor([&] { return QApplication::activeWindow() == &form; }, 5000);
+}
+
 // Miscellaneous Funds of the county office in P-2, F1 with the window manager
 // idle, held still as F1 comes, held still while something moves the help as
 // it is framed (the window manager put the frame where the client area was
 // asked), late at each of its answers as it frames the help, and putting the
 // help elsewhere again and again once it stands where F1 placed it: the help
 // stands where F1 placed it, however late and however often, following the
-// form as the form moves; the user's drag of it, the first thing after F1, is
-// kept, and the help then stays where the user put it as the form moves.
+// form as the form moves; ordinary clicks into the form and on the help's
+// page, and the page's menu opened and closed, are not the user taking the
+// help, which still stands where F1 placed it as the window manager then puts
+// it elsewhere; the user's drag of it is kept, and the help then stays where
+// the user put it as the form moves.
 TEST_F(DesktopJourney, DISABLED_TheHelpStandsWhereF1PlacedItTillTheUserMovesIt) {
     const qint64 wm = qEnvironmentVariable("PD_DESKTOP_WM").toLongLong();
     ASSERT_GT(wm, 0) << "the window manager's process is not named";
@@ -864,12 +915,16 @@ TEST_F(DesktopJourney, DISABLED_TheHelpStandsWhereF1PlacedItTillTheUserMovesIt) 
             bool formMoves;     // the form moved before the user's drag
             bool stutters;      // the window manager late at each of its answers as it frames the help
             int movedAgain;     // times the help is put elsewhere, the window manager busy, once it stands placed
+            bool clicks;        // before that the user clicks on the help's page (its menu opened and closed),
+                                // into the form, on the help's page and into the form
         } cases[] = {
-            {"the window manager idle", false, false, false, false, 0},
-            {"the window manager busy as F1 comes", true, false, false, false, 0},
-            {"the window manager busy, the help moved as it is framed", true, true, true, false, 0},
-            {"the window manager late at each answer as it frames the help", true, true, false, true, 0},
-            {"the window manager busy, the help put elsewhere again and again", true, false, true, true, 4},
+            {"the window manager idle", false, false, false, false, 0, false},
+            {"the window manager busy as F1 comes", true, false, false, false, 0, false},
+            {"the window manager busy, the help moved as it is framed", true, true, true, false, 0, false},
+            {"the window manager late at each answer as it frames the help", true, true, false, true, 0, false},
+            {"the window manager busy, the help put elsewhere again and again", true, false, true, true, 4, false},
+            {"the user clicks the help, its page's menu, the form, the help and the form, then the help is put elsewhere",
+             false, false, false, false, 2, true},
         };
         QRect placed;
         const QPoint formAt = form.geometry().topLeft();
@@ -914,6 +969,27 @@ TEST_F(DesktopJourney, DISABLED_TheHelpStandsWhereF1PlacedItTillTheUserMovesIt) 
                 placed = frameAtRest(*help);
             }
             standsAt(placed, QStringLiteral("as F1 placed it"));
+            // The keyboard goes from the help and back to it as the user
+            // clicks, each time with no grab of the window manager's.
+            if (c.clicks) {
+                const auto active = [] {
+                    const QWidget* w = QApplication::activeWindow();
+                    return w ? QLatin1Char('"') + w->windowTitle() + QLatin1Char('"') : QStringLiteral("none");
+                };
+                for (int round = 1; round <= 2; ++round) {
+                    const QString when = QStringLiteral(" (round %1; the active window %2; bottom first: %3)");
+                    if (!clickOnHelpPage(*help))
+                        problems << name + QStringLiteral("a click on the help's page left it inactive") +
+                                        when.arg(round).arg(active(), stackText());
+                    if (round == 1 && !helpPageMenuOpensAndCloses(*help))
+                        problems << name + QStringLiteral("a right click on the help's page opened no menu, or it did not close") +
+                                        when.arg(round).arg(active(), stackText());
+                    if (!clickOnFormBox(form, *help))
+                        problems << name + QStringLiteral("a click into the form from the help left the form inactive") +
+                                        when.arg(round).arg(active(), stackText());
+                }
+                standsAt(placed, QStringLiteral("after the clicks"));
+            }
             // Put elsewhere while the window manager is busy, by as much as its
             // frame and then some, each time once it stands placed again.
             for (int again = 1; again <= c.movedAgain; ++again) {
@@ -935,12 +1011,15 @@ TEST_F(DesktopJourney, DISABLED_TheHelpStandsWhereF1PlacedItTillTheUserMovesIt) 
                 standsAt(from, QStringLiteral("after the form moved down"));
             }
             // The user drags the help: it stays where the user let it go, also
-            // as the form moves (back).
+            // as the form moves (back). After the clicks the form is the active
+            // window: the user clicks the help's page before dragging it.
+            if (c.clicks && !clickOnHelpPage(*help)) problems << name + QStringLiteral("a click on the help's page left it inactive");
             const QPoint by(-60, 80);
             const QRect client = help->geometry();
             dragByTitleBar(*help, by);
             if (!waitFor([&] { return help->geometry() != client; }, 5000)) {
-                problems << name + QStringLiteral("the user's drag did not move the help from %1").arg(rectText(from));
+                problems << name + QStringLiteral("the user's drag did not move the help from %1 (bottom first: %2)")
+                                       .arg(rectText(from), stackText());
             } else {
                 windowManagerCaughtUp();
                 const QRect dragged = windowFrame(*help);
@@ -963,6 +1042,36 @@ TEST_F(DesktopJourney, DISABLED_TheHelpStandsWhereF1PlacedItTillTheUserMovesIt) 
     });
     ASSERT_TRUE(opened) << "no LEA list shows Miscellaneous Funds in P-2";
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QStringLiteral("\n")).toStdString();
+}
+
+// A frame the window manager names after the window's last move (here on a
+// window it does not manage, its extents written as a window manager writes
+// them, left, right, top, bottom): the window's frame is the one named, though
+// the window has not moved since.
+TEST(DesktopFrame, DISABLED_AFrameNamedAfterTheWindowsLastMoveIsItsFrame) {
+    ASSERT_EQ(QGuiApplication::platformName().toStdString(), "xcb");
+    QWidget w(nullptr, Qt::Window | Qt::X11BypassWindowManagerHint);
+    w.setGeometry(100, 120, 200, 150);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const QRect client = w.geometry();
+    ASSERT_EQ(rectText(windowFrame(w)).toStdString(), rectText(client).toStdString()) << "a window with no frame named has a frame";
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    ASSERT_TRUE(c);
+    static const char name[] = "_NET_FRAME_EXTENTS";
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
+    ASSERT_TRUE(atom);
+    const quint32 extents[] = {3, 4, 22, 5};
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(w.winId()), atom->atom, XCB_ATOM_CARDINAL, 32, 4,
+                        extents);
+    free(atom);
+    xcb_flush(c);
+    const QRect named = client.adjusted(-3, -22, 4, 5);
+    EXPECT_EQ(rectText(windowFrame(w)).toStdString(), rectText(named).toStdString());
+    // And once the program has taken in the change of the property.
+    QApplication::processEvents();
+    EXPECT_EQ(rectText(windowFrame(w)).toStdString(), rectText(named).toStdString());
 }
 
 // Of a box's buttons the one that starts nothing further (No, Cancel,
@@ -1262,10 +1371,10 @@ TEST(DesktopWalk, DISABLED_EveryBoxStandsOverTheWindowThatAskedForItAndTakesACli
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QStringLiteral("\n")).toStdString();
 }
 
-// The help's journeys at 1024x768.
+// The help's journeys at 1024x768, and the frame a window manager names late.
 TEST(OnARealDesktop, TheHelpStaysInFrontOfTheFormAndOfAWindowNestedInItAndWhereItWasPlaced) {
     if (!desktopTools()) GTEST_SKIP();
-    runOnADesktop(QStringLiteral("1024x768"), QStringLiteral("DesktopJourney.DISABLED_*"), QString(), 3);
+    runOnADesktop(QStringLiteral("1024x768"), QStringLiteral("DesktopJourney.DISABLED_*:DesktopFrame.DISABLED_*"), QString(), 4);
 }
 
 // The walk over every form at 1024x768, and at 1280x1024 the county office's
