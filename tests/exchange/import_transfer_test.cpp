@@ -376,31 +376,44 @@ TEST_F(TransferWindowTest, ASlowServerCompletesAndIsNeverSaidToHaveStopped) {
 // as this one did, and nothing is recorded.
 TEST_F(TransferWindowTest, ACancelDuringTheRenameSaysTheFileMayHaveItsName) {
     PD_REQUIRE_FTP_SERVER();
-    test::LoopbackFtpServer server(dir.file("server"), "TRUVUpload", "Pw-123", {.stall = "rename"});
-    ASSERT_GT(server.port(), 0);
-    useServer(server, "Pw-123");
-    frmTransfer w;
-    const QString name = QStringLiteral("V2_05_2002_2_rename");
-    readyToUpload(w, name, 2345);
-    const frmStatus* logBefore = frmStatus::lastShown();
-    QTimer person;
-    person.setInterval(20);
-    QObject::connect(&person, &QTimer::timeout, [&] {
-        QDialog* progress = w.progressWindow();
-        if (progress && server.stalled() && progress->findChild<QLabel*>("lblProgress")->text().contains("RNTO"))
-            progress->findChild<QPushButton*>("cmdStop")->click();
-    });
-    person.start();
-    w.cmdSelectFile_Click();
-    person.stop();
+    const struct {
+        const char* stall;
+        const char* command;
+        bool named;   // whether the server gave the file its name before it went silent
+    } cases[] = {
+        {"rename-from", "RNFR", false},
+        {"rename", "RNTO", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stall);
+        test::LoopbackFtpServer server(dir.file("server"), "TRUVUpload", "Pw-123", {.stall = c.stall});
+        ASSERT_GT(server.port(), 0);
+        useServer(server, "Pw-123");
+        frmTransfer w;
+        const QString name = QStringLiteral("V2_05_2002_2_") + c.stall;
+        readyToUpload(w, name, 2345);
+        const frmStatus* logBefore = frmStatus::lastShown();
+        QTimer person;
+        person.setInterval(20);
+        QObject::connect(&person, &QTimer::timeout, [&] {
+            QDialog* progress = w.progressWindow();
+            if (progress && server.stalled() &&
+                progress->findChild<QLabel*>("lblProgress")->text().contains(QLatin1String(c.command)))
+                progress->findChild<QPushButton*>("cmdStop")->click();
+        });
+        person.start();
+        w.cmdSelectFile_Click();
+        person.stop();
 
-    const QString status = w.lblStatus->text();
-    EXPECT_TRUE(status.startsWith("Cancelled while waiting for the reply to RNTO " + name)) << status.toStdString();
-    EXPECT_TRUE(status.contains("The server may have given the file its name (" + name + ") all the same"))
-        << status.toStdString();
-    EXPECT_TRUE(QFile::exists(dir.file("server/TRUV/Attendance/2002/" + name)));
-    EXPECT_EQ(frmStatus::lastShown(), logBefore) << "the upload log was shown";
-    EXPECT_FALSE(w.uploading());
+        const QString status = w.lblStatus->text();
+        EXPECT_TRUE(status.startsWith(QStringLiteral("Cancelled while waiting for the reply to ") + c.command))
+            << status.toStdString();
+        EXPECT_EQ(status.contains("The server may have given the file its name (" + name + ") all the same"), c.named)
+            << status.toStdString();
+        EXPECT_EQ(QFile::exists(dir.file("server/TRUV/Attendance/2002/" + name)), c.named);
+        EXPECT_EQ(frmStatus::lastShown(), logBefore) << "the upload log was shown";
+        EXPECT_FALSE(w.uploading());
+    }
 }
 
 namespace {

@@ -133,6 +133,38 @@ TEST_F(FtpClientTest, AnUploadToAServerThatDoesNotAnswerSizeIsRefused) {
     EXPECT_TRUE(QDir(serverRoot() + "/TRUV/Attendance/2002").entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
+// A part of an earlier upload that the server will not remove is forgotten
+// only where the server says it has no such file. A server that answers no
+// SIZE says nothing of the kind: each part, on the server or not, stays in
+// the list and is named.
+TEST_F(FtpClientTest, AnEarlierPartTheServerSaysNothingOfIsKeptAndNamed) {
+    const QString folder = serverRoot() + "/TRUV/Attendance/2002";
+    const QString there = ".pdup-0123456789abcdef.part";
+    const QString gone = ".pdup-fedcba9876543210.part";
+    {
+        QFile f(folder + "/" + there);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("an earlier upload's part");
+    }
+    pd::test::LoopbackFtpServer server(serverRoot(), "TRUVUpload", "S3cret-pw", {.noSize = true, .noDelete = true});
+    ASSERT_GT(server.port(), 0) << server.log().toStdString();
+    const QString local = makeLocal("V2_05_2002_1_99_99201", 2500);
+    clsFTP ftp;
+    ftp.EarlierParts = {there, gone};
+    QStringList kept = ftp.EarlierParts;
+    ftp.PartsChanged = [&](const QStringList& parts) { kept = parts; };
+    ASSERT_TRUE(ready(ftp, server.port())) << ftp.LastError().toStdString();
+    QString destination;
+    EXPECT_FALSE(ftp.SendFile(local, destination));
+    ftp.Disconnect();
+    for (const QString& part : {there, gone}) {
+        EXPECT_TRUE(kept.contains(part)) << part.toStdString() << ": " << kept.join(' ').toStdString();
+        EXPECT_TRUE(ftp.partsLeftText().contains("An earlier upload's part " + part + " could not be removed"))
+            << ftp.partsLeftText().toStdString();
+    }
+    EXPECT_TRUE(QFile::exists(folder + "/" + there));
+}
+
 TEST_F(FtpClientTest, RefusedLoginIsReportedWithoutThePassword) {
     pd::test::LoopbackFtpServer server(serverRoot(), "TRUVUpload", "right-one");
     ASSERT_GT(server.port(), 0);
