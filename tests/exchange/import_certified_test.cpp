@@ -912,6 +912,63 @@ TEST_F(CertifiedImportTest, AnOfficeThatAdministersNoneOfTheListedSelpasOrAnEarl
     }
 }
 
+// A school of the LEA whose forms a file holds, named as the file's own LEA
+// with its contact row, certifies nothing of its district's or county
+// office's forms: its answers and contact are left by name, saying why, by
+// either merge.
+TEST_F(CertifiedImportTest, ASchoolNamedAsTheFilesOwnLeaCertifiesNothingOfItsDistrictsForms) {
+    const QString districtFile = sealed;
+    const struct {
+        const char* what;
+        std::function<void()> make;   // leaves the exported file in sealed
+        const char* district;
+        const char* school;           // the school the file names as its own
+    } files[] = {
+        {"a district's file naming a school of the district", [&] { sealed = districtFile; }, "99201", "9900013"},
+        {"a county office's file naming one of its charter schools",
+         [&] {
+             passingStatus(26, 10991, 0, 1);
+             auto r = countyOfficeRequest(1, lea("10991", "0000000", "2"),
+                                          {"County Office Attendance", "26", "ATTCOE", "No", "2"});
+             r.session.Username = QStringLiteral("Marla Quenby");
+             const CertifiedExportResult exported = runCertifiedExport(r, working);
+             ASSERT_EQ(exported.outcome, CertifiedExportResult::Outcome::Exported) << exported.log.toStdString();
+             sealed = exported.filePath;
+         },
+         "10991", "9900021"},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.what);
+        f.make();
+        if (HasFatalFailure()) return;
+        const QString ids = QStringLiteral("99, %1, %2").arg(QLatin1String(f.district), QLatin1String(f.school));
+        tamper(QStringLiteral("UPDATE EXPORT_FILE_LEA SET SCHOOL_ID = %1; "
+                              "INSERT INTO TruvLeaNotes (County_id, School_District_id, SCHOOL_ID, Fiscal_Year, "
+                              "period_id, Qn1, Qn1Comments) VALUES (%2, 2002, 1, 1, 'not the certifier'); "
+                              "INSERT INTO ImportContactInfo (COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
+                              "PERIOD_ID, CONTACT) VALUES (%2, 2002, 1, 'Not The Certifier');")
+                   .arg(QLatin1String(f.school), ids));
+        ASSERT_EQ(source.open(sealed, "test password"), CertifiedSource::Failure::None);
+        mergeEachWay([&](db::Connection& merged, const MergeResult& m, bool) {
+            for (const char* table : {"TruvLeaNotes", "ImportContactInfo"}) {
+                EXPECT_TRUE(m.log.contains(QStringLiteral("Not Imported: ") + table +
+                                           ", row with COUNTY_ID = 99, SCHOOL_DISTRICT_ID = " + f.district +
+                                           ", SCHOOL_ID = " + f.school +
+                                           ": its LEA is outside the file's scope (neither an LEA whose forms the file "
+                                           "holds nor one that certifies them); the file names it as its own LEA, but it "
+                                           "is neither an LEA of the file's listed forms nor one that may certify them."
+                                           "\r\n"))
+                    << table << "\n" << m.log.toStdString();
+                EXPECT_EQ(test::dumpRows(merged, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE SCHOOL_ID = %2")
+                                                     .arg(QLatin1String(table), QLatin1String(f.school))),
+                          QStringList{"0"});
+            }
+        });
+        source.close();
+        if (HasFatalFailure()) return;
+    }
+}
+
 TEST_F(CertifiedImportTest, OverwriteAnswersDecideWhatIsWritten) {
     // The importing side already holds the LEA's rows.
     target.execute("DELETE FROM ATT_SD");

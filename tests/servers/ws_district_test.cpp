@@ -928,8 +928,9 @@ TEST_F(BrlSdRlAdaTest, TotalsAddTheLinesTheirCaptionsName) {
 // A-25 adds the county office charter block grant of the county's county
 // office charter schools: a row another import left under an LEA the
 // directory holds without that form (the county office's own, a district, a
-// district's charter school) is not theirs; a school the directory does not
-// hold is not told apart, and counts.
+// district's charter school) is not theirs, by the directory's row of the
+// row's own year; a school the directory does not hold is not told apart, and
+// counts.
 TEST_F(BrlSdRlAdaTest, TheCountyOfficeCharterAdaAddsOnlyTheRowsOfItsCharterSchools) {
     insert("DistrictLimitK12", {{"SecondPrincipalADA", Variant(2000.0)}});
     const struct {
@@ -941,6 +942,7 @@ TEST_F(BrlSdRlAdaTest, TheCountyOfficeCharterAdaAddsOnlyTheRowsOfItsCharterSchoo
         {10991, 0, 2, "N", 4.0},         // the county office's own
         {99201, 0, 3, "N", 8.0},         // a district's own
         {99201, 9900013, 4, "Y", 16.0},  // a district's charter school
+        {12301, 9901231, 4, "Y", 64.0},  // a charter school of a district whose code begins with 1, not 10
         {10991, 9900999, 0, "Y", 32.0},  // a school the directory does not hold
     };
     // The form as the catalog ships it: kept for the county office's charter schools.
@@ -955,6 +957,11 @@ TEST_F(BrlSdRlAdaTest, TheCountyOfficeCharterAdaAddsOnlyTheRowsOfItsCharterSchoo
         insert("AttCsBgCoe", {{"School_District_ID", Variant(r.district)}, {"School_ID", Variant(r.school)},
                               {"ADATotalsElementary", Variant(r.ada)}, {"ADATotalshigh", Variant(r.ada)}});
     }
+    // The county office charter school was no charter school the year
+    // before: the directory's row of the row's own year decides.
+    conn.execute("INSERT INTO OVM_LEAS (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, LEA_TYPE, CHARTER_ID, "
+                 "STAT_TYPE) VALUES (?, ?, 10991, 9900022, 4, 'N', 'OPEN')",
+                 {Variant(kYear - 1), Variant(kCounty)});
     worksheet("BrlSdRlada");
     ASSERT_TRUE(calculate("BrlSdRlAda")) << server.LastFailure().toStdString();
     EXPECT_DOUBLE_EQ(number("ADABgCounty"), 2 * (1.0 + 32.0));
