@@ -451,6 +451,33 @@ TEST_F(SwallowedAbandon, TheAbandonKeepsToItsProcedureAcrossNestedLoopsAndThread
              });
          },
          true, {1}, false},
+        {"a procedure swallows its abandon and a write's refusal, then an event that no procedure runs abandons "
+         "in a doEvents turn and its exception leaves the loop",
+         [&] {
+             return procedure("Run", [&] {
+                 kSwallowEverything(askNobody);
+                 kSwallowEverything([&] { write(2); });
+                 inADoEventsTurn([] { throw AbandonedWork(); });
+                 write(1);
+             });
+         },
+         false, {}, true},
+        {"a procedure catches its abandon, and in a doEvents turn of its catch an event that no procedure runs "
+         "swallows an abandon of its own and reaches a write, whose refusal leaves the loop",
+         [&] {
+             return procedure("Run", [&] {
+                 try {
+                     askNobody();
+                 } catch (const AbandonedWork&) {
+                     inADoEventsTurn([&] {
+                         kSwallowEverything([] { throw AbandonedWork(); });
+                         write(2);
+                     });
+                 }
+                 write(1);
+             });
+         },
+         false, {}, true},
         {"a procedure of a doEvents turn swallows its abandon, another procedure ends in a doEvents turn of "
          "its own, then it writes; the procedure around writes after its turn",
          [&] {
