@@ -605,8 +605,19 @@ TEST(DbConnection, GivingUpWaitsEndsAWaitForALockAndTheNextOnes) {
     EXPECT_TRUE(busy(insert));
     EXPECT_TRUE(busy([&] { c.beginTrans(); }));
     EXPECT_EQ(waits.load(), 1);
-    // Waits again: the statement waits, and is written once the lock is let go.
     Connection::setBusyWaitsGivenUp(false);
+    // A wait that lasts its whole (short) timeout, through many sleeps, is
+    // told once.
+    {
+        Connection::setBusyTimeoutMs(150);
+        Connection shortWait;
+        shortWait.open(f.cs());
+        Connection::setBusyTimeoutMs(Connection::kDefaultBusyTimeoutMs);
+        EXPECT_TRUE(busy([&] { shortWait.execute("INSERT INTO t VALUES (2)"); }));
+        EXPECT_EQ(waits.load(), 2) << "one wait was told as several";
+        waits.store(1);
+    }
+    // Waits again: the statement waits, and is written once the lock is let go.
     std::thread letsGo([&] {
         waits.wait(1);
         sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
