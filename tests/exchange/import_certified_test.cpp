@@ -325,6 +325,10 @@ TEST_F(CertifiedImportTest, RowsOutsideTheDeclaredLeasYearOrPeriodRefuseTheFile)
         {"INSERT INTO EXPORT_FILE_INFO (FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
          "SCHOOL_ID) VALUES ('ATT_SD', 2002, 1, 99, 99202, 0)",
          lacks.arg("99202", noStatusRow)},
+        // the same, with a pair of another group listed after it: the pair's own group is named
+        {"INSERT INTO EXPORT_FILE_INFO (FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+         "SCHOOL_ID) VALUES ('ATT_SD', 2002, 1, 99, 99202, 0), ('ATTCOE', 2002, 1, 99, 99201, 0)",
+         lacks.arg("99202", noStatusRow)},
         // an export row of another period
         {"UPDATE EXPORT_FILE_INFO SET PERIOD_ID = 2", ""},
         // a listed pair listed again, of another year
