@@ -275,8 +275,12 @@ TEST_F(StatusWindow, PrintToThePrinterSetupsPdfFileWritesTheLogBesideIt) {
     ASSERT_EQ(MsgBoxScript::shown().size(), 1u);
     EXPECT_EQ(MsgBoxScript::shown()[0].text, noPrinterMessageText());
     printer.setOutputFileName(setupFile);
+    // A link named like a log's file, pointing nowhere: no log is written through it.
+    const QString away = dir.file("away.pdf");
+    ASSERT_TRUE(QFile::link(away, dir.file("printer Status 3.pdf")));
+    const QString names[] = {"printer Status.pdf", "printer Status 2.pdf", "printer Status 4.pdf"};
     QStringList written;
-    for (int print = 1; print <= 2; ++print) {
+    for (int print = 1; print <= 3; ++print) {
         SCOPED_TRACE(testing::Message() << "print " << print);
         MsgBoxScript::clear();
         QTest::mouseClick(w.cmdPrint, Qt::LeftButton);
@@ -285,6 +289,7 @@ TEST_F(StatusWindow, PrintToThePrinterSetupsPdfFileWritesTheLogBesideIt) {
             if (dir.file(name) != setupFile && !written.contains(dir.file(name))) fresh << dir.file(name);
         ASSERT_EQ(fresh.size(), 1) << fresh.join(QStringLiteral(", ")).toStdString();
         const QString log = fresh.constFirst();
+        EXPECT_EQ(QFileInfo(log).fileName(), names[print - 1]);
         const QByteArray bytes = readAll(log);
         EXPECT_TRUE(bytes.startsWith("%PDF"));
         EXPECT_GT(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 0)
@@ -297,6 +302,7 @@ TEST_F(StatusWindow, PrintToThePrinterSetupsPdfFileWritesTheLogBesideIt) {
         written << log;
     }
     EXPECT_EQ(readAll(setupFile), printouts);
+    EXPECT_FALSE(QFileInfo::exists(away)) << "a log was written through the link";
     for (const QString& log : written) EXPECT_TRUE(readAll(log).startsWith("%PDF")) << log.toStdString();
 }
 
