@@ -525,8 +525,9 @@ bool clsFTP::perform(const QString& url, const Request& request, int* code) {
                          (quiet().isEmpty() ? QString() : QStringLiteral(" (") + quiet() + QLatin1Char(')')) + QLatin1Char('.');
     const bool limitReached = rc == CURLE_OPERATION_TIMEDOUT || rc == CURLE_FTP_ACCEPT_TIMEOUT;
     const QString limitText = !limitReached ? QString()
-                                            : QStringLiteral("The server stopped answering (nothing for %1 seconds) while %2.")
-                                                  .arg(silentSeconds())
+                                            : QStringLiteral("The server stopped answering (nothing for %1) while %2.")
+                                                  .arg(silentSeconds() == 1 ? QStringLiteral("1 second")
+                                                                            : QStringLiteral("%1 seconds").arg(silentSeconds()))
                                                   .arg(activity());
     s.running = false;
     curl().easy_setopt(h, CURLOPT_POSTQUOTE, nullptr);

@@ -36,7 +36,9 @@ public:
 
     // Where a hung server goes silent (ftp_server.py --stall): "connect" (no
     // greeting), "greeting" (no answer after it), "login" (no answer after the
-    // login), "data" (it reads stallAfter bytes of an upload, then nothing) or
+    // login), "data" (it reads stallAfter bytes of an upload, then nothing),
+    // "connect-back" (it never makes the active data connection, and after
+    // the upload's STOR is begun answers nothing) or
     // "rename" (it renames the file on RNTO and answers nothing more) or
     // "quit" (it answers everything but QUIT). A slow server: replyDelay
     // seconds before each reply, the data read at readRate bytes a second.

@@ -343,6 +343,9 @@ TEST_F(FtpClientTest, OnlyTheLibrarysTimeLimitSaysTheServerStoppedAnswering) {
         {"login", 0, "The server stopped answering (nothing for ", "waiting for the reply to PWD."},
         {"data", 8 * 1024 * 1024, "V2_05_2002_1_99_99205 was not sent whole: the server stopped answering (nothing for ",
          "sending the data ("},
+        // The data connection of the active mode, which the server makes.
+        {"connect-back", 4096, "V2_05_2002_1_99_99205 was not sent whole: the server stopped answering (nothing for ",
+         "waiting for the server."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stall);
@@ -363,7 +366,11 @@ TEST_F(FtpClientTest, OnlyTheLibrarysTimeLimitSaysTheServerStoppedAnswering) {
         EXPECT_FALSE(ftp.stopped());
         const QString error = ftp.LastError();
         EXPECT_TRUE(error.startsWith(QString::fromLatin1(c.failure))) << error.toStdString();
-        EXPECT_TRUE(error.contains(QStringLiteral(" seconds) while ") + c.waitedFor)) << error.toStdString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("\\(nothing for (1 second|[02-9] seconds|[1-9][0-9]+ seconds)\\) while ") +
+                                       QRegularExpression::escape(QString::fromLatin1(c.waitedFor)))
+                        .match(error)
+                        .hasMatch())
+            << error.toStdString();
         ftp.Disconnect();
     }
 }

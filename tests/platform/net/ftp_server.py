@@ -18,7 +18,9 @@ handshake completed as "DATA TLS". With --stall it goes silent, as a hung
 server does, keeping every connection open: "connect" sends no greeting,
 "greeting" answers no command after it, "login" none after the login,
 "data" reads --stall-after bytes of an upload and then neither reads nor
-answers, "rename-from" answers no RNFR and nothing after it, and "rename" carries out RNTO (the file takes its name) and answers nothing from then
+answers, "connect-back" takes the address of an active data connection
+(PORT, EPRT) but never connects to it, and after STOR's 150 answers nothing,
+"rename-from" answers no RNFR and nothing after it, and "rename" carries out RNTO (the file takes its name) and answers nothing from then
 on, and "quit" answers everything but QUIT; it writes "STALL <where>" to standard
 error when it goes silent. A slow server: with --reply-delay S every reply (the
 greeting's too) goes out S seconds after the server made it, in order, and with
@@ -148,7 +150,7 @@ def main():
     ap.add_argument("--keep", type=int, default=-1)
     ap.add_argument("--tls-cert", default="")
     ap.add_argument("--no-size", action="store_true")
-    ap.add_argument("--stall", choices=["connect", "greeting", "login", "data", "rename-from", "rename", "quit"], default="")
+    ap.add_argument("--stall", choices=["connect", "greeting", "login", "data", "connect-back", "rename-from", "rename", "quit"], default="")
     ap.add_argument("--stall-after", type=int, default=1000)
     ap.add_argument("--reply-delay", type=float, default=0.0)
     ap.add_argument("--read-rate", type=int, default=0)
@@ -254,6 +256,13 @@ def main():
                                     or (args.stall == "rename-from" and cmd == "RNFR")):
                 self.go_silent(cmd)
             if self.silent:
+                return
+            if args.stall == "connect-back" and cmd in ("PORT", "EPRT"):
+                self.respond("200 Active data connection established.")
+                return
+            if args.stall == "connect-back" and cmd == "STOR":
+                self.respond("150 File status okay. About to open data connection.")
+                self.go_silent(cmd)
                 return
             if args.stall == "rename" and cmd == "RNTO":
                 # The file takes its name; the reply never comes.
