@@ -432,7 +432,9 @@ QStringList partsIn(const QString& folder) {
 TEST_F(TransferWindowTest, TheNextUploadRemovesThePartsEarlierStoppedUploadsLeft) {
     PD_REQUIRE_FTP_SERVER();
     const QString folder = dir.file("server/TRUV/Attendance/2002");
-    // An upload stopped in the middle of its data: its part stays.
+    // An upload stopped in the middle of its data: its part stays, and the
+    // settings held it while its data went out (a program ended then by
+    // force would still know of it).
     const auto stoppedUpload = [&](const QString& name) {
         test::LoopbackFtpServer server(dir.file("server"), "TRUVUpload", "Pw-123", {.stall = "data", .stallAfter = 1000});
         ASSERT_GT(server.port(), 0);
@@ -441,14 +443,23 @@ TEST_F(TransferWindowTest, TheNextUploadRemovesThePartsEarlierStoppedUploadsLeft
         readyToUpload(w, name, 2345);
         QTimer person;
         person.setInterval(20);
+        QString keptWhileSending;
+        QStringList onServerWhileSending;
         QObject::connect(&person, &QTimer::timeout, [&] {
-            if (QDialog* progress = w.progressWindow(); progress && server.stalled())
+            if (QDialog* progress = w.progressWindow(); progress && server.stalled()) {
+                keptWhileSending = Settings::get("FTPUploadParts");
+                onServerWhileSending = partsIn(folder);
                 progress->findChild<QPushButton*>("cmdStop")->click();
+            }
         });
         person.start();
         w.cmdSelectFile_Click();
         person.stop();
         ASSERT_TRUE(w.lblStatus->text().startsWith("Cancelled while ")) << w.lblStatus->text().toStdString();
+        ASSERT_EQ(onServerWhileSending.size(), 1);
+        EXPECT_TRUE(keptWhileSending.contains(onServerWhileSending.constFirst() +
+                                              " TRUVUpload@127.0.0.1 /TRUV/Attendance/2002"))
+            << keptWhileSending.toStdString();
     };
     // An upload to the folder that goes through; what its status says.
     const auto upload = [&](const QString& name, const test::LoopbackFtpServer::Options& options) {
@@ -473,15 +484,19 @@ TEST_F(TransferWindowTest, TheNextUploadRemovesThePartsEarlierStoppedUploadsLeft
     // Another installation's upload under way, and a file of the folder that
     // the settings name among this installation's parts.
     const QString others = ".pdup-00112233445566ff.part";
-    for (const QString& kept : {others, QStringLiteral("victim")}) {
+    // Names an upload never gives, one of them beginning, one ending, as a part's name does.
+    const QStringList notParts{"victim", ".pdup-0123456789abcdef.part.old", "old.pdup-0123456789abcdef.part"};
+    for (const QString& kept : QStringList{others} + notParts) {
         QFile f(folder + "/" + kept);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("not ours");
     }
     // And one that the server no longer has (a stop during the rename): it
     // is forgotten without a word.
+    for (const QString& kept : notParts)
+        Settings::set("FTPUploadParts",
+                      Settings::get("FTPUploadParts") + "\n" + kept + " TRUVUpload@127.0.0.1 /TRUV/Attendance/2002");
     Settings::set("FTPUploadParts", Settings::get("FTPUploadParts") +
-                                        "\nvictim TRUVUpload@127.0.0.1 /TRUV/Attendance/2002"
                                         "\n.pdup-bbbbbbbbbbbbbbbb.part TRUVUpload@127.0.0.1 /TRUV/Attendance/2002");
     // This installation's part in another folder, for an upload to that one.
     const QString elsewhere = ".pdup-aaaaaaaaaaaaaaaa.part TRUVUpload@127.0.0.1 /TRUV";
@@ -500,9 +515,11 @@ TEST_F(TransferWindowTest, TheNextUploadRemovesThePartsEarlierStoppedUploadsLeft
             << refused.toStdString();
     EXPECT_FALSE(refused.contains(".pdup-bbbbbbbbbbbbbbbb.part")) << refused.toStdString();
     EXPECT_FALSE(Settings::get("FTPUploadParts").contains(".pdup-bbbbbbbbbbbbbbbb.part"));
-    EXPECT_TRUE(refused.contains("\"victim\" is kept among the earlier uploads' parts but is no name an upload gives: it "
-                                 "was left alone."))
-        << refused.toStdString();
+    for (const QString& kept : notParts)
+        EXPECT_TRUE(refused.contains("\"" + kept +
+                                     "\" is kept among the earlier uploads' parts but is no name an upload gives: it "
+                                     "was left alone."))
+            << refused.toStdString();
     QStringList all = QStringList{others} + ours;
     all.sort();
     EXPECT_EQ(partsIn(folder), all) << "no part was to go";
@@ -511,7 +528,7 @@ TEST_F(TransferWindowTest, TheNextUploadRemovesThePartsEarlierStoppedUploadsLeft
     // nothing else, and has no more to say.
     EXPECT_EQ(upload("V2_05_2002_2_p4", {}), "Upload Complete");
     EXPECT_EQ(partsIn(folder), QStringList{others});
-    EXPECT_TRUE(QFile::exists(folder + "/victim"));
+    for (const QString& kept : notParts) EXPECT_TRUE(QFile::exists(folder + "/" + kept)) << kept.toStdString();
     EXPECT_TRUE(QFile::exists(folder + "/V2_05_2002_2_p4"));
     EXPECT_EQ(Settings::get("FTPUploadParts"), elsewhere);
     EXPECT_TRUE(QFile::exists(dir.file("server/TRUV/.pdup-aaaaaaaaaaaaaaaa.part")));
