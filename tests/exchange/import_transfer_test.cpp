@@ -443,12 +443,14 @@ TEST_F(TransferWindowTest, TheNextUploadRemovesThePartsEarlierStoppedUploadsLeft
         readyToUpload(w, name, 2345);
         QTimer person;
         person.setInterval(20);
+        const QStringList before = partsIn(folder);
         QString keptWhileSending;
-        QStringList onServerWhileSending;
+        QStringList onServerWhileSending;   // the parts there, but those there before
         QObject::connect(&person, &QTimer::timeout, [&] {
             if (QDialog* progress = w.progressWindow(); progress && server.stalled()) {
                 keptWhileSending = Settings::get("FTPUploadParts");
                 onServerWhileSending = partsIn(folder);
+                for (const QString& part : before) onServerWhileSending.removeAll(part);
                 progress->findChild<QPushButton*>("cmdStop")->click();
             }
         });
@@ -477,7 +479,10 @@ TEST_F(TransferWindowTest, TheNextUploadRemovesThePartsEarlierStoppedUploadsLeft
     ASSERT_NO_FATAL_FAILURE(stoppedUpload("V2_05_2002_2_p1"));
     const QStringList first = partsIn(folder);
     ASSERT_EQ(first.size(), 1);
+    // The folder as the user may type it, with a slash at its end, is the same folder.
+    Settings::set("FTPDirectory", "/TRUV/Attendance/2002/");
     ASSERT_NO_FATAL_FAILURE(stoppedUpload("V2_05_2002_2_p2"));
+    Settings::set("FTPDirectory", "/TRUV/Attendance/2002");
     const QStringList ours = partsIn(folder);
     ASSERT_EQ(ours.size(), 1);
     EXPECT_NE(ours, first);
@@ -523,6 +528,12 @@ TEST_F(TransferWindowTest, TheNextUploadRemovesThePartsEarlierStoppedUploadsLeft
     QStringList all = QStringList{others} + ours;
     all.sort();
     EXPECT_EQ(partsIn(folder), all) << "no part was to go";
+    // A failed upload names them beside its failure.
+    const QString failed = upload("V2_05_2002_2_p3b", {.cutAfter = 1000, .noDelete = true});
+    EXPECT_FALSE(failed.startsWith("Upload Complete")) << failed.toStdString();
+    for (const QString& part : ours)
+        EXPECT_TRUE(failed.contains("An earlier upload's part " + part + " could not be removed from the server: 550 "))
+            << failed.toStdString();
 
     // The next upload to the folder removes this installation's parts and
     // nothing else, and has no more to say.
@@ -532,6 +543,28 @@ TEST_F(TransferWindowTest, TheNextUploadRemovesThePartsEarlierStoppedUploadsLeft
     EXPECT_TRUE(QFile::exists(folder + "/V2_05_2002_2_p4"));
     EXPECT_EQ(Settings::get("FTPUploadParts"), elsewhere);
     EXPECT_TRUE(QFile::exists(dir.file("server/TRUV/.pdup-aaaaaaaaaaaaaaaa.part")));
+
+    // A Cancel while the server says nothing of a part's removal says so.
+    ASSERT_NO_FATAL_FAILURE(stoppedUpload("V2_05_2002_2_p5"));
+    {
+        test::LoopbackFtpServer server(dir.file("server"), "TRUVUpload", "Pw-123", {.stall = "dele"});
+        ASSERT_GT(server.port(), 0);
+        useServer(server, "Pw-123");
+        frmTransfer w;
+        readyToUpload(w, "V2_05_2002_2_p6", 2345);
+        QTimer person;
+        person.setInterval(20);
+        QObject::connect(&person, &QTimer::timeout, [&] {
+            if (QDialog* progress = w.progressWindow(); progress && server.stalled())
+                progress->findChild<QPushButton*>("cmdStop")->click();
+        });
+        person.start();
+        w.cmdSelectFile_Click();
+        person.stop();
+        EXPECT_TRUE(w.lblStatus->text().startsWith("Cancelled while waiting for the reply to DELE .pdup-"))
+            << w.lblStatus->text().toStdString();
+        EXPECT_FALSE(QFile::exists(folder + "/V2_05_2002_2_p6"));
+    }
 }
 
 // The main window's close during an upload is refused with a box that says

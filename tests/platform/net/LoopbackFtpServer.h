@@ -38,7 +38,8 @@ public:
     // greeting), "greeting" (no answer after it), "login" (no answer after the
     // login), "data" (it reads stallAfter bytes of an upload, then nothing),
     // "connect-back" (it never makes the active data connection, and after
-    // the upload's STOR is begun answers nothing) or
+    // the upload's STOR is begun answers nothing), "dele" (it answers no
+    // DELE and nothing after it) or
     // "rename" (it renames the file on RNTO and answers nothing more) or
     // "quit" (it answers everything but QUIT). A slow server: replyDelay
     // seconds before each reply, the data read at readRate bytes a second.

@@ -20,6 +20,7 @@ server does, keeping every connection open: "connect" sends no greeting,
 "data" reads --stall-after bytes of an upload and then neither reads nor
 answers, "connect-back" takes the address of an active data connection
 (PORT, EPRT) but never connects to it, and after STOR's 150 answers nothing,
+"dele" answers no DELE and nothing after it,
 "rename-from" answers no RNFR and nothing after it, and "rename" carries out RNTO (the file takes its name) and answers nothing from then
 on, and "quit" answers everything but QUIT; it writes "STALL <where>" to standard
 error when it goes silent. A slow server: with --reply-delay S every reply (the
@@ -150,7 +151,7 @@ def main():
     ap.add_argument("--keep", type=int, default=-1)
     ap.add_argument("--tls-cert", default="")
     ap.add_argument("--no-size", action="store_true")
-    ap.add_argument("--stall", choices=["connect", "greeting", "login", "data", "connect-back", "rename-from", "rename", "quit"], default="")
+    ap.add_argument("--stall", choices=["connect", "greeting", "login", "data", "connect-back", "dele", "rename-from", "rename", "quit"], default="")
     ap.add_argument("--stall-after", type=int, default=1000)
     ap.add_argument("--reply-delay", type=float, default=0.0)
     ap.add_argument("--read-rate", type=int, default=0)
@@ -253,6 +254,7 @@ def main():
             sys.stderr.flush()
             if not self.silent and (args.stall == "greeting" or (args.stall == "login" and self.authenticated)
                                     or (args.stall == "quit" and cmd == "QUIT")
+                                    or (args.stall == "dele" and cmd == "DELE")
                                     or (args.stall == "rename-from" and cmd == "RNFR")):
                 self.go_silent(cmd)
             if self.silent:
