@@ -2,13 +2,16 @@
 // office's charter school, the one kind of LEA that has the form: a row of it
 // under the county office's own LEA, a district or a district's charter
 // school is refused by both imports, naming the LEA, and a row of that kind
-// already stored is named by both exports and goes into no file.
+// already stored is named by both exports and goes into no file. The same
+// holds for the own rows of every form kept for the county office's charter
+// schools alone.
 
 #include "exchange_fixture.h"
 
 #include "exchange/AsciiExport.h"
 #include "exchange/AsciiImport.h"
 #include "exchange/CertifiedImport.h"
+#include "entry_screen_services/FormTables.h"
 #include "foundation/FormHolders.h"
 #include "platform/db/Recordset.h"
 
@@ -68,8 +71,9 @@ protected:
                                {Variant(c.district), Variant(c.school)});
     }
 
-    // A certified data file of the LEA's row, status row and listed pair.
-    void openCertifiedFileOf(CertifiedSource& source, const Case& c) {
+    // A certified data file of the form's rows of P-2 (the county office
+    // charter block grant's unless named), their status rows and listed pairs.
+    void openCertifiedFileOf(CertifiedSource& source, const QString& form = QStringLiteral("AttCsBgCoe"), int formNo = 49) {
         const QString path = root.file("made.db");
         QFile::remove(path);
         test::makeScriptedDb(path);
@@ -77,15 +81,19 @@ protected:
             db::Connection f;
             f.open(test::connectionStringFor(path));
             f.execute("ATTACH ? AS w", {Variant(dbPath())});
-            for (const char* table : {"AttCsBgCoe", "AttCsBgCoeAda", "LEA_FORMS_STATUS", "EXPORT_FILE_INFO"})
-                f.execute(working.scalar("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?",
-                                         {Variant(QString::fromLatin1(table))})
+            QStringList tables = QStringList{form} + formtables::childTables(form);
+            tables << "LEA_FORMS_STATUS" << "EXPORT_FILE_INFO";
+            for (const QString& table : tables)
+                f.execute(working.scalar("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE",
+                                         {Variant(table)})
                               .toString());
-            f.execute("INSERT INTO AttCsBgCoe SELECT * FROM w.AttCsBgCoe WHERE PERIOD_ID = 2");
-            f.execute("INSERT INTO LEA_FORMS_STATUS SELECT * FROM w.LEA_FORMS_STATUS WHERE FORM_NO = 49 AND PERIOD_ID = 2");
+            f.execute(QString("INSERT INTO %1 SELECT * FROM w.%1 WHERE PERIOD_ID = 2").arg(form));
+            f.execute("INSERT INTO LEA_FORMS_STATUS SELECT * FROM w.LEA_FORMS_STATUS WHERE FORM_NO = ? AND PERIOD_ID = 2",
+                      {Variant(formNo)});
             f.execute("INSERT INTO EXPORT_FILE_INFO (FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
-                      "SCHOOL_DISTRICT_ID, SCHOOL_ID) SELECT 'ATTCSBGCOE', FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
-                      "SCHOOL_DISTRICT_ID, SCHOOL_ID FROM LEA_FORMS_STATUS");
+                      "SCHOOL_DISTRICT_ID, SCHOOL_ID) SELECT ?, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
+                      "SCHOOL_DISTRICT_ID, SCHOOL_ID FROM LEA_FORMS_STATUS",
+                      {Variant(form.toUpper())});
             f.execute("DETACH w");
             f.close();
         }
@@ -130,13 +138,66 @@ TEST_F(FormHolders, EachImportTakesTheFormsOwnRowOnlyUnderAnLeaThatHasTheForm) {
         }
 
         CertifiedSource source;
-        openCertifiedFileOf(source, c);
+        openCertifiedFileOf(source);
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
         QString reason;
         EXPECT_EQ(acceptCertifiedFile(source.conn(), working, office, &reason), c.has) << reason.toStdString();
         if (!c.has) {
             EXPECT_TRUE(reason.startsWith("AttCsBgCoe, row with ", Qt::CaseInsensitive)) << reason.toStdString();
             EXPECT_TRUE(reason.endsWith(": " + refused)) << reason.toStdString();
+        }
+    }
+}
+
+// Every form of the catalog whose own rows are held to the LEAs that have it
+// (the county office's forms kept per charter school), as the program finds
+// them: each import takes a row of each only under a county office's charter
+// school, whatever other rules the form's rows have, and refuses one under
+// any other LEA by its line or row, naming the LEA and the form.
+TEST_F(FormHolders, EachImportHoldsTheOwnRowsOfEveryFormKeptForTheCountyOfficesCharterSchools) {
+    QStringList held;
+    db::Recordset catalog;
+    catalog.open("SELECT FORM_NAME FROM QTV_TRUV_FORMS ORDER BY FORM_NAME", working);
+    for (; !catalog.EOF(); catalog.moveNext()) {
+        const QString form = catalog.field(0).value().toString();
+        if (formtables::rowsHeldTo(working, form)) held << form;
+    }
+    EXPECT_EQ(held, (QStringList{"ATTCOECHCCSE", "ATTCSBGCOE", "SCICS"}));
+    for (const QString& form : held) {
+        const formholders::Holders holders = formholders::holdersOf(working, form);
+        // A row of the demo's, of any period, made the P-2 row of each LEA in turn.
+        working.executeScript(QString("DROP TABLE IF EXISTS temp.one; CREATE TEMP TABLE one AS SELECT * FROM %1 "
+                                      "WHERE FISCAL_YEAR = 2002 LIMIT 1;")
+                                  .arg(form));
+        ASSERT_EQ(count("SELECT COUNT(*) FROM temp.one"), 1) << form.toStdString();
+        for (const Case& c : kLeas) {
+            SCOPED_TRACE(form.toStdString() + ", " + c.what);
+            working.execute(QString("DELETE FROM %1 WHERE PERIOD_ID = 2").arg(form));
+            working.executeScript(QString("CREATE TEMP TABLE r AS SELECT * FROM temp.one;"
+                                          "UPDATE r SET SCHOOL_DISTRICT_ID = %2, SCHOOL_ID = %3, PERIOD_ID = 2;"
+                                          "INSERT INTO %1 SELECT * FROM r; DROP TABLE r;")
+                                      .arg(form)
+                                      .arg(c.district)
+                                      .arg(c.school));
+            const AsciiCheckResult checked = checkAsciiFormFile(
+                working,
+                asciiFileOfRows(form, form, "SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND PERIOD_ID = 2",
+                                {Variant(c.district), Variant(c.school)}),
+                countyOffice);
+            EXPECT_EQ(checked.accepted, c.has) << checked.reason.toStdString();
+            const QString refused = leaWords(c) + " has no " + holders.form +
+                                    ": the form is kept for the county office's charter schools.";
+            if (!c.has) EXPECT_EQ(checked.reason, "Line 2: " + refused);
+
+            const int formNo = working.scalar("SELECT FORM_NO FROM QTV_TRUV_FORMS WHERE FORM_NAME = ?", {Variant(form)}).toInt();
+            working.execute("DELETE FROM LEA_FORMS_STATUS WHERE FORM_NO = ? AND PERIOD_ID = 2", {Variant(formNo)});
+            passingStatus(formNo, c.district, c.school, 2);
+            CertifiedSource source;
+            openCertifiedFileOf(source, form, formNo);
+            ASSERT_FALSE(::testing::Test::HasFatalFailure());
+            QString reason;
+            EXPECT_EQ(acceptCertifiedFile(source.conn(), working, office, &reason), c.has) << reason.toStdString();
+            if (!c.has) EXPECT_TRUE(reason.endsWith(": " + refused)) << reason.toStdString();
         }
     }
 }
