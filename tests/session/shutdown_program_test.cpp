@@ -209,6 +209,17 @@ protected:
                 if (line.startsWith(QLatin1String("BOX ")) && state != QLatin1String("question")) readyBy.setRemainingTime(0);
             }
         }
+        // A program that never reached the state and still runs: what each of
+        // its threads is doing goes into the failure's lines.
+        if (!r.ready && p.state() == QProcess::Running && !QStandardPaths::findExecutable(QStringLiteral("gdb")).isEmpty()) {
+            QProcess gdb;
+            gdb.setProcessChannelMode(QProcess::MergedChannels);
+            gdb.start(QStringLiteral("gdb"), {QStringLiteral("-batch"), QStringLiteral("-p"), QString::number(p.processId()),
+                                              QStringLiteral("-ex"), QStringLiteral("thread apply all bt 30")});
+            gdb.waitForFinished(120000);
+            r.before << QStringLiteral("---- the program's threads, the state not reached ----")
+                     << QString::fromLocal8Bit(gdb.readAll()).split(QLatin1Char('\n'));
+        }
         if (r.ready && atState) atState(p.processId());
         if (r.ready && !cuedRoad.isEmpty()) p.write("ROAD " + cuedRoad.toLatin1() + "\n");
         if (r.ready && !cuedInput.isEmpty()) p.write(cuedInput.toLatin1() + "\n");
