@@ -165,6 +165,7 @@ TEST_F(FormHolders, EachImportHoldsTheOwnRowsOfEveryFormKeptForTheCountyOfficesC
     EXPECT_EQ(held, (QStringList{"ATTCOECHCCSE", "ATTCSBGCOE", "SCICS"}));
     for (const QString& form : held) {
         const formholders::Holders holders = formholders::holdersOf(working, form);
+        const int formNo = working.scalar("SELECT FORM_NO FROM QTV_TRUV_FORMS WHERE FORM_NAME = ?", {Variant(form)}).toInt();
         // A row of the demo's, of any period, made the P-2 row of each LEA in turn.
         working.executeScript(QString("DROP TABLE IF EXISTS temp.one; CREATE TEMP TABLE one AS SELECT * FROM %1 "
                                       "WHERE FISCAL_YEAR = 2002 LIMIT 1;")
@@ -189,7 +190,6 @@ TEST_F(FormHolders, EachImportHoldsTheOwnRowsOfEveryFormKeptForTheCountyOfficesC
                                     ": the form is kept for the county office's charter schools.";
             if (!c.has) EXPECT_EQ(checked.reason, "Line 2: " + refused);
 
-            const int formNo = working.scalar("SELECT FORM_NO FROM QTV_TRUV_FORMS WHERE FORM_NAME = ?", {Variant(form)}).toInt();
             working.execute("DELETE FROM LEA_FORMS_STATUS WHERE FORM_NO = ? AND PERIOD_ID = 2", {Variant(formNo)});
             passingStatus(formNo, c.district, c.school, 2);
             CertifiedSource source;

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <algorithm>
+#include <functional>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
@@ -435,29 +436,38 @@ TEST_F(TransferWindowTest, TheNextUploadRemovesThePartsEarlierStoppedUploadsLeft
     // An upload stopped in the middle of its data: its part stays, and the
     // settings held it while its data went out (a program ended then by
     // force would still know of it).
-    const auto stoppedUpload = [&](const QString& name) {
-        test::LoopbackFtpServer server(dir.file("server"), "TRUVUpload", "Pw-123", {.stall = "data", .stallAfter = 1000});
-        ASSERT_GT(server.port(), 0);
+    // An upload to a server that goes silent as options say, cancelled by
+    // the person once it has (atStall sees that moment first); its status.
+    const auto cancelledAtStall = [&](const QString& name, const test::LoopbackFtpServer::Options& options,
+                                      const std::function<void()>& atStall) {
+        test::LoopbackFtpServer server(dir.file("server"), "TRUVUpload", "Pw-123", options);
+        EXPECT_GT(server.port(), 0);
         useServer(server, "Pw-123");
         frmTransfer w;
         readyToUpload(w, name, 2345);
         QTimer person;
         person.setInterval(20);
-        const QStringList before = partsIn(folder);
-        QString keptWhileSending;
-        QStringList onServerWhileSending;   // the parts there, but those there before
         QObject::connect(&person, &QTimer::timeout, [&] {
             if (QDialog* progress = w.progressWindow(); progress && server.stalled()) {
-                keptWhileSending = Settings::get("FTPUploadParts");
-                onServerWhileSending = partsIn(folder);
-                for (const QString& part : before) onServerWhileSending.removeAll(part);
+                if (atStall) atStall();
                 progress->findChild<QPushButton*>("cmdStop")->click();
             }
         });
         person.start();
         w.cmdSelectFile_Click();
         person.stop();
-        ASSERT_TRUE(w.lblStatus->text().startsWith("Cancelled while ")) << w.lblStatus->text().toStdString();
+        return w.lblStatus->text();
+    };
+    const auto stoppedUpload = [&](const QString& name) {
+        const QStringList before = partsIn(folder);
+        QString keptWhileSending;
+        QStringList onServerWhileSending;   // the parts there, but those there before
+        const QString status = cancelledAtStall(name, {.stall = "data", .stallAfter = 1000}, [&] {
+            keptWhileSending = Settings::get("FTPUploadParts");
+            onServerWhileSending = partsIn(folder);
+            for (const QString& part : before) onServerWhileSending.removeAll(part);
+        });
+        ASSERT_TRUE(status.startsWith("Cancelled while ")) << status.toStdString();
         ASSERT_EQ(onServerWhileSending.size(), 1);
         EXPECT_TRUE(keptWhileSending.contains(onServerWhileSending.constFirst() +
                                               " TRUVUpload@127.0.0.1 /TRUV/Attendance/2002"))
@@ -546,25 +556,9 @@ TEST_F(TransferWindowTest, TheNextUploadRemovesThePartsEarlierStoppedUploadsLeft
 
     // A Cancel while the server says nothing of a part's removal says so.
     ASSERT_NO_FATAL_FAILURE(stoppedUpload("V2_05_2002_2_p5"));
-    {
-        test::LoopbackFtpServer server(dir.file("server"), "TRUVUpload", "Pw-123", {.stall = "dele"});
-        ASSERT_GT(server.port(), 0);
-        useServer(server, "Pw-123");
-        frmTransfer w;
-        readyToUpload(w, "V2_05_2002_2_p6", 2345);
-        QTimer person;
-        person.setInterval(20);
-        QObject::connect(&person, &QTimer::timeout, [&] {
-            if (QDialog* progress = w.progressWindow(); progress && server.stalled())
-                progress->findChild<QPushButton*>("cmdStop")->click();
-        });
-        person.start();
-        w.cmdSelectFile_Click();
-        person.stop();
-        EXPECT_TRUE(w.lblStatus->text().startsWith("Cancelled while waiting for the reply to DELE .pdup-"))
-            << w.lblStatus->text().toStdString();
-        EXPECT_FALSE(QFile::exists(folder + "/V2_05_2002_2_p6"));
-    }
+    const QString cancelled = cancelledAtStall("V2_05_2002_2_p6", {.stall = "dele"}, {});
+    EXPECT_TRUE(cancelled.startsWith("Cancelled while waiting for the reply to DELE .pdup-")) << cancelled.toStdString();
+    EXPECT_FALSE(QFile::exists(folder + "/V2_05_2002_2_p6"));
 }
 
 // The main window's close during an upload is refused with a box that says

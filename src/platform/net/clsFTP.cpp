@@ -524,10 +524,11 @@ bool clsFTP::perform(const QString& url, const Request& request, int* code) {
                    : QStringLiteral("Cancelled while ") + activity() +
                          (quiet().isEmpty() ? QString() : QStringLiteral(" (") + quiet() + QLatin1Char(')')) + QLatin1Char('.');
     const bool limitReached = rc == CURLE_OPERATION_TIMEDOUT || rc == CURLE_FTP_ACCEPT_TIMEOUT;
+    const int silent = silentSeconds();
     const QString limitText = !limitReached ? QString()
                                             : QStringLiteral("The server stopped answering (nothing for %1) while %2.")
-                                                  .arg(silentSeconds() == 1 ? QStringLiteral("1 second")
-                                                                            : QStringLiteral("%1 seconds").arg(silentSeconds()))
+                                                  .arg(silent == 1 ? QStringLiteral("1 second")
+                                                                   : QStringLiteral("%1 seconds").arg(silent))
                                                   .arg(activity());
     s.running = false;
     curl().easy_setopt(h, CURLOPT_POSTQUOTE, nullptr);
