@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <condition_variable>
 #include <map>
@@ -69,9 +70,11 @@ struct WriteWatch::State {
     QStringList others;                 // what other programs write
     std::set<QString> databases;        // files whose journal, WAL or shared memory SQLite made
     int ownDepth = 0;
-    long long synced = 0;
+    std::mutex marking;                 // held while a marker is numbered and made: they arrive in number order
+    long long handledMark = 0;          // the number of the last marker handled
     long long nextMark = 0;
     bool overflow = false;
+    QStringList missedMarks;            // markers the reader did not reach in time
     std::thread reader;
 
     // Watches a folder and every folder under it. The files of a folder new
@@ -145,15 +148,11 @@ struct WriteWatch::State {
         const QString name = e.len ? QFile::decodeName(e.name) : QString();
         const QString path = folder + QLatin1Char('/') + name;
         if (e.mask & IN_ISDIR) {
-            if ((e.mask & IN_CREATE) && name.startsWith(kOwnBegin)) {
+            if ((e.mask & IN_CREATE) && isMarker(name)) {
                 std::lock_guard lock(m);
-                ++ownDepth;
-            } else if ((e.mask & IN_CREATE) && name.startsWith(kOwnEnd)) {
-                std::lock_guard lock(m);
-                --ownDepth;
-            } else if ((e.mask & IN_CREATE) && name.startsWith(kSync)) {
-                std::lock_guard lock(m);
-                synced = name.mid(kSync.size()).toLongLong();
+                if (name.startsWith(kOwnBegin)) ++ownDepth;
+                else if (name.startsWith(kOwnEnd)) --ownDepth;
+                handledMark = name.mid(name.lastIndexOf(QLatin1Char('-')) + 1).toLongLong();
                 seen.notify_all();
             } else if (e.mask & IN_MOVED_FROM) {
                 // Its written files are named anew where it arrives.
@@ -295,20 +294,26 @@ void WriteWatch::watch(const QString& folder) {
     m_state->add(path, false);
 }
 
+// Makes a marker and waits until the reader has handled it, and so every
+// event before it: what was done before the call has been judged, and what
+// is done after it is judged after the marker.
 void WriteWatch::mark(const char* what) {
+    const QString prefix = qstrcmp(what, "begin") == 0 ? kOwnBegin : qstrcmp(what, "end") == 0 ? kOwnEnd : kSync;
     long long number = 0;
     {
-        std::lock_guard lock(m_state->m);
-        number = ++m_state->nextMark;
+        std::lock_guard order(m_state->marking);
+        {
+            std::lock_guard lock(m_state->m);
+            number = ++m_state->nextMark;
+        }
+        const QByteArray marker =
+            QFile::encodeName(m_state->markerFolder + QLatin1Char('/') + prefix + QString::number(number));
+        ::mkdir(marker.constData(), 0700);
+        ::rmdir(marker.constData());
     }
-    const QString prefix = qstrcmp(what, "begin") == 0 ? kOwnBegin : qstrcmp(what, "end") == 0 ? kOwnEnd : kSync;
-    const QByteArray marker = QFile::encodeName(m_state->markerFolder + QLatin1Char('/') + prefix + QString::number(number));
-    ::mkdir(marker.constData(), 0700);
-    ::rmdir(marker.constData());
-    if (prefix == kSync) {
-        std::unique_lock lock(m_state->m);
-        m_state->seen.wait(lock, [&] { return m_state->synced >= number; });
-    }
+    std::unique_lock lock(m_state->m);
+    if (!m_state->seen.wait_for(lock, std::chrono::seconds(60), [&] { return m_state->handledMark >= number; }))
+        m_state->missedMarks << QStringLiteral("(the watch did not reach its %1 marker in 60 s)").arg(QLatin1String(what));
 }
 
 QStringList WriteWatch::takePlainWrites() {
@@ -317,6 +322,8 @@ QStringList WriteWatch::takePlainWrites() {
     QStringList out = m_state->plainWrites();
     if (m_state->overflow) out << QStringLiteral("(events were lost: the watch's queue overflowed)");
     m_state->overflow = false;
+    out << m_state->missedMarks;
+    m_state->missedMarks.clear();
     return out;
 }
 

@@ -49,7 +49,9 @@ private:
 };
 
 // While one lives, the files written are the test's own (the running watch,
-// if any, sets them apart).
+// if any, sets them apart). It begins and ends once the watch has read all
+// that was done before, however far behind it was: what is written meanwhile
+// is judged by when it was written, not by when the watch reads of it.
 class OwnWrites {
 public:
     OwnWrites();

@@ -165,3 +165,57 @@ TEST(WriteWatch, SeesEveryRewriteOfAnExistingFileThroughQSaveFile) {
         ASSERT_EQ(watch.takePlainWrites(), QStringList{path}) << "rewrite " << i;
     }
 }
+
+// The watch takes a new folder in only when it reads that the folder was
+// made, and judges the files it then finds in it by whose writes were under
+// way at that moment. A watch that lags behind (here: busy taking in a large
+// folder moved in just before) still sets a fixture's files apart by when
+// they were written: the files written into a folder made just before the
+// test's own writes began are the test's, those written into a folder the
+// test made among its own once they have ended are not.
+TEST(WriteWatch, OwnWritesAreJudgedByWhenTheyHappenedWhileTheWatchLags) {
+    test::TempDir outside;   // not watched
+    test::TempDir dir;
+    test::WriteWatch watch({dir.path()});
+    // A folder of many files moved into the watch: it lists them all before
+    // it reads on.
+    const auto busyWatch = [&](int round) {
+        const QString name = QStringLiteral("load%1").arg(round);
+        const QString from = outside.file(name);
+        for (int sub = 0; sub < 200; ++sub) {
+            const QString folder = from + QStringLiteral("/%1").arg(sub);
+            if (!QDir().mkpath(folder)) return false;
+            for (int i = 0; i < 20; ++i) {
+                QFile f(folder + QStringLiteral("/%1").arg(i));
+                if (!f.open(QIODevice::WriteOnly)) return false;
+            }
+        }
+        return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(dir.file(name)).constData()) == 0;
+    };
+    const auto besidesTheLoad = [&](const QStringList& written) {
+        QStringList out;
+        for (const QString& path : written)
+            if (!path.startsWith(dir.file(QStringLiteral("load")))) out << path.mid(dir.path().size() + 1);
+        return out;
+    };
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        const QString n = QString::number(round);
+        // A program folder made, then a fixture's file copied into it.
+        ASSERT_TRUE(busyWatch(2 * round));
+        ASSERT_TRUE(QDir().mkpath(dir.file(QStringLiteral("fixture") + n)));
+        {
+            const test::OwnWrites own;
+            put(dir.file(QStringLiteral("fixture%1/Installation.ini").arg(n)), "fixture");
+        }
+        // A folder the test makes among its own, then a file the program
+        // writes into it.
+        {
+            const test::OwnWrites own;
+            ASSERT_TRUE(busyWatch(2 * round + 1));
+            ASSERT_TRUE(QDir().mkpath(dir.file(QStringLiteral("program") + n)));
+        }
+        put(dir.file(QStringLiteral("program%1/written.txt").arg(n)), "the program's");
+        EXPECT_EQ(besidesTheLoad(watch.takePlainWrites()), QStringList{QStringLiteral("program%1/written.txt").arg(n)});
+    }
+}
