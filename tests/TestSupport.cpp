@@ -13,6 +13,7 @@
 #include <QDeadlineTimer>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QProcess>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -31,6 +32,8 @@
 #include <unistd.h>
 #include <vector>
 #include <mutex>
+#include <map>
+#include <set>
 
 #include <sqlite3.h>
 
@@ -82,8 +85,13 @@ pid_t spawnChild(const QString& program, const QStringList& args, int out, int e
         if (into >= 0) posix_spawn_file_actions_adddup2(&actions, into, fd);
         else posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", O_WRONLY, 0);
     }
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);   // a group of its own, led by it
     pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = 0;
+    if (posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ) != 0) pid = 0;
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     return pid;
 }
@@ -115,7 +123,7 @@ bool reap(pid_t pid, int timeoutMs) {
         if (done == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
         if (done < 0 && errno != EINTR) return false;
         if (done == 0 && deadline.hasExpired()) {
-            ::kill(pid, SIGKILL);
+            ::kill(-pid, SIGKILL);
             while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
             }
             return false;
@@ -145,6 +153,7 @@ ChildRun runChild(const QString& program, const QStringList& args, int timeoutMs
     ::close(out[0]);
     const bool inTime = !deadline.hasExpired();
     run.succeeded = reap(pid, inTime ? -1 : 0) && inTime;
+    endItsGroup(pid);
     return run;
 }
 
@@ -191,7 +200,79 @@ void Child::end(int sig, int timeoutMs) {
     if (m_pid <= 0) return;
     ::kill(static_cast<pid_t>(m_pid), sig);
     reap(static_cast<pid_t>(m_pid), timeoutMs);
+    endItsGroup(m_pid);
     m_pid = 0;
+}
+
+void leaveTheSessionBusOut() { qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:"); }
+
+void inItsOwnGroup(QProcess& p) {
+    p.setChildProcessModifier([] { ::setpgid(0, 0); });
+}
+
+void endItsGroup(qint64 pid) {
+    if (pid > 0) ::kill(-static_cast<pid_t>(pid), SIGKILL);
+}
+
+namespace {
+
+// The processes of pid's group and pid's descendants, pid first, each with
+// its command line.
+std::vector<std::pair<qint64, QString>> processesOf(qint64 pid) {
+    struct Seen {
+        qint64 parent = 0, group = 0;
+        QString command;
+    };
+    std::map<qint64, Seen> all;
+    const QStringList ids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& id : ids) {
+        bool number = false;
+        const qint64 p = id.toLongLong(&number);
+        if (!number) continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(p));
+        if (!stat.open(QIODevice::ReadOnly)) continue;
+        // "pid (name) state ppid pgrp ...": the name may hold anything up to its last ')'.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> rest = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (rest.size() < 3) continue;
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(p));
+        QByteArray words = cmdline.open(QIODevice::ReadOnly) ? cmdline.readAll() : QByteArray();
+        words.replace('\0', ' ');
+        all[p] = {rest[1].toLongLong(), rest[2].toLongLong(), QString::fromLocal8Bit(words).trimmed()};
+    }
+    std::vector<std::pair<qint64, QString>> out;
+    std::set<qint64> taken;
+    const auto take = [&](qint64 p) {
+        if (!all.count(p) || !taken.insert(p).second) return false;
+        out.emplace_back(p, all[p].command);
+        return true;
+    };
+    take(pid);
+    for (const auto& [p, seen] : all)
+        if (seen.group == pid) take(p);
+    for (size_t at = 0; at < out.size(); ++at)
+        for (const auto& [p, seen] : all)
+            if (seen.parent == out[at].first) take(p);
+    return out;
+}
+
+}  // namespace
+
+QStringList threadStacks(qint64 pid) {
+    if (QStandardPaths::findExecutable(QStringLiteral("gdb")).isEmpty()) return {QStringLiteral("(no gdb for the threads' stacks)")};
+    QStringList lines;
+    for (const auto& [p, command] : processesOf(pid)) {
+        lines << QStringLiteral("---- process %1%2: %3 ----")
+                     .arg(p)
+                     .arg(p == pid ? QString() : QStringLiteral(" (started by the program)"), command);
+        QProcess gdb;
+        gdb.setProcessChannelMode(QProcess::MergedChannels);
+        gdb.start(QStringLiteral("gdb"), {QStringLiteral("-batch"), QStringLiteral("-p"), QString::number(p), QStringLiteral("-ex"),
+                                          QStringLiteral("thread apply all bt 30")});
+        if (!gdb.waitForFinished(120000)) gdb.kill();
+        lines << QString::fromLocal8Bit(gdb.readAll()).split(QLatin1Char('\n'));
+    }
+    return lines;
 }
 
 // The database is built as the program's build builds it: by pd_makedb, which

@@ -12,6 +12,8 @@
 #include <ostream>
 #include <vector>
 
+class QProcess;
+
 // gtest prints texts as text in every test program's failures: a QString in
 // double quotes, a QStringList as its texts in braces.
 void PrintTo(const QString& s, std::ostream* os);
@@ -44,6 +46,25 @@ private:
     QTemporaryDir m_dir;
 };
 
+// The test program, and so every program it starts, has no session bus: the
+// bus address names none, so the bus library neither connects to the user's
+// bus nor starts one. (Started, it would fork a launcher from a program whose
+// other threads may hold the allocator's lock at the fork, as a sanitizer's
+// allocator does, and the forked child would wait for it for good.) The
+// shared test main calls it first.
+void leaveTheSessionBusOut();
+
+// A program a test starts with QProcess runs in a process group of its own
+// (led by it), so that what it starts can be found and ended with it.
+void inItsOwnGroup(QProcess& p);
+// Kills what still runs of the group of the program started so (its process
+// id): the program's children end with it.
+void endItsGroup(qint64 pid);
+// What each thread of a running program is doing, and of each process it
+// started (its group and its descendants), as gdb sees them: the lines for a
+// failure.
+QStringList threadStacks(qint64 pid);
+
 // How a program the tests ran ended, and what it wrote.
 struct ChildRun {
     bool succeeded = false;   // it ran to its end within its time, exit code 0
@@ -51,8 +72,8 @@ struct ChildRun {
 };
 
 // Runs program (found on PATH when it names no folder) with args, its input
-// empty, and waits for its end, at most timeoutMs; one still running then is
-// killed. Its errors go with its output when mergeErrors, else nowhere.
+// empty, in a process group of its own, and waits for its end, at most
+// timeoutMs; one still running then is killed, and so is what it started. Its errors go with its output when mergeErrors, else nowhere.
 // Started by posix_spawn, not QProcess: QProcess starts a child as vfork does,
 // and a child that runs the test's own code in its memory until it executes
 // the program leaves ThreadSanitizer blind, from then on, to every lock the
@@ -61,7 +82,8 @@ ChildRun runChild(const QString& program, const QStringList& args, int timeoutMs
 
 // A program a test starts and talks to while it runs (a server), started as
 // runChild starts one, its input empty, its output and errors each a pipe;
-// killed and waited for when the object goes.
+// killed and waited for when the object goes. What it started is killed once
+// it has ended.
 class Child {
 public:
     Child(const QString& program, const QStringList& args);

@@ -4,12 +4,27 @@
 // (openbox) on it.
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QProcessEnvironment>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
+#include <QTemporaryDir>
 
 namespace pd::test {
+
+// What a tool wrote into its own file, trimmed; "(nothing)" when it wrote
+// nothing.
+inline QString toolSaid(const QString& path) {
+    QFile f(path);
+    const QString said = f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()).trimmed() : QString();
+    return said.isEmpty() ? QStringLiteral("(nothing)") : said;
+}
+
+// How a process a test started ended, for its failure.
+inline QString howItEnded(const QProcess& p) {
+    return p.exitStatus() == QProcess::CrashExit ? QStringLiteral("killed") : QStringLiteral("exit code %1").arg(p.exitCode());
+}
 
 class XvfbDisplay {
 public:
@@ -22,30 +37,43 @@ public:
         if (!m_x.waitForFinished(5000)) m_x.kill();
         m_x.waitForFinished(2000);
     }
-    // Starts the server; the reason when it could not.
+    // Starts the server; the reason when it could not. The server stays up
+    // when its last client leaves (-noreset): a client that comes and goes
+    // before the next one connects does not end the clients to come.
     QString start(const QString& screen = QStringLiteral("1024x768x24")) {
         if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()) return QStringLiteral("no Xvfb");
+        if (!m_files.isValid()) return QStringLiteral("no folder for Xvfb's messages");
         // Xvfb writes the number of the display it took once it listens.
-        m_x.setProgram(QStringLiteral("/bin/sh"));
-        m_x.setArguments({QStringLiteral("-c"),
-                          QStringLiteral("exec Xvfb -displayfd 1 -screen 0 %1 -nolisten tcp 2>/dev/null").arg(screen)});
+        m_x.setProgram(QStringLiteral("Xvfb"));
+        m_x.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"), screen,
+                          QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
+        m_x.setStandardErrorFile(log());
         m_x.start();
         QDeadlineTimer deadline(20000);
         while (!m_x.canReadLine() && !deadline.hasExpired() && m_x.state() != QProcess::NotRunning) m_x.waitForReadyRead(500);
         const QString number = QString::fromLatin1(m_x.readLine()).trimmed();
-        if (number.isEmpty()) return QStringLiteral("Xvfb did not start");
+        if (number.isEmpty()) {
+            const QString how = m_x.state() == QProcess::NotRunning ? QStringLiteral("ended, ") + howItEnded(m_x)
+                                                                    : QStringLiteral("took no display in 20 s");
+            return QStringLiteral("Xvfb %1; it said: %2").arg(how, toolSaid(log()));
+        }
         m_name = QLatin1Char(':') + number;
         return QString();
     }
     // ":n", once started.
     QString name() const { return m_name; }
+    bool running() const { return m_x.state() == QProcess::Running; }
 
 private:
+    QString log() const { return m_files.filePath(QStringLiteral("Xvfb.log")); }
+    QTemporaryDir m_files;
     QProcess m_x;
     QString m_name;
 };
 
 // An X server and a window manager of this test's own, ended with the object.
+// The window manager's messages go to a file of this desktop's own (its
+// output, and its log in a cache folder of its own), and a failure names them.
 class Desktop {
 public:
     ~Desktop() {
@@ -55,35 +83,55 @@ public:
         m_wm.waitForFinished(2000);
     }
     // Starts both, the screen of the size ("1024x768"); the reason when it
-    // could not.
+    // could not. Returns once the window manager runs its loop: it has said
+    // so (it runs the command it was given to run once started) and named
+    // its check window on the root.
     QString start(const QString& screen) {
+        if (!m_files.isValid()) return QStringLiteral("no folder for the window manager's messages");
         if (const QString why = m_x.start(screen + QStringLiteral("x24")); !why.isEmpty()) return why;
         m_display = m_x.name();
-        QDeadlineTimer deadline(20000);
+        QDeadlineTimer deadline(30000);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), m_display);
         env.remove(QStringLiteral("XAUTHORITY"));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), m_files.filePath(QStringLiteral("cache")));
+        const QString up = m_files.filePath(QStringLiteral("up"));
         m_wm.setProcessEnvironment(env);
         m_wm.setProgram(QStringLiteral("openbox"));
-        m_wm.setArguments({QStringLiteral("--sm-disable")});
-        m_wm.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_wm.setArguments({QStringLiteral("--sm-disable"), QStringLiteral("--startup"),
+                           QStringLiteral("touch '%1'").arg(QString(up).replace(QLatin1Char('\''), QLatin1String("'\\''")))});
+        m_wm.setProcessChannelMode(QProcess::MergedChannels);
+        m_wm.setStandardOutputFile(output());
         m_wm.start();
-        // The window manager is up once it names its check window on the root.
         QProcess probe;
         probe.setProcessEnvironment(env);
         while (!deadline.hasExpired()) {
-            probe.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-            probe.waitForFinished(5000);
-            if (QString::fromLatin1(probe.readAllStandardOutput()).contains(QLatin1String("window id"))) return QString();
-            if (m_wm.state() == QProcess::NotRunning) return QStringLiteral("openbox ended");
-            m_wm.waitForFinished(100);   // a turn for the window manager to come up
+            if (m_wm.state() == QProcess::NotRunning) return failed(QStringLiteral("ended, ") + howItEnded(m_wm));
+            if (!m_x.running()) return failed(QStringLiteral("lost its display: Xvfb ended"));
+            if (QFile::exists(up)) {
+                probe.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+                probe.waitForFinished(5000);
+                if (QString::fromLatin1(probe.readAllStandardOutput()).contains(QLatin1String("window id"))) return QString();
+            }
+            m_wm.waitForFinished(50);   // a turn for the window manager to come up
         }
-        return QStringLiteral("openbox did not come up on ") + m_display;
+        return failed(QStringLiteral("did not come up in 30 s on ") + m_display);
     }
     QString display() const { return m_display; }
     qint64 windowManager() const { return m_wm.processId(); }
+    // Whether the server and the window manager still run.
+    bool running() const { return m_x.running() && m_wm.state() == QProcess::Running; }
 
 private:
+    QString output() const { return m_files.filePath(QStringLiteral("openbox.out")); }
+    QString failed(const QString& how) const {
+        const QString said = toolSaid(output());
+        QString why = QStringLiteral("openbox %1; it said: %2").arg(how, said);
+        const QString log = m_files.filePath(QStringLiteral("cache/openbox/openbox.log"));
+        if (QFile::exists(log) && toolSaid(log) != said) why += QStringLiteral("; its log: ") + toolSaid(log);
+        return why;
+    }
+    QTemporaryDir m_files;
     // The window manager goes first, the display after it.
     XvfbDisplay m_x;
     QProcess m_wm;

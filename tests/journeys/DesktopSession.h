@@ -81,10 +81,17 @@ inline void runOnADesktop(const QString& screen, const QString& filter, const QS
         env.remove(QString::fromLatin1(name));
     run.setProcessEnvironment(env);
     run.setProcessChannelMode(QProcess::MergedChannels);
+    test::inItsOwnGroup(run);
     run.start(QCoreApplication::applicationFilePath(),
               {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=") + filter});
     ASSERT_TRUE(run.waitForStarted(10000));
+    const qint64 pid = run.processId();
     const bool ended = run.waitForFinished(1800000);
+    if (!ended) {
+        run.kill();
+        run.waitForFinished(5000);
+    }
+    test::endItsGroup(pid);   // what it started ends with it
     const QString out = QString::fromLocal8Bit(run.readAll());
     ASSERT_TRUE(ended) << "the desktop journeys did not end:\n" << out.toStdString();
     EXPECT_EQ(run.exitStatus(), QProcess::NormalExit) << out.toStdString();

@@ -76,20 +76,25 @@ struct Ending {
 
 class ShutdownProgramTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        s_display = new test::Desktop;
-        for (const char* tool : {"Xvfb", "openbox", "xprop"})
-            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) s_why = QStringLiteral("no ") + tool;
-        if (s_why.isEmpty()) s_why = s_display->start(QStringLiteral("1280x1024"));
-    }
+    // The desktop is shared by the suite's cases; a case that finds none up
+    // (it could not start, or it ended) starts it again, and each case it
+    // fails names the reason.
     static void TearDownTestSuite() {
         delete s_display;
         s_display = nullptr;
     }
     void SetUp() override {
-        if (!s_why.isEmpty()) {
-            if (qEnvironmentVariableIsSet("CI")) FAIL() << s_why.toStdString();
-            GTEST_SKIP() << s_why.toStdString();
+        QString why;
+        for (const char* tool : {"Xvfb", "openbox", "xprop"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) why = QStringLiteral("no ") + tool;
+        if (why.isEmpty() && !(s_display && s_display->running())) {
+            delete s_display;
+            s_display = new test::Desktop;
+            why = s_display->start(QStringLiteral("1280x1024"));
+        }
+        if (!why.isEmpty()) {
+            if (qEnvironmentVariableIsSet("CI")) FAIL() << why.toStdString();
+            GTEST_SKIP() << why.toStdString();
         }
         root = dir.path() + QStringLiteral("/program");
         test::layOutProgramFolderFromCopy(root);
@@ -196,8 +201,10 @@ protected:
         }
         p.setProcessEnvironment(env);
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        test::inItsOwnGroup(p);
         p.start(root + QStringLiteral("/PellucineDesk"), QStringList());
         if (!p.waitForStarted(10000)) return r;
+        const qint64 pid = p.processId();
         QDeadlineTimer readyBy(120000);
         while (!r.ready && !readyBy.hasExpired() && p.state() != QProcess::NotRunning) {
             if (!p.canReadLine()) p.waitForReadyRead(1000);
@@ -210,16 +217,10 @@ protected:
             }
         }
         // A program that never reached the state and still runs: what each of
-        // its threads is doing goes into the failure's lines.
-        if (!r.ready && p.state() == QProcess::Running && !QStandardPaths::findExecutable(QStringLiteral("gdb")).isEmpty()) {
-            QProcess gdb;
-            gdb.setProcessChannelMode(QProcess::MergedChannels);
-            gdb.start(QStringLiteral("gdb"), {QStringLiteral("-batch"), QStringLiteral("-p"), QString::number(p.processId()),
-                                              QStringLiteral("-ex"), QStringLiteral("thread apply all bt 30")});
-            gdb.waitForFinished(120000);
-            r.before << QStringLiteral("---- the program's threads, the state not reached ----")
-                     << QString::fromLocal8Bit(gdb.readAll()).split(QLatin1Char('\n'));
-        }
+        // its threads is doing, and each of the processes it started, goes
+        // into the failure's lines.
+        if (!r.ready && p.state() == QProcess::Running)
+            r.before << QStringLiteral("---- the program's threads, the state not reached ----") << test::threadStacks(pid);
         if (r.ready && atState) atState(p.processId());
         if (r.ready && !cuedRoad.isEmpty()) p.write("ROAD " + cuedRoad.toLatin1() + "\n");
         if (r.ready && !cuedInput.isEmpty()) p.write(cuedInput.toLatin1() + "\n");
@@ -261,6 +262,7 @@ protected:
             p.kill();
             p.waitForFinished(5000);
         }
+        test::endItsGroup(pid);   // what it started ends with it
         readLines();
         r.crashed = p.exitStatus() == QProcess::CrashExit;
         r.exitCode = p.exitCode();
@@ -314,7 +316,6 @@ protected:
     };
     std::vector<Cue> cues;
     static inline test::Desktop* s_display = nullptr;
-    static inline QString s_why;
 };
 
 // The waiting states: nothing under way, a window or box waits for a person.
