@@ -9,6 +9,9 @@
 #include <QPointer>
 #include <QStandardPaths>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace pd::sys {
@@ -44,12 +47,40 @@ QString fileBaseName(const QString& lockName) {
     return base + QLatin1Char('-') + QString::fromLatin1(digest);
 }
 
-// The name of the local socket. A full path keeps it in the same private folder
-// as the lock; a path too long for a socket address falls back to the plain
-// name, which the system places in the temporary folder.
+// Whether a socket at path fits a socket address (its bytes and the end).
+bool fitsASocketAddress(const QString& path) {
+    return QFile::encodeName(path).size() < qsizetype(sizeof(sockaddr_un{}.sun_path));
+}
+
+// A short folder of the user's own for the socket when the lock's folder is
+// too deep for a socket address: made private in the system's temporary
+// folder, and taken only when it is a folder (not a link) that the user owns
+// and nobody else may enter. Empty when there is none.
+QString shortPrivateFolder() {
+    const QString folder = QStringLiteral("/tmp/pd-%1").arg(::getuid());
+    const QByteArray name = QFile::encodeName(folder);
+    ::mkdir(name.constData(), 0700);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() ||
+        (st.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+        return QString();
+    return folder;
+}
+
+// The path of the local socket: in the same private folder as the lock, under
+// the lock's file name or, where that path does not fit a socket address, a
+// digest of the lock name; where neither fits, the digest in a short folder
+// of the user's own; without one, the plain name, which the system places in
+// the temporary folder.
 QString serverNameFor(const QString& lockName) {
-    const QString path = lockFolder() + QLatin1Char('/') + fileBaseName(lockName) + QStringLiteral(".sock");
-    if (QFile::encodeName(path).size() < 100) return path;
+    const QString full = lockFolder() + QLatin1Char('/') + fileBaseName(lockName) + QStringLiteral(".sock");
+    if (fitsASocketAddress(full)) return full;
+    const QString digest = QString::fromLatin1(
+        QCryptographicHash::hash(lockName.toUtf8(), QCryptographicHash::Sha256).toHex().left(24));
+    const QString inLockFolder = lockFolder() + QLatin1Char('/') + digest + QStringLiteral(".sock");
+    if (fitsASocketAddress(inLockFolder)) return inLockFolder;
+    const QString folder = shortPrivateFolder();
+    if (!folder.isEmpty()) return folder + QLatin1Char('/') + digest + QStringLiteral(".sock");
     return fileBaseName(lockName) + QStringLiteral(".sock");
 }
 

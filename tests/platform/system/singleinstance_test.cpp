@@ -1,6 +1,9 @@
 #include "platform/system/SingleInstance.h"
 
+#include "TestSupport.h"
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -38,9 +41,10 @@ bool spinUntil(Pred done, int limitMs = 5000) {
 }
 
 // Starts this test program again as another copy running one child case.
-QProcess* startChild(const QString& mode, const QString& name) {
+QProcess* startChild(const QString& mode, const QString& name,
+                     const QProcessEnvironment& base = QProcessEnvironment::systemEnvironment()) {
     auto* p = new QProcess;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = base;
     env.insert("PD_SI_CHILD_MODE", mode);
     env.insert("PD_SI_CHILD_NAME", name);
     env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -129,6 +133,33 @@ TEST(SingleInstance, LockOfACopyThatDiedIsTakenOver) {
     EXPECT_TRUE(spinUntil([&] { return activations == 1; }));
 }
 
+// A temporary or runtime folder too deep for a socket address: the copy
+// holding the lock still listens, and a second copy brings it forward.
+TEST(SingleInstance, ASecondCopyIsHeardWhateverTheDepthOfTheFolders) {
+    pd::test::TempDir dir;
+    const QString deep = dir.file(QString(130, QLatin1Char('d')));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    ASSERT_TRUE(QFile(deep).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const struct {
+        const char* folders;
+        QString tmp, runtime;   // the runtime folder unset when empty
+    } cases[] = {
+        {"a deep temporary folder, no runtime folder", deep, QString()},
+        {"a deep runtime folder", deep, deep},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folders);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TMPDIR", c.tmp);
+        if (c.runtime.isEmpty()) env.remove("XDG_RUNTIME_DIR");
+        else env.insert("XDG_RUNTIME_DIR", c.runtime);
+        std::unique_ptr<QProcess> child(startChild("both", uniqueName("deep"), env));
+        ASSERT_TRUE(child->waitForFinished(30000));
+        EXPECT_EQ(child->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(child->exitCode(), 0) << child->readAllStandardOutput().toStdString();
+    }
+}
+
 TEST(SingleInstance, ProcessIdIsOurs) {
     EXPECT_EQ(pd::sys::processId(), static_cast<qint64>(::getpid()));
 }
@@ -142,6 +173,15 @@ TEST(SingleInstanceChild, Run) {
     if (mode == "second") {
         EXPECT_FALSE(self.tryAcquire());
         EXPECT_TRUE(self.signalRunningCopy());
+    } else if (mode == "both") {
+        // Both copies in this process, the folders as the case set them.
+        int activations = 0;
+        self.setActivationHandler([&] { ++activations; });
+        ASSERT_TRUE(self.tryAcquire());
+        SingleInstance second(name);
+        EXPECT_FALSE(second.tryAcquire());
+        EXPECT_TRUE(second.signalRunningCopy());
+        EXPECT_TRUE(spinUntil([&] { return activations == 1; }));
     } else if (mode == "die") {
         ASSERT_TRUE(self.tryAcquire());
         std::_Exit(0);   // ends holding the lock and the socket
