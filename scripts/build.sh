@@ -11,6 +11,8 @@
 #                               tests/CMakeLists.txt (exchange, database, batch, foundation)
 #                               under ThreadSanitizer, into build-tsan/
 # PD_BUILD_JOBS sets how many compilations run at once (default: all cores).
+# PD_WERROR=ON makes every compiler warning an error; it is on by default when
+# CI is set (to anything but "", "0" or "false"), off otherwise.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="${PD_BUILD_JOBS:-$(nproc)}"
@@ -29,5 +31,9 @@ for arg in "$@"; do
     *) echo "scripts/build.sh: unknown option \"$arg\" (--program, --asan, --tsan)" >&2; exit 2 ;;
   esac
 done
-cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${extra[@]}" >/dev/null
+werror="${PD_WERROR:-}"
+if [ -z "$werror" ]; then
+  case "${CI:-}" in ""|0|false) werror=OFF ;; *) werror=ON ;; esac
+fi
+cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPD_WERROR="$werror" "${extra[@]}" >/dev/null
 cmake --build "$dir" --parallel "$jobs" "${targets[@]}"

@@ -7,6 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
 scripts/install-deps.sh
+# A compiler warning fails the build.
+export PD_WERROR="${PD_WERROR:-ON}"
 # The three builds share the compiler cache and the cores: three eighths each
 # to the two whole builds, a quarter to the smaller ThreadSanitizer one.
 share() { local n=$(( $(nproc) * $1 / 8 )); echo $(( n > 0 ? n : 1 )); }
@@ -28,12 +30,9 @@ echo "== Tests (normal build)"
 (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)")
 
 echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=0"
-export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$root/tests/sanitizers/ubsan.supp"
+. scripts/sanitizer-env.sh asan
 (cd build-asan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)")
 
 echo "== Tests of the threaded programs under ThreadSanitizer"
-# A report ends the program at once with a failing exit code, failing its test.
-export TSAN_OPTIONS="halt_on_error=1:exitcode=66:second_deadlock_stack=1:suppressions=$root/tests/sanitizers/tsan.supp"
+. scripts/sanitizer-env.sh tsan
 (cd build-tsan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)")
