@@ -123,7 +123,8 @@ bool reap(pid_t pid, int timeoutMs) {
         if (done == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
         if (done < 0 && errno != EINTR) return false;
         if (done == 0 && deadline.hasExpired()) {
-            ::kill(-pid, SIGKILL);
+            ::kill(pid, SIGKILL);
+            ::kill(-pid, SIGKILL);   // and what it started
             while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
             }
             return false;
