@@ -491,8 +491,10 @@ bool frmTransfer::refuseCloseDuringUpload() {
                            "close until the upload has ended. To stop the upload, click Cancel in its window.")
                 .arg(upload->windowTitle()),
             ui::mb::Information, progress ? progress : upload);
-        // Beside the progress window, whose Cancel it speaks of.
+        // Beside the progress window, whose Cancel it speaks of (and placed
+        // again should the window grow under it).
         if (notice && progress) placeBeside(*notice, *progress);
+        upload->m_closeNotice = notice;
         return true;
     }
     return false;
@@ -510,7 +512,12 @@ bool frmTransfer::uploadTurn() {
                                                                                                     : m_progressText->text();
         if (m_progressText->text() != shown) {
             m_progressText->setText(shown);
-            if (m_progress) fitProgressWindow(*m_progress, *m_progressText);
+            if (m_progress) {
+                fitProgressWindow(*m_progress, *m_progressText);
+                if (m_closeNotice && m_closeNotice->isVisible() &&
+                    windowFrame(*m_closeNotice).intersects(windowFrame(*m_progress)))
+                    placeBeside(*m_closeNotice, *m_progress);
+            }
         }
     }
     if (m_progressBar && objFTP && m_length > 0)

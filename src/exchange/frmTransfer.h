@@ -128,6 +128,7 @@ private:
     QPointer<QDialog> m_progress;
     QPointer<QLabel> m_progressText;
     QPointer<QProgressBar> m_progressBar;
+    QPointer<QWidget> m_closeNotice;   // the box refusing the main window's close, while it is up
 };
 
 // The text of the upload log.
