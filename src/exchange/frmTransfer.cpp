@@ -1,9 +1,11 @@
 #include "exchange/frmTransfer.h"
 
 #include "foundation/ErrHandler.h"
+#include "foundation/HelpAccess.h"
 #include "foundation/Utilities.h"
 #include "foundation/clsGlobalParam.h"
 #include "foundation/frmStatus.h"
+#include "platform/files/CheckedFile.h"
 #include "platform/net/clsFTP.h"
 #include "platform/system/ProtectedSetting.h"
 #include "platform/system/Settings.h"
@@ -26,7 +28,9 @@
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QMessageBox>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -92,6 +96,102 @@ void keepParts(const QString& folder, const QStringList& parts) {
         sys::Settings::remove(kPartsKey);
     else
         sys::Settings::set(kPartsKey, lines.join(QLatin1Char('\n')));
+}
+
+// What the settings could not record of the parts in the folder, as one
+// line of the upload's result (empty when they hold what is on the server):
+// onServer, the parts the upload left there; failure, why the settings could
+// not be written.
+QString unrecordedPartsLine(const QString& folder, const QStringList& onServer, QString failure) {
+    const QStringList recorded = partsIn(folder);
+    QStringList left, gone;
+    for (const QString& part : onServer)
+        if (!recorded.contains(part)) left << part;
+    for (const QString& part : recorded)
+        if (!onServer.contains(part)) gone << part;
+    if (left.isEmpty() && gone.isEmpty()) return QString();
+    const auto parts = [](const QStringList& names) {
+        return (names.size() == 1 ? QStringLiteral("the part ") : QStringLiteral("the parts ")) +
+               names.join(QStringLiteral(", "));
+    };
+    QStringList what;
+    if (!left.isEmpty())
+        what << parts(left) + QStringLiteral(" left on the server (the next upload to this folder does not remove ") +
+                    (left.size() == 1 ? QStringLiteral("it") : QStringLiteral("them")) + QLatin1Char(')');
+    if (!gone.isEmpty())
+        what << QStringLiteral("that ") + parts(gone) + (gone.size() == 1 ? QStringLiteral(" is") : QStringLiteral(" are")) +
+                    QStringLiteral(" gone from the server (the next upload to this folder forgets ") +
+                    (gone.size() == 1 ? QStringLiteral("it") : QStringLiteral("them")) + QLatin1Char(')');
+    while (failure.endsWith(QLatin1Char('.'))) failure.chop(1);
+    return QStringLiteral("Not recorded in the settings (") + failure + QStringLiteral("): ") +
+           what.join(QStringLiteral("; ")) + QLatin1Char('.');
+}
+
+// What a person can do while the upload waits for the server, under the wait.
+QString withWhatToDo(const QString& wait) {
+    return wait + QStringLiteral("\nThe upload goes on while the server takes its time; click Cancel to stop it.");
+}
+
+// The progress window laid out for the text its label shows: the label at
+// least as wide as the text's longest word and as high as its lines, the
+// window grown to hold it (never past its screen, and kept on it). It does
+// not shrink again for a shorter text, so that it holds the longest said.
+void fitProgressWindow(QDialog& window, QLabel& label) {
+    const QFontMetrics metrics = label.fontMetrics();
+    const QRect screen = window.screen() ? window.screen()->availableGeometry() : QRect();
+    int widest = 0;
+    for (const QString& word : label.text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        widest = std::max(widest, metrics.horizontalAdvance(word) + 2 * label.margin());
+    // What the window holds beside the label: its margins and its frame.
+    const int beside = windowFrame(window).width() - label.width();
+    const int room = screen.isValid() ? screen.width() - beside : widest;
+    if (widest > label.minimumWidth()) label.setMinimumWidth(std::min(widest, room));
+    window.layout()->activate();
+    const int needed = label.heightForWidth(label.width());
+    if (needed > label.minimumHeight()) {
+        label.setMinimumHeight(needed);
+        window.layout()->activate();
+    }
+    if (!screen.isValid()) return;
+    // Grown past the screen's edge: moved back onto it.
+    const QRect frame = windowFrame(window);
+    QPoint at = frame.topLeft();
+    at.setX(std::max(screen.left(), std::min(at.x(), screen.right() + 1 - frame.width())));
+    at.setY(std::max(screen.top(), std::min(at.y(), screen.bottom() + 1 - frame.height())));
+    if (at != frame.topLeft()) window.move(window.pos() + (at - frame.topLeft()));
+}
+
+// Puts the box beside the window on the window's screen (right of it, else
+// left, else below, else above), so that it covers nothing of the window;
+// where none of these has room, below it as far as the screen lets. A box
+// the window system has not framed yet is placed for the frame the window
+// has.
+void placeBeside(QWidget& box, const QWidget& window) {
+    QScreen* screen = window.screen();
+    if (!screen) return;
+    const QRect avail = screen->availableGeometry();
+    const QRect near = windowFrame(window);
+    const QRect client = window.geometry();
+    const QMargins frame(client.left() - near.left(), client.top() - near.top(), near.right() - client.right(),
+                         near.bottom() - client.bottom());
+    const QSize size = box.size().grownBy(frame);
+    constexpr int gap = 8;
+    const QPoint places[] = {
+        {near.right() + 1 + gap, near.top()},
+        {near.left() - gap - size.width(), near.top()},
+        {near.left(), near.bottom() + 1 + gap},
+        {near.left(), near.top() - gap - size.height()},
+    };
+    QRect place(places[2], size);
+    for (const QPoint& at : places)
+        if (avail.contains(QRect(at, size))) {
+            place = QRect(at, size);
+            break;
+        }
+    if (!avail.contains(place))
+        place.moveTo(std::max(avail.left(), std::min(place.left(), avail.right() + 1 - size.width())),
+                     std::max(avail.top(), std::min(place.top(), avail.bottom() + 1 - size.height())));
+    box.setGeometry(place.marginsRemoved(frame));
 }
 
 }  // namespace
@@ -315,7 +415,7 @@ void frmTransfer::ExportFile(const QString& path) {
     auto* text = new QLabel(QStringLiteral("Connecting to ") + FtpServer, &progress);
     text->setObjectName(QStringLiteral("lblProgress"));
     text->setWordWrap(true);
-    text->setMinimumWidth(text->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 48);
+    text->setMinimumWidth(text->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 56);
     auto* bar = new QProgressBar(&progress);
     bar->setObjectName(QStringLiteral("barProgress"));
     bar->setRange(0, 1000);
@@ -335,11 +435,18 @@ void frmTransfer::ExportFile(const QString& path) {
     m_length = QFileInfo(path).size();
     ui::NormalCursorGuard arrow;   // the Cancel is there to be clicked
     progress.show();
+    fitProgressWindow(progress, *text);
 
     // What the upload left of the earlier uploads' parts, under its own end.
+    // And what the settings could not record of the parts.
+    const QString folder = folderOf(FtpServer, FtpUsername, FtpDirectory);
+    QString unrecorded;   // why the settings could not keep the parts, the first time
     const auto withPartsLeft = [&](const QString& text) {
-        const QString left = objFTP->partsLeftText();
-        return left.isEmpty() ? text : text + QLatin1Char('\n') + left;
+        QStringList lines{text};
+        lines << objFTP->partsLeftText();
+        if (!unrecorded.isEmpty()) lines << unrecordedPartsLine(folder, objFTP->EarlierParts, unrecorded);
+        lines.removeAll(QString());
+        return lines.join(QLatin1Char('\n'));
     };
     const auto failed = [&] {
         QApplication::beep();
@@ -347,9 +454,16 @@ void frmTransfer::ExportFile(const QString& path) {
         showStatus(withPartsLeft(objFTP->LastError()));
     };
     QString destination;
-    const QString folder = folderOf(FtpServer, FtpUsername, FtpDirectory);
     objFTP->EarlierParts = partsIn(folder);
-    objFTP->PartsChanged = [folder](const QStringList& parts) { keepParts(folder, parts); };
+    // The record of the parts is the upload's bookkeeping: a store that
+    // cannot be written leaves the upload going, and its result says so.
+    objFTP->PartsChanged = [&folder, &unrecorded](const QStringList& parts) {
+        try {
+            keepParts(folder, parts);
+        } catch (const files::FileWriteError& e) {
+            if (unrecorded.isEmpty()) unrecorded = e.message();
+        }
+    };
     if (!objFTP->Connect()) {
         failed();
     } else if (!objFTP->SetDirectory(FtpDirectory)) {
@@ -371,10 +485,16 @@ bool frmTransfer::refuseCloseDuringUpload() {
     for (QWidget* w : QApplication::topLevelWidgets()) {
         auto* upload = qobject_cast<frmTransfer*>(w);
         if (!upload || !upload->uploading()) continue;
-        ui::showNotice(QStringLiteral("An upload is under way in the window \"%1\", and it goes on: the program cannot "
-                                      "close until the upload has ended. To stop the upload, click Cancel in its window.")
-                           .arg(upload->windowTitle()),
-                       ui::mb::Information, upload->progressWindow() ? upload->progressWindow() : upload);
+        QWidget* progress = upload->progressWindow();
+        QMessageBox* notice = ui::showNotice(
+            QStringLiteral("An upload is under way in the window \"%1\", and it goes on: the program cannot "
+                           "close until the upload has ended. To stop the upload, click Cancel in its window.")
+                .arg(upload->windowTitle()),
+            ui::mb::Information, progress ? progress : upload);
+        // Beside the progress window, whose Cancel it speaks of (and placed
+        // again should the window grow under it).
+        if (notice && progress) placeBeside(*notice, *progress);
+        upload->m_closeNotice = notice;
         return true;
     }
     return false;
@@ -388,9 +508,17 @@ void frmTransfer::objFTP_Status(const QString& text) {
 bool frmTransfer::uploadTurn() {
     if (m_progressText && objFTP) {
         const QString wait = objFTP->waitText();
-        const QString shown = !wait.isEmpty() ? wait : !lblStatus->text().isEmpty() ? lblStatus->text()
-                                                                                       : m_progressText->text();
-        if (m_progressText->text() != shown) m_progressText->setText(shown);
+        const QString shown = !wait.isEmpty() ? withWhatToDo(wait) : !lblStatus->text().isEmpty() ? lblStatus->text()
+                                                                                                    : m_progressText->text();
+        if (m_progressText->text() != shown) {
+            m_progressText->setText(shown);
+            if (m_progress) {
+                fitProgressWindow(*m_progress, *m_progressText);
+                if (m_closeNotice && m_closeNotice->isVisible() &&
+                    windowFrame(*m_closeNotice).intersects(windowFrame(*m_progress)))
+                    placeBeside(*m_closeNotice, *m_progress);
+            }
+        }
     }
     if (m_progressBar && objFTP && m_length > 0)
         m_progressBar->setValue(static_cast<int>(objFTP->sentBytes() * 1000 / m_length));

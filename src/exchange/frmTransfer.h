@@ -12,7 +12,13 @@
 // then says); the local file is not touched. The temporary a stopped upload
 // leaves on the server is kept in the settings (FTPUploadParts, with its
 // folder), and the next upload to that folder removes it, or names it when
-// the server refuses.
+// the server refuses. Settings that cannot be written keep no upload from
+// going on: the upload's result says in one line what they could not record.
+//
+// The progress window grows with its text, so that each text reads whole;
+// while the server keeps the upload waiting, it says how long and for what,
+// and that the upload goes on and Cancel stops it. The box that refuses the
+// main window's close during an upload stands beside it.
 
 #include <QDialog>
 #include <QPointer>
@@ -70,7 +76,7 @@ public:
     QDialog* progressWindow() const { return m_progress.data(); }
 
     // The main window's close refused while an upload is under way: a box
-    // that says so stands over the upload's progress and waits for nobody,
+    // that says so stands beside the upload's progress and waits for nobody,
     // so that the upload goes on while it is up. False (nothing shown) when
     // no upload is under way.
     static bool refuseCloseDuringUpload();
@@ -122,6 +128,7 @@ private:
     QPointer<QDialog> m_progress;
     QPointer<QLabel> m_progressText;
     QPointer<QProgressBar> m_progressBar;
+    QPointer<QWidget> m_closeNotice;   // the box refusing the main window's close, while it is up
 };
 
 // The text of the upload log.

@@ -20,6 +20,8 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QTextLayout>
+#include <QTextOption>
 #include <QVBoxLayout>
 
 namespace pd {
@@ -66,7 +68,9 @@ frmStatus::FileChoice showSaveDialog(QWidget* parent) {
 QByteArray singleByte(const QString& text) { return vb::ansiText(text); }
 
 // Paints the text on the painter's device as plain lines, one page after
-// another.
+// another. A line wider than the page goes on in the lines below it, broken
+// between words where it can and anywhere else where it cannot, each
+// character printed once.
 void paintLines(QPainter& painter, QPagedPaintDevice& device, const QString& text) {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPointSize(10);
@@ -74,15 +78,31 @@ void paintLines(QPainter& painter, QPagedPaintDevice& device, const QString& tex
     const QRect page = painter.viewport();
     const int lineHeight = painter.fontMetrics().lineSpacing();
     int y = lineHeight;
-    const QStringList lines = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
-                                  .split(QLatin1Char('\n'));
-    for (const QString& line : lines) {
+    const auto paintLine = [&](const QString& line) {
         if (y > page.height()) {
             device.newPage();
             y = lineHeight;
         }
         painter.drawText(0, y, line);
         y += lineHeight;
+    };
+    QTextOption wrap;
+    wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    const QStringList lines = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                                  .split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+        // The font as the painter measures it on this device.
+        QTextLayout layout(line, painter.font(), &device);
+        layout.setTextOption(wrap);
+        layout.beginLayout();
+        bool painted = false;
+        for (QTextLine part = layout.createLine(); part.isValid(); part = layout.createLine()) {
+            part.setLineWidth(page.width());
+            paintLine(line.mid(part.textStart(), part.textLength()));
+            painted = true;
+        }
+        layout.endLayout();
+        if (!painted) paintLine(line);   // an empty line
     }
 }
 
@@ -129,7 +149,8 @@ void printToPdfBeside(const QPrinter& printer, const QString& title, const QStri
             pdf.commit(ended);
             break;
         } catch (const files::FileWriteError& e) {
-            if (!ui::askRetryWrite(e)) return;
+            // The log's file is a new one beside the setup's: no earlier file of its name.
+            if (!ui::askRetryWrite(e, ui::WriteTarget::NewFile)) return;
         }
     }
     ui::msgBox(QStringLiteral("The status was printed to the file \"") + QDir::toNativeSeparators(path) +

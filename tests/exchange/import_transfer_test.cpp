@@ -2,7 +2,9 @@
 
 #include "Fixtures.h"
 #include "foundation/frmStatus.h"
+#include "platform/files/CheckedFile.h"
 #include "platform/net/LoopbackFtpServer.h"
+#include "platform/net/clsFTP.h"
 #include "platform/system/ProtectedSetting.h"
 #include "platform/system/Settings.h"
 #include "platform/ui/FileDialog.h"
@@ -20,6 +22,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -27,6 +30,9 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <optional>
 
 using namespace pd;
 using pd::sys::Settings;
@@ -473,7 +479,9 @@ TEST_F(TransferWindowTest, TheNextUploadRemovesThePartsEarlierStoppedUploadsLeft
                                               " TRUVUpload@127.0.0.1 /TRUV/Attendance/2002"))
             << keptWhileSending.toStdString();
     };
-    // An upload to the folder that goes through; what its status says.
+    // An upload to the folder that goes through; what its status says. The
+    // server's log of it is kept.
+    QString serverLog;
     const auto upload = [&](const QString& name, const test::LoopbackFtpServer::Options& options) {
         test::LoopbackFtpServer server(dir.file("server"), "TRUVUpload", "Pw-123", options);
         EXPECT_GT(server.port(), 0);
@@ -481,6 +489,7 @@ TEST_F(TransferWindowTest, TheNextUploadRemovesThePartsEarlierStoppedUploadsLeft
         frmTransfer w;
         readyToUpload(w, name, 2345);
         w.cmdSelectFile_Click();
+        serverLog = server.log();
         return w.lblStatus->text();
     };
 
@@ -553,12 +562,184 @@ TEST_F(TransferWindowTest, TheNextUploadRemovesThePartsEarlierStoppedUploadsLeft
     EXPECT_TRUE(QFile::exists(folder + "/V2_05_2002_2_p4"));
     EXPECT_EQ(Settings::get("FTPUploadParts"), elsewhere);
     EXPECT_TRUE(QFile::exists(dir.file("server/TRUV/.pdup-aaaaaaaaaaaaaaaa.part")));
+    // Nothing was asked of the server for the part of the other folder.
+    EXPECT_FALSE(serverLog.contains(".pdup-aaaaaaaaaaaaaaaa.part")) << serverLog.toStdString();
 
     // A Cancel while the server says nothing of a part's removal says so.
     ASSERT_NO_FATAL_FAILURE(stoppedUpload("V2_05_2002_2_p5"));
     const QString cancelled = cancelledAtStall("V2_05_2002_2_p6", {.stall = "dele"}, {});
     EXPECT_TRUE(cancelled.startsWith("Cancelled while waiting for the reply to DELE .pdup-")) << cancelled.toStdString();
     EXPECT_FALSE(QFile::exists(folder + "/V2_05_2002_2_p6"));
+}
+
+// The settings' disk has no room, from before the upload on or from the
+// middle of its data on: the upload goes on to its end all the same (sent,
+// named, its log shown, or cancelled as the person asked), no box stops it,
+// and its result says in one line what the settings could not record. A
+// part they still name though it is gone is forgotten by the next upload.
+TEST_F(TransferWindowTest, SettingsThatCannotBeWrittenStopNoUploadAndTheResultSaysWhatWasNotRecorded) {
+    PD_REQUIRE_FTP_SERVER();
+    const QString folder = dir.file("server/TRUV/Attendance/2002");
+    const QString notRecorded =
+        "Not recorded in the settings (store.ini could not be written: " + files::systemReason(EFBIG) + "): ";
+    const struct {
+        const char* what;
+        bool fullFromTheStart;   // else from the middle of the data on
+        bool cancelled;          // the server goes silent in the data and the person cancels
+        test::LoopbackFtpServer::Options options;
+    } cases[] = {
+        {"full before, sent", true, false, {}},
+        {"full before, cancelled in the data", true, true, {.stall = "data", .stallAfter = 1000}},
+        {"full in the data, sent", false, false, {.readRate = 20000}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::LoopbackFtpServer server(dir.file("server"), "TRUVUpload", "Pw-123", c.options);
+        ASSERT_GT(server.port(), 0);
+        useServer(server, "Pw-123");
+        frmTransfer w;
+        const QString name = QStringLiteral("V2_05_2002_2_full_") + QString::number(&c - cases);
+        readyToUpload(w, name, 60000);
+        const QString recordedBefore = Settings::get("FTPUploadParts");
+        const frmStatus* logBefore = frmStatus::lastShown();
+        std::optional<test::FolderFileSizeLimit> full;
+        if (c.fullFromTheStart) full.emplace(dir.file("settings"), 0);
+        QTimer person;
+        person.setInterval(20);
+        QObject::connect(&person, &QTimer::timeout, [&] {
+            QDialog* progress = w.progressWindow();
+            if (!progress) return;
+            if (!full && progress->findChild<QProgressBar*>("barProgress")->value() > 0)
+                full.emplace(dir.file("settings"), 0);
+            if (c.cancelled && server.stalled()) progress->findChild<QPushButton*>("cmdStop")->click();
+        });
+        person.start();
+        w.cmdSelectFile_Click();
+        person.stop();
+        full.reset();
+
+        const QStringList parts = partsIn(folder);
+        const QStringList lines = w.lblStatus->text().split('\n');
+        ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u) << "a box besides the question about TLS: "
+                                                         << ui::MsgBoxScript::shown().back().text.toStdString();
+        if (c.cancelled) {
+            // Its part stays on the server, and the settings could not say so.
+            ASSERT_EQ(parts.size(), 1) << parts.join(' ').toStdString();
+            ASSERT_EQ(lines.size(), 2) << w.lblStatus->text().toStdString();
+            EXPECT_TRUE(lines[0].startsWith("Cancelled while ")) << lines[0].toStdString();
+            EXPECT_EQ(lines[1], notRecorded + "the part " + parts[0] +
+                                    " left on the server (the next upload to this folder does not remove it).");
+            EXPECT_FALSE(QFile::exists(folder + "/" + name));
+            EXPECT_EQ(frmStatus::lastShown(), logBefore) << "the upload log was shown";
+            EXPECT_EQ(Settings::get("FTPUploadParts"), recordedBefore);
+            QFile::remove(folder + "/" + parts[0]);   // removed by hand, as the line asks
+            continue;
+        }
+        QFile remote(folder + "/" + name);
+        ASSERT_TRUE(remote.open(QIODevice::ReadOnly));
+        EXPECT_EQ(remote.size(), 60000);
+        EXPECT_EQ(parts, QStringList());
+        ASSERT_NE(frmStatus::lastShown(), logBefore) << "no upload log was shown";
+        if (c.fullFromTheStart) {
+            // Nothing is left that the settings should hold.
+            EXPECT_EQ(w.lblStatus->text(), "Upload Complete");
+            EXPECT_EQ(Settings::get("FTPUploadParts"), recordedBefore);
+            continue;
+        }
+        // The settings still name the upload's own part, which is gone.
+        const QStringList recorded = Settings::get("FTPUploadParts").split('\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(recorded.size(), 1) << Settings::get("FTPUploadParts").toStdString();
+        const QString part = recorded[0].section(' ', 0, 0);
+        EXPECT_TRUE(pd::net::clsFTP::isPartName(part)) << part.toStdString();
+        ASSERT_EQ(lines.size(), 2) << w.lblStatus->text().toStdString();
+        EXPECT_EQ(lines[0], "Upload Complete");
+        EXPECT_EQ(lines[1], notRecorded + "that the part " + part +
+                                " is gone from the server (the next upload to this folder forgets it).");
+    }
+    // With room again, the next upload forgets the part that is gone, without a word.
+    test::LoopbackFtpServer server(dir.file("server"), "TRUVUpload", "Pw-123");
+    ASSERT_GT(server.port(), 0);
+    useServer(server, "Pw-123");
+    frmTransfer w;
+    readyToUpload(w, "V2_05_2002_2_room", 2345);
+    w.cmdSelectFile_Click();
+    EXPECT_EQ(w.lblStatus->text(), "Upload Complete");
+    EXPECT_EQ(Settings::get("FTPUploadParts"), "");
+}
+
+namespace {
+
+// Why the label of the window does not show its text whole in it, and the
+// window fits no screen of 1024 x 768; empty when it does and it fits.
+QString unreadable(const QLabel& label) {
+    const QWidget& window = *label.window();
+    QStringList faults;
+    if (label.heightForWidth(label.width()) > label.height())
+        faults << QStringLiteral("its lines need %1 pixels, it has %2").arg(label.heightForWidth(label.width())).arg(label.height());
+    for (const QString& word : label.text().split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
+        if (label.fontMetrics().horizontalAdvance(word) > label.contentsRect().width())
+            faults << QStringLiteral("\"%1\" is wider than the label").arg(word);
+    if (!window.rect().contains(QRect(label.mapTo(&window, QPoint(0, 0)), label.size())))
+        faults << QStringLiteral("the label runs out of the window");
+    if (window.frameGeometry().width() > 1024 || window.frameGeometry().height() > 768)
+        faults << QStringLiteral("the window is %1 x %2").arg(window.frameGeometry().width()).arg(window.frameGeometry().height());
+    return faults.isEmpty() ? QString() : label.text() + QStringLiteral(": ") + faults.join(QStringLiteral("; "));
+}
+
+}  // namespace
+
+// Every text the progress window shows reads whole in it, and the window fits
+// a screen of 1024 x 768: the client's own texts, as each of the server's
+// silences brings them, for a file named as the certified export names its
+// files. A wait says that the upload goes on and that Cancel stops it.
+TEST_F(TransferWindowTest, EveryTextOfTheProgressWindowReadsWholeAndAWaitSaysWhatToDo) {
+    PD_REQUIRE_FTP_SERVER();
+    const struct {
+        const char* stall;
+        int size;   // of the file
+    } cases[] = {
+        {"connect", 2345},     // the greeting
+        {"login", 2345},       // a command's reply
+        {"data", 8 * 1024 * 1024},   // the data, which the server no longer takes
+        {"data", 2345},        // the confirmation of the data handed over
+        {"dele", 2345},        // an earlier part's removal
+        {"rename", 2345},      // the rename
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.stall) + " " + std::to_string(c.size));
+        test::LoopbackFtpServer server(dir.file("server"), "TRUVUpload", "Pw-123", {.stall = c.stall, .stallAfter = 1000});
+        ASSERT_GT(server.port(), 0);
+        useServer(server, "Pw-123");
+        Settings::set("FTPUploadParts", ".pdup-0123456789abcdef.part TRUVUpload@127.0.0.1 /TRUV/Attendance/2002");
+        frmTransfer w;
+        readyToUpload(w, QStringLiteral("V2_05_2002_1_99_99201_Dec_16_2002_15_17_22"), c.size);
+        QStringList faults, shown;
+        QString wait;
+        QTimer person;
+        person.setInterval(20);
+        QObject::connect(&person, &QTimer::timeout, [&] {
+            QDialog* progress = w.progressWindow();
+            if (!progress) return;
+            const auto* label = progress->findChild<QLabel*>("lblProgress");
+            if (shown.isEmpty() || shown.last() != label->text()) {
+                shown << label->text();
+                faults << unreadable(*label);
+            }
+            if (wait.isEmpty() && server.stalled() && label->text().startsWith("No ")) {
+                wait = label->text();
+                progress->findChild<QPushButton*>("cmdStop")->click();
+            }
+        });
+        person.start();
+        w.cmdSelectFile_Click();
+        person.stop();
+        ASSERT_FALSE(wait.isEmpty()) << "no wait was shown: " << shown.join(" | ").toStdString();
+        EXPECT_TRUE(wait.endsWith("\nThe upload goes on while the server takes its time; click Cancel to stop it."))
+            << wait.toStdString();
+        faults.removeAll(QString());
+        EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    }
+    Settings::remove("FTPUploadParts");
 }
 
 // The main window's close during an upload is refused with a box that says
@@ -603,11 +784,15 @@ TEST_F(TransferWindowTest, TheBoxRefusingTheProgramsCloseDuringAnUploadLetsTheUp
             QTimer::singleShot(0, &w, [] { EXPECT_TRUE(frmTransfer::refuseCloseDuringUpload()); });
             return;
         }
-        // The box, found on screen.
+        // The box, found on screen, beside the progress window and its Cancel.
         for (QWidget* top : QApplication::topLevelWidgets())
             if (auto* box = qobject_cast<QMessageBox*>(top);
-                !notice && box && box->isVisible() && box->text().startsWith("An upload is under way"))
+                !notice && box && box->isVisible() && box->text().startsWith("An upload is under way")) {
                 notice = box, sawBox = true;
+                EXPECT_FALSE(box->frameGeometry().intersects(progress->frameGeometry()))
+                    << "the box at " << box->frameGeometry().x() << "," << box->frameGeometry().y() << " covers the "
+                    << "progress window at " << progress->frameGeometry().x() << "," << progress->frameGeometry().y();
+            }
         if (notice && notice->isVisible() && server.commands().size() > commandsAtRefusal) movedWhileUp = true;
         // A box that held the upload still: the person answers it in the end.
         if (notice && !movedWhileUp && upFor.elapsed() > 10000) notice->button(QMessageBox::Ok)->click();

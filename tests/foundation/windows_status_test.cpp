@@ -4,6 +4,7 @@
 
 #include "foundation/clsGlobalParam.h"
 #include "foundation/frmStatus.h"
+#include "platform/files/CheckedFile.h"
 #include "platform/report/Report.h"
 #include "platform/ui/MsgBox.h"
 
@@ -15,10 +16,13 @@
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 using namespace pd;
 using ui::Answer;
@@ -321,11 +325,40 @@ TEST_F(StatusWindow, PrintToThePrinterSetupsPdfFileWithoutRoomAsksRetryOrCancel)
         w.cmdPrint_Click();
     }
     ASSERT_EQ(MsgBoxScript::shown().size(), 2u);
+    // The log's file is put beside the setup's, a new one: the box names its
+    // folder, and no earlier file of that name is there to keep.
     for (const auto& box : MsgBoxScript::shown()) {
-        EXPECT_TRUE(box.text.contains(QStringLiteral("printer Status.pdf"))) << box.text.toStdString();
+        EXPECT_EQ(box.text, QDir::toNativeSeparators(dir.file("printer Status.pdf")) + " could not be written: " +
+                                files::systemReason(EFBIG) +
+                                ".\r\nNothing was written. Make room on the disk, then try again?");
         EXPECT_EQ(box.style & 0xF, ui::mb::RetryCancel);
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
+}
+
+// A line wider than the page goes on in the lines below it on the paper:
+// the printed text holds every character of the log once, in its order (a
+// path without a blank as well as words), over the end of a page.
+TEST_F(StatusWindow, PrintWrapsALineWiderThanThePageAndPrintsEachCharacterOnce) {
+    PD_REQUIRE_PDFTOTEXT();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.file("printer.pdf"));
+    report::setProgramPrinterProvider([&] { return &printer; });
+    report::setPrinterInstalledOverride(0);
+    const QString path = "/srv/shares/County Office of Education/Attendance/Certified Data/2002-2003/Second Period/" +
+                         QString("V2_05_2002_2_99_99201_Dec_16_2002_15_17_22").repeated(4);
+    QStringList lines{"Import Date & Time: Dec-16-2002 15:17:22"};
+    for (int i = 1; i <= 70; ++i) lines << QStringLiteral("LEA %1 imported").arg(99200 + i);
+    lines << "Certified Data FileName: " + path << "Import Operation Completed.";
+    frmStatus w;
+    w.txtStatus->setPlainText(lines.join('\n'));
+    w.cmdPrint_Click();
+    QString printed;
+    ASSERT_TRUE(test::readPdfText(dir.file("printer Status.pdf"), &printed));
+    EXPECT_GT(printed.count('\f'), 1) << "the log fits one page: no line crosses the end of one";
+    const auto withoutBlanks = [](QString text) { return text.remove(QRegularExpression("\\s")); };
+    EXPECT_EQ(withoutBlanks(printed), withoutBlanks(lines.join('\n'))) << printed.toStdString();
 }
 
 TEST_F(StatusWindow, PrintSendsTheWholeText) {

@@ -6,6 +6,7 @@
 // server whose certificate is not trusted, its port typed at the keyboard.
 
 #include "JourneyDriver.h"
+#include "UploadJourney.h"
 
 #include "../platform/net/LoopbackFtpServer.h"
 #include "exchange/frmImport.h"
@@ -210,19 +211,7 @@ QString uploadCertified(const QString& root, const QString& file, const QString&
     run.player.allowNamed(QStringLiteral("frmTransferProgress"));   // the upload's progress, over it
     run.player.expectNamed(QStringLiteral("frmTransfer"), [&](QWidget& x) {
         auto& t = static_cast<frmTransfer&>(x);
-        t.cmdConfigure->click();
-        t.txtServer->setText(QStringLiteral("127.0.0.1"));
-        t.txtPort->setText(QString::number(server.port()));
-        t.txtUsername->setText(QStringLiteral("county99"));
-        t.txtPassword->setText(QStringLiteral("upload-pass"));
-        t.txtDirectory->setText(QStringLiteral("/"));
-        EXPECT_TRUE(t.cmdOkFTP->isEnabled());
-        t.cmdOkFTP->click();
-        ui::FileDialogScript::push(file);
-        // The loopback server offers no TLS: the person allows the plain
-        // connection when asked.
-        ui::MsgBoxScript::clear();
-        ui::MsgBoxScript::push(ui::Answer::Yes);
+        setUpUploadTo(t, server.port(), file);
         t.cmdSelectFile->click();
         complete = t.lblStatus->text() == QLatin1String("Upload Complete");
         EXPECT_TRUE(complete) << t.lblStatus->text().toStdString() << "\n" << server.log().toStdString();
@@ -380,12 +369,7 @@ TEST(UploadJourney, AnUntrustedServerIsExplainedInFullAndThePortIsTypedOver) {
                                    QStringLiteral("upload-pass"), 0, dir.file(QStringLiteral("authority.pem")));
     ASSERT_GT(server.port(), 0);
     const QString file = dir.file(QStringLiteral("Export/V2_05_2002_1_01"));
-    {
-        const test::OwnWrites fixture;
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(100, 'x'));
-    }
+    ASSERT_NO_FATAL_FAILURE(writeUploadFile(file, 100));
     ProgramRun run(dir.path(), ProgramRun::Boxes::OnScreen);
     ASSERT_TRUE(run.logOn(kCountyOffice));
     QString portTyped, status;

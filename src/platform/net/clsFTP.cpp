@@ -136,6 +136,9 @@ struct clsFTP::Session {
     QString lastCommand;     // the last command sent
     bool tlsAccepted = false;
 
+    // The names of the last listing (Request::listed), one a line.
+    QByteArray listing;
+
     // One upload.
     QFile* file = nullptr;
     qint64 length = 0;
@@ -232,8 +235,30 @@ size_t onRead(char* buffer, size_t size, size_t count, void* user) {
 // written anywhere.
 size_t onDiscard(char*, size_t size, size_t count, void*) { return size * count; }
 
+// Keeps the names a listing brings (Request::listed), up to a bound: one name
+// is asked for.
+size_t onListing(char* data, size_t size, size_t count, void* user) {
+    auto* s = static_cast<clsFTP::Session*>(user);
+    const size_t n = size * count;
+    if (s->listing.size() < 65536) s->listing.append(data, static_cast<qsizetype>(n));
+    return n;
+}
+
 bool isNegativeReply(const QString& reply) {
     return reply.size() >= 3 && (reply.at(0) == QLatin1Char('4') || reply.at(0) == QLatin1Char('5'));
+}
+
+// Whether the request ended at one of the transfer library's time limits.
+bool isTimeLimit(CURLcode rc) { return rc == CURLE_OPERATION_TIMEDOUT || rc == CURLE_FTP_ACCEPT_TIMEOUT; }
+
+// Whether a refusal says that the file is not there ("550 No such file or
+// directory."), not only that something was refused ("550 Permission
+// denied.").
+bool saysNoSuchFile(const QString& reply) {
+    static const QRegularExpression absent(
+        QStringLiteral("\\b(no such file|not found|no files found|does not exist|doesn't exist)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    return isNegativeReply(reply) && absent.match(reply).hasMatch();
 }
 
 // How long a closing control connection is read for a reply still on its way.
@@ -486,10 +511,15 @@ bool clsFTP::perform(const QString& url, const Request& request, int* code) {
     curl().easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
     curl().easy_setopt(h, CURLOPT_XFERINFOFUNCTION, onProgress);
     curl().easy_setopt(h, CURLOPT_XFERINFODATA, &s);
-    curl().easy_setopt(h, CURLOPT_WRITEFUNCTION, onDiscard);
+    const bool listing = !request.listed.isEmpty();
+    const QByteArray listCommand = (QStringLiteral("NLST ") + request.listed).toUtf8();
+    s.listing.clear();
+    curl().easy_setopt(h, CURLOPT_WRITEFUNCTION, listing ? onListing : onDiscard);
+    curl().easy_setopt(h, CURLOPT_WRITEDATA, &s);
     curl().easy_setopt(h, CURLOPT_HEADERFUNCTION, onDiscard);
+    curl().easy_setopt(h, CURLOPT_CUSTOMREQUEST, listing ? listCommand.constData() : nullptr);
     curl().easy_setopt(h, CURLOPT_UPLOAD, upload ? 1L : 0L);
-    curl().easy_setopt(h, CURLOPT_NOBODY, upload ? 0L : 1L);
+    curl().easy_setopt(h, CURLOPT_NOBODY, upload || listing ? 0L : 1L);
     if (upload) {
         curl().easy_setopt(h, CURLOPT_READFUNCTION, onRead);
         curl().easy_setopt(h, CURLOPT_READDATA, &s);
@@ -523,7 +553,7 @@ bool clsFTP::perform(const QString& url, const Request& request, int* code) {
         !s.stopped ? QString()
                    : QStringLiteral("Cancelled while ") + activity() +
                          (quiet().isEmpty() ? QString() : QStringLiteral(" (") + quiet() + QLatin1Char(')')) + QLatin1Char('.');
-    const bool limitReached = rc == CURLE_OPERATION_TIMEDOUT || rc == CURLE_FTP_ACCEPT_TIMEOUT;
+    const bool limitReached = isTimeLimit(rc);
     const int silent = silentSeconds();
     const QString limitText = !limitReached ? QString()
                                             : QStringLiteral("The server stopped answering (nothing for %1) while %2.")
@@ -532,6 +562,7 @@ bool clsFTP::perform(const QString& url, const Request& request, int* code) {
                                                   .arg(activity());
     s.running = false;
     curl().easy_setopt(h, CURLOPT_POSTQUOTE, nullptr);
+    curl().easy_setopt(h, CURLOPT_CUSTOMREQUEST, nullptr);
     // The option strings are copied by the library; the password is not kept
     // in the handle longer than the call needs it.
     curl().easy_setopt(h, CURLOPT_PASSWORD, "");
@@ -668,6 +699,10 @@ bool clsFTP::SendFile(const QString& source, QString& destination) {
     const bool ok = perform(urlFor(m_directory + part), {.upload = true}, &code);
     Session& s = *m_session;
     s.file = nullptr;
+    // The transfer library's time limit ended the request: LastError says
+    // so, here in the middle of a sentence.
+    const auto limitReached = [](int rc) { return isTimeLimit(static_cast<CURLcode>(rc)); };
+    const auto limitText = [&] { return m_lastError.at(0).toLower() + m_lastError.mid(1); };
     const auto partGone = [&] {
         QStringList parts = EarlierParts;
         parts.removeAll(part);
@@ -693,11 +728,10 @@ bool clsFTP::SendFile(const QString& source, QString& destination) {
             if (removePart(part)) partGone();
             return false;
         }
-        const bool limit = code == CURLE_OPERATION_TIMEDOUT || code == CURLE_FTP_ACCEPT_TIMEOUT;
         return uploadFailed(QStringLiteral("was not sent whole: ") +
-                            (limit ? m_lastError.at(0).toLower() + m_lastError.mid(1)
-                                   : QString::fromUtf8(curl().easy_strerror(static_cast<CURLcode>(code))) +
-                                         QLatin1Char('.')));
+                            (limitReached(code) ? limitText()
+                                                : QString::fromUtf8(curl().easy_strerror(static_cast<CURLcode>(code))) +
+                                                      QLatin1Char('.')));
     }
     curl_off_t uploaded = 0;
     long reply = 0;
@@ -723,13 +757,18 @@ bool clsFTP::SendFile(const QString& source, QString& destination) {
                                 .arg(length));
     // The whole file has arrived: it takes its own name.
     if (!perform(urlFor(m_directory), {.after = {QStringLiteral("RNFR ") + part, QStringLiteral("RNTO ") + destination}}, &code)) {
-        // A stop while the server carries out the rename leaves it unknown
-        // whether the file took its name.
-        if (m_stopped && s.commandPending && s.lastCommand.startsWith(QStringLiteral("RNTO "), Qt::CaseInsensitive))
-            m_lastError += scrub(QStringLiteral(" The server may have given the file its name (%1) all the same: look "
-                                                "on the server before sending it again.")
-                                     .arg(destination));
-        return uploadFailed(QStringLiteral("arrived whole but the server did not give it its name."));
+        // A stop, or the transfer library's time limit, while the server
+        // carries out the rename leaves it unknown whether the file took its
+        // name.
+        const bool renaming = s.commandPending && s.lastCommand.startsWith(QStringLiteral("RNTO "), Qt::CaseInsensitive);
+        const QString mayBeNamed = QStringLiteral(" The server may have given the file its name (%1) all the same: look "
+                                                  "on the server before sending it again.")
+                                       .arg(destination);
+        if (m_stopped && renaming) m_lastError += scrub(mayBeNamed);
+        if (limitReached(code) && renaming)
+            return uploadFailed(QStringLiteral("arrived whole, but ") + limitText() + mayBeNamed);
+        return uploadFailed(QStringLiteral("arrived whole but the server did not give it its name") +
+                            (limitReached(code) ? QStringLiteral(": ") + limitText() : QStringLiteral(".")));
     }
     partGone();
     status(QStringLiteral("Transfer Complete: %1 Bytes Total").arg(length));
@@ -747,12 +786,25 @@ void clsFTP::setParts(const QStringList& parts) {
 }
 
 clsFTP::Presence clsFTP::onServer(const QString& name) {
-    int code = CURLE_OK;
-    if (!perform(urlFor(m_directory + name), Request{}, &code))
-        return code == CURLE_REMOTE_FILE_NOT_FOUND ? Presence::Absent : Presence::Unknown;
-    curl_off_t size = -1;
-    curl().easy_getinfo(m_session->handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size);
-    return size >= 0 ? Presence::Present : Presence::Unknown;
+    if (perform(urlFor(m_directory + name))) {
+        curl_off_t size = -1;
+        curl().easy_getinfo(m_session->handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size);
+        if (size >= 0) return Presence::Present;
+    } else if (m_stopped || !m_session) {
+        return Presence::Unknown;
+    } else if (saysNoSuchFile(m_session->lastReply)) {
+        return Presence::Absent;
+    }
+    // The size refused for another reason, or not said: the listing of that
+    // one name says whether the server holds it.
+    if (!perform(urlFor(m_directory), {.listed = name}))
+        return !m_stopped && m_session && saysNoSuchFile(m_session->lastReply) ? Presence::Absent : Presence::Unknown;
+    const QStringList names = QString::fromUtf8(m_session->listing).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const bool listed = std::any_of(names.begin(), names.end(), [&](const QString& line) {
+        const QString listedName = line.trimmed();
+        return listedName == name || listedName.endsWith(QLatin1Char('/') + name);
+    });
+    return listed ? Presence::Present : Presence::Absent;
 }
 
 bool clsFTP::removeEarlierParts() {

@@ -29,8 +29,9 @@
 // say that the server stopped answering: a server that takes its time is
 // not one that stopped. A stopped upload leaves its temporary on the server
 // (a server that stopped answering cannot be asked to remove it); the file
-// never takes its name, unless the stop came while the server carried out
-// the rename, which LastError then says. The parts this client may have left
+// never takes its name, unless the stop (or one of the transfer library's
+// time limits) came while the server carried out the rename, which LastError
+// then says. The parts this client may have left
 // in a directory are told to PartsChanged before each goes out, and removed
 // before the next upload to that directory (EarlierParts).
 
@@ -143,6 +144,8 @@ public:
     QStringList EarlierParts;
     // Called with EarlierParts each time it changes, the new part before it
     // goes out: the caller keeps them for the next upload to the directory.
+    // It raises nothing: where the caller cannot keep them, the upload goes
+    // on all the same.
     std::function<void(const QStringList&)> PartsChanged;
     // What the last SendFile could not remove of EarlierParts ("An earlier
     // upload's part .pdup-....part could not be removed from the server: 550
@@ -166,11 +169,13 @@ public:
 
 private:
     // One request: the URL's directory is changed to, the file is uploaded
-    // (upload) or nothing is transferred, and the commands after are sent
-    // once that succeeded.
+    // (upload), the listing of one name of it is read into the session
+    // (listed: "NLST <name>") or nothing is transferred, and the commands
+    // after are sent once that succeeded.
     struct Request {
         bool upload = false;
         QStringList after{};
+        QString listed{};
     };
     bool perform(const QString& url, const Request& request, int* code = nullptr);
     bool perform(const QString& url);
@@ -181,7 +186,9 @@ private:
     bool removeEarlierParts();
     void setParts(const QStringList& parts);
     // Whether the file is in the current directory: the server says its
-    // size, or that it has no such file; Unknown when it says neither.
+    // size, or in its reply that it has no such file, or lists that one
+    // name (with it, or without it); Unknown when it says none of these (a
+    // refusal that gives another reason says nothing of the file).
     enum class Presence { Present, Absent, Unknown };
     Presence onServer(const QString& name);
     QString urlFor(const QString& remotePath) const;

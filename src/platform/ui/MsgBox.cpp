@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -309,12 +311,23 @@ bool askRetry(const QString& question) {
     return msgBox(question, mb::RetryCancel | mb::Exclamation | mb::DefaultButton1 | mb::AbandonCancel) == Answer::Retry;
 }
 
-QString writeFailureQuestion(const files::FileWriteError& e) {
-    return e.message() + QStringLiteral("\r\nNothing was written; the earlier file is kept. ") +
+QString writeFailureQuestion(const files::FileWriteError& e, WriteTarget target) {
+    QString failure = e.message();
+    QString nothing = QStringLiteral("Nothing was written; the earlier file is kept. ");
+    if (target == WriteTarget::NewFile) {
+        // The message begins with the file's name: the whole path in its place.
+        const QString name = QFileInfo(e.path()).fileName();
+        if (!name.isEmpty() && failure.startsWith(name))
+            failure = QDir::toNativeSeparators(QFileInfo(e.path()).absoluteFilePath()) + failure.mid(name.size());
+        nothing = QStringLiteral("Nothing was written. ");
+    }
+    return failure + QStringLiteral("\r\n") + nothing +
            (e.diskFull() ? QStringLiteral("Make room on the disk, then try again?") : QStringLiteral("Try again?"));
 }
 
-bool askRetryWrite(const files::FileWriteError& e) { return askRetry(writeFailureQuestion(e)); }
+bool askRetryWrite(const files::FileWriteError& e, WriteTarget target) {
+    return askRetry(writeFailureQuestion(e, target));
+}
 
 QAbstractButton* buttonFor(QMessageBox& box, Answer answer) { return box.button(standardButtonOf(answer)); }
 

@@ -110,9 +110,12 @@ bool askRetry(const QString& question);
 
 // The box of a file that could not be written: the checked writer's message
 // (naming the file), that nothing was written and the earlier file is kept,
-// and whether to write it again (askRetry). True for Retry.
-QString writeFailureQuestion(const files::FileWriteError& e);
-bool askRetryWrite(const files::FileWriteError& e);
+// and whether to write it again (askRetry). True for Retry. A write that was
+// to make a new file, whose name no file held, names it with its folder
+// (the person did not choose where it goes) and keeps no earlier file.
+enum class WriteTarget { Replaces, NewFile };
+QString writeFailureQuestion(const files::FileWriteError& e, WriteTarget target = WriteTarget::Replaces);
+bool askRetryWrite(const files::FileWriteError& e, WriteTarget target = WriteTarget::Replaces);
 
 // The program title used as the caption of message boxes.
 QString programTitle();

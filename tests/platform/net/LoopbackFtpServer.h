@@ -43,7 +43,9 @@ public:
     // "rename" (it renames the file on RNTO and answers nothing more) or
     // "quit" (it answers everything but QUIT). A slow server: replyDelay
     // seconds before each reply, the data read at readRate bytes a second.
-    // With noDelete the user may remove no file.
+    // With noDelete the user may remove no file. With sizeDenied SIZE, and
+    // with listDenied NLST, is refused with "550 Permission denied." whether
+    // the file is there or not.
     struct Options {
         int cutAfter = 0;
         QString tlsCert{};
@@ -55,6 +57,8 @@ public:
         double replyDelay = 0;
         int readRate = 0;
         bool noDelete = false;
+        bool sizeDenied = false;
+        bool listDenied = false;
     };
     LoopbackFtpServer(const QString& root, const QString& user, const QString& password, const Options& o) {
         const QString script = pd::test::sourceDir() + QStringLiteral("/tests/platform/net/ftp_server.py");
@@ -68,6 +72,8 @@ public:
         if (o.replyDelay > 0) args << "--reply-delay" << QString::number(o.replyDelay);
         if (o.readRate > 0) args << "--read-rate" << QString::number(o.readRate);
         if (o.noDelete) args << "--no-delete";
+        if (o.sizeDenied) args << "--size-denied";
+        if (o.listDenied) args << "--list-denied";
         m_server.emplace(python(), args);
         if (m_server->pid() > 0) m_port = m_server->readLine(30000).trimmed().toInt();
     }

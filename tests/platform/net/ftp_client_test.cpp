@@ -134,10 +134,11 @@ TEST_F(FtpClientTest, AnUploadToAServerThatDoesNotAnswerSizeIsRefused) {
 }
 
 // A part of an earlier upload that the server will not remove is forgotten
-// only where the server says it has no such file. A server that answers no
-// SIZE says nothing of the kind: each part, on the server or not, stays in
-// the list and is named.
-TEST_F(FtpClientTest, AnEarlierPartTheServerSaysNothingOfIsKeptAndNamed) {
+// only where the server says it has no such file: in its reply, or in a
+// listing of that one name. A refusal of SIZE or of the listing for another
+// reason ("550 Permission denied.") says nothing of the kind: the part stays
+// in the list and is named.
+TEST_F(FtpClientTest, AnEarlierPartIsForgottenOnlyWhereTheServerSaysItIsGone) {
     const QString folder = serverRoot() + "/TRUV/Attendance/2002";
     const QString there = ".pdup-0123456789abcdef.part";
     const QString gone = ".pdup-fedcba9876543210.part";
@@ -146,23 +147,38 @@ TEST_F(FtpClientTest, AnEarlierPartTheServerSaysNothingOfIsKeptAndNamed) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("an earlier upload's part");
     }
-    pd::test::LoopbackFtpServer server(serverRoot(), "TRUVUpload", "S3cret-pw", {.noSize = true, .noDelete = true});
-    ASSERT_GT(server.port(), 0) << server.log().toStdString();
-    const QString local = makeLocal("V2_05_2002_1_99_99201", 2500);
-    clsFTP ftp;
-    ftp.EarlierParts = {there, gone};
-    QStringList kept = ftp.EarlierParts;
-    ftp.PartsChanged = [&](const QStringList& parts) { kept = parts; };
-    ASSERT_TRUE(ready(ftp, server.port())) << ftp.LastError().toStdString();
-    QString destination;
-    EXPECT_FALSE(ftp.SendFile(local, destination));
-    ftp.Disconnect();
-    for (const QString& part : {there, gone}) {
-        EXPECT_TRUE(kept.contains(part)) << part.toStdString() << ": " << kept.join(' ').toStdString();
-        EXPECT_TRUE(ftp.partsLeftText().contains("An earlier upload's part " + part + " could not be removed"))
-            << ftp.partsLeftText().toStdString();
+    const struct {
+        const char* server;
+        pd::test::LoopbackFtpServer::Options options;
+        bool goneForgotten;
+    } cases[] = {
+        {"no SIZE, the listing says", {.noSize = true, .noDelete = true}, true},
+        {"SIZE refused, the listing says", {.noDelete = true, .sizeDenied = true}, true},
+        {"SIZE and the listing refused", {.noDelete = true, .sizeDenied = true, .listDenied = true}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.server);
+        pd::test::LoopbackFtpServer server(serverRoot(), "TRUVUpload", "S3cret-pw", c.options);
+        ASSERT_GT(server.port(), 0) << server.log().toStdString();
+        const QString local = makeLocal("V2_05_2002_1_99_99201", 2500);
+        clsFTP ftp;
+        ftp.EarlierParts = {there, gone};
+        QStringList kept = ftp.EarlierParts;
+        ftp.PartsChanged = [&](const QStringList& parts) { kept = parts; };
+        ASSERT_TRUE(ready(ftp, server.port())) << ftp.LastError().toStdString();
+        QString destination;
+        ftp.SendFile(local, destination);
+        ftp.Disconnect();
+        for (const QString& part : {there, gone}) {
+            SCOPED_TRACE(part.toStdString());
+            const bool forgotten = part == gone && c.goneForgotten;
+            EXPECT_EQ(kept.contains(part), !forgotten) << kept.join(' ').toStdString();
+            EXPECT_EQ(ftp.partsLeftText().contains("An earlier upload's part " + part + " could not be removed"),
+                      !forgotten)
+                << ftp.partsLeftText().toStdString();
+        }
+        EXPECT_TRUE(QFile::exists(folder + "/" + there));
     }
-    EXPECT_TRUE(QFile::exists(folder + "/" + there));
 }
 
 TEST_F(FtpClientTest, RefusedLoginIsReportedWithoutThePassword) {
@@ -331,14 +347,23 @@ TEST_F(FtpClientTest, ASlowServerIsWaitedForWithTheCallersTurnsComingAllTheWhile
 
 // Only the transfer library's own time limits call the server stopped: a
 // server silent past the limit for a reply, or for the data, fails the
-// request with that said, and with what the client waited for.
+// request with that said, and with what the client waited for. A limit
+// reached while the server carries out the rename says that the file may
+// have its name (this server gave it); one before it, that it has not.
 TEST_F(FtpClientTest, OnlyTheLibrarysTimeLimitSaysTheServerStoppedAnswering) {
     const struct {
         const char* stall;
         qint64 size;   // of the upload; 0: the stall comes before it
         const char* failure;   // what LastError begins with ...
         const char* waitedFor;   // ... and what it names after " while "
+        bool named = false;   // the server gave the file its name before it went silent
     } cases[] = {
+        {"rename-from", 4096,
+         "V2_05_2002_1_99_99205 arrived whole but the server did not give it its name: the server stopped answering "
+         "(nothing for ",
+         "waiting for the reply to RNFR .pdup-"},
+        {"rename", 4096, "V2_05_2002_1_99_99205 arrived whole, but the server stopped answering (nothing for ",
+         "waiting for the reply to RNTO V2_05_2002_1_99_99205.", true},
         {"greeting", 0, "The server stopped answering (nothing for ", "waiting for the reply to AUTH TLS."},
         {"login", 0, "The server stopped answering (nothing for ", "waiting for the reply to PWD."},
         {"data", 8 * 1024 * 1024, "V2_05_2002_1_99_99205 was not sent whole: the server stopped answering (nothing for ",
@@ -371,7 +396,13 @@ TEST_F(FtpClientTest, OnlyTheLibrarysTimeLimitSaysTheServerStoppedAnswering) {
                         .match(error)
                         .hasMatch())
             << error.toStdString();
+        EXPECT_EQ(error.contains("The server may have given the file its name (V2_05_2002_1_99_99205) all the same: look "
+                                 "on the server before sending it again."),
+                  c.named)
+            << error.toStdString();
+        EXPECT_EQ(QFile::exists(serverRoot() + "/TRUV/Attendance/2002/V2_05_2002_1_99_99205"), c.named);
         ftp.Disconnect();
+        QFile::remove(serverRoot() + "/TRUV/Attendance/2002/V2_05_2002_1_99_99205");
     }
 }
 

@@ -26,7 +26,9 @@ on, and "quit" answers everything but QUIT; it writes "STALL <where>" to standar
 error when it goes silent. A slow server: with --reply-delay S every reply (the
 greeting's too) goes out S seconds after the server made it, in order, and with
 --read-rate N the data of an upload is read at N bytes a second. With
---no-delete the user may not remove files (DELE is refused with 550).
+--no-delete the user may not remove files (DELE is refused with 550). With
+--size-denied SIZE is refused with "550 Permission denied." whether the file is
+there or not, and with --list-denied so is NLST.
 Runs until it is ended by its process id.
 """
 import argparse
@@ -156,6 +158,8 @@ def main():
     ap.add_argument("--reply-delay", type=float, default=0.0)
     ap.add_argument("--read-rate", type=int, default=0)
     ap.add_argument("--no-delete", action="store_true")
+    ap.add_argument("--size-denied", action="store_true")
+    ap.add_argument("--list-denied", action="store_true")
     args = ap.parse_args()
 
     authorizer = DummyAuthorizer()
@@ -275,6 +279,9 @@ def main():
                 return
             if cmd == "SIZE" and args.no_size:
                 self.respond("502 Command not implemented.")
+                return
+            if (cmd == "SIZE" and args.size_denied) or (cmd == "NLST" and args.list_denied):
+                self.respond("550 Permission denied.")
                 return
             return super().pre_process_command(line, cmd, arg)
 
