@@ -188,7 +188,9 @@ TEST_F(FormHolders, EachImportHoldsTheOwnRowsOfEveryFormKeptForTheCountyOfficesC
             EXPECT_EQ(checked.accepted, c.has) << checked.reason.toStdString();
             const QString refused = leaWords(c) + " has no " + holders.form +
                                     ": the form is kept for the county office's charter schools.";
-            if (!c.has) EXPECT_EQ(checked.reason, "Line 2: " + refused);
+            if (!c.has) {
+                EXPECT_EQ(checked.reason, "Line 2: " + refused);
+            }
 
             working.execute("DELETE FROM LEA_FORMS_STATUS WHERE FORM_NO = ? AND PERIOD_ID = 2", {Variant(formNo)});
             passingStatus(formNo, c.district, c.school, 2);
@@ -197,7 +199,9 @@ TEST_F(FormHolders, EachImportHoldsTheOwnRowsOfEveryFormKeptForTheCountyOfficesC
             ASSERT_FALSE(::testing::Test::HasFatalFailure());
             QString reason;
             EXPECT_EQ(acceptCertifiedFile(source.conn(), working, office, &reason), c.has) << reason.toStdString();
-            if (!c.has) EXPECT_TRUE(reason.endsWith(": " + refused)) << reason.toStdString();
+            if (!c.has) {
+                EXPECT_TRUE(reason.endsWith(": " + refused)) << reason.toStdString();
+            }
         }
     }
 }
