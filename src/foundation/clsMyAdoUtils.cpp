@@ -255,7 +255,7 @@ void upgradeCatalog(db::Connection& conn) {
         conn.execute(QStringLiteral("PRAGMA user_version = %1").arg(catalogVersion()));
         conn.commitTrans();
     } catch (...) {
-        conn.rollbackTrans();
+        if (conn.inTransaction()) conn.rollbackTrans();
         throw;
     }
 }
