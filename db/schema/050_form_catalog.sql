@@ -7,7 +7,9 @@
 -- worksheet, which no list shows); FY_<year> holds 'Y' where the form is in use
 -- in that fiscal year; REPORTING_PERIOD names the periods ("P-1", "P-2",
 -- "Annual") in which it is reported. SELECTED is the main window's program
--- mark; program_type the program group of the certified export.
+-- mark; program_type the program group of the certified export, the kind of
+-- LEA whose form it is (LEA_TYPE), which the program works out from the marks
+-- as it opens the database (upgradeCatalog).
 CREATE TABLE QTV_TRUV_FORMS (
     FORM_NO            LONG NOT NULL PRIMARY KEY,
     FORM_NAME          TEXT(64) COLLATE NOCASE,

@@ -24,11 +24,6 @@ constexpr std::array<const char*, 9> kDistrictWide{"BRL_SD_CSP_NEW",   "BRL_SD_N
                                                    "BRL_SD_NSHS_ADA",  "DISTSCHLLIMITK12", "GATE_ALL",
                                                    "ROCPSCHOOL",       "SELPAADAALLOC",    "SPEDTAXALLOC"};
 
-// The charter forms 41, 42, 43, 44, 45, 47, 49 and 50 and the SELPA's forms 100 to 102.
-constexpr std::array<const char*, 11> kStatusBySchool{"ATT_CS_RL",    "EDS_CS",     "ATT_CS_BG_EHS", "SCICS",
-                                                      "ATT_CS_BG_U",  "ATTCOECHCCSE", "ATTCSBGCOE",  "CS_BA",
-                                                      "SECOSTPOOL",   "SENPSLCI",   "INFANTFUNDING"};
-
 bool same(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 
 }  // namespace
@@ -59,9 +54,7 @@ bool rowsSpanSchools(const QString& form) { return isDistrictWideForm(form) || r
 
 bool rowsNameCountyCharters(const QString& form) { return same(form, "GATE"); }
 
-bool keepsStatusBySchool(const QString& form) {
-    return std::any_of(kStatusBySchool.begin(), kStatusBySchool.end(), [&](const char* f) { return same(form, f); });
-}
+bool keepsStatusBySchool(const QString& form) { return formholders::keptPerSchool(form); }
 
 std::optional<formholders::Holders> rowsHeldTo(db::Connection& conn, const QString& table, const QString& prefix) {
     const QString parent = formOfChild(table);

@@ -32,11 +32,9 @@ bool isDistrictWideForm(const QString& form);
 // the district-wide forms and GATE (the office's own row, school 0, and a row
 // for each participating charter school), whose status row is the LEA's own.
 bool rowsSpanSchools(const QString& form);
-// Whether a form keeps its status row per school: that of the school its
-// rows name, as the forms grid opens it for the LEA of the school: the
-// charter forms (41 to 50) for a charter school's LEA, the SELPA's forms for
-// its own. Every other form has one status row per district (school 0), its
-// rows those of the district. Read by the ASCII import (an LEA's rows, its
+// Whether a form keeps its status row per school (formholders::keptPerSchool):
+// that of the school its rows name. Every other form has one status row per
+// district (school 0), its rows those of the district. Read by the ASCII import (an LEA's rows, its
 // change and its status row), both certified merge paths (a group's rows)
 // and the report loop (the school of the printout's context).
 bool keepsStatusBySchool(const QString& form);

@@ -101,8 +101,10 @@ QString versionTag();
 // The file name for the request's logon group, ids and time, without folder.
 QString exportFileName(const CertifiedExportRequest& request, bool correctionsMark);
 
-// The applicability test of a (program, LEA) pair.
-bool pairApplies(const CertifiedExportRequest& request, const ExportProgram& program, const ExportLea& lea);
+// The applicability test of a (program, LEA) pair, the program's form as
+// the catalog of the database given has it.
+bool pairApplies(const CertifiedExportRequest& request, const ExportProgram& program, const ExportLea& lea,
+                 db::Connection& catalog);
 
 // Runs the export on the open shared connection to the working database.
 // (These are defined with the run, in CertifiedExportRun.cpp.)

@@ -305,8 +305,9 @@ QString exportFileName(const CertifiedExportRequest& r, bool correctionsMark) {
     return name + QLatin1Char('_') + stamp;
 }
 
-bool pairApplies(const CertifiedExportRequest& r, const ExportProgram& program, const ExportLea& lea) {
-    return PairFacts::applies(r, PairFacts::Program(program), PairFacts::Lea(lea));
+bool pairApplies(const CertifiedExportRequest& r, const ExportProgram& program, const ExportLea& lea,
+                 db::Connection& catalog) {
+    return PairFacts::applies(r, PairFacts::Program(program, catalog), PairFacts::Lea(lea));
 }
 
 CertifiedExportResult runCertifiedExport(const CertifiedExportRequest& request, db::Connection& working) {

@@ -27,6 +27,7 @@
 #include "exchange/CertifiedImportRules.h"
 #include "exchange/ExportRuns.h"
 #include "exchange/SqlRows.h"
+#include "foundation/FormHolders.h"
 #include "foundation/Globals.h"
 #include "foundation/WaitMessage.h"
 #include "foundation/clsMyAdoUtils.h"
@@ -107,13 +108,14 @@ bool renameOver(const QString& from, const QString& to);
 // once for a program or an LEA that is tested many times.
 struct PairFacts {
     struct Program {
-        explicit Program(const ExportProgram& program)
-            : type(program.programType.trimmed()), p(type.toLongLong()), n(program.formNo.toLongLong()),
-              selpa(program.programType.toLongLong() == 5) {}
+        // catalog: the database whose form catalog the pairs are read from.
+        Program(const ExportProgram& program, db::Connection& catalog)
+            : type(program.programType.trimmed()), p(type.toLongLong()), selpa(program.programType.toLongLong() == 5),
+              countyOfficeToo(formholders::alsoCountyOfficesOwn(catalog, program.formName.trimmed())) {}
         QString type;   // the LEA type the program belongs to, trimmed
         std::int64_t p;
-        std::int64_t n;
         bool selpa;     // a SELPA program, as the log names its LEAs
+        bool countyOfficeToo;   // a district program that is the county office's own form as well
     };
     struct Lea {
         explicit Lea(const ExportLea& lea)
@@ -125,13 +127,11 @@ struct PairFacts {
     };
     static bool applies(const CertifiedExportRequest& r, const Program& program, const Lea& lea) {
         const std::int64_t p = program.p;
-        const std::int64_t n = program.n;
         if (lea.type != program.type) {
             const bool selpa = p == 5 && lea.lea->selpaRegion.size() == 4 &&
                                lea.lea->selpaLocation == QString::number(r.logon.countyId);
             const bool otherLocation = r.session.bDifferentSelpaLocation != 0 && r.bSelected;
-            const bool coeDistrictForm = p == 3 && lea.type == QStringLiteral("2") &&
-                                         (n == 27 || n == 28 || n == 95 || n == 212);
+            const bool coeDistrictForm = p == 3 && lea.type == QStringLiteral("2") && program.countyOfficeToo;
             if (!selpa && !otherLocation && !coeDistrictForm) return false;
         }
         if ((p == 2 || p == 3 || p == 4) && lea.county != r.logon.countyId) return false;

@@ -213,28 +213,48 @@ std::vector<std::int64_t> Export::walk(db::Connection* guard) {
         }
         if (failed) std::rethrow_exception(failed);
     }
+    // What the applicability test reads of each program, its catalog row read
+    // once, and whether the form's own rows are held to the LEAs that have it
+    // (formtables::rowsHeldTo): a pair the test does not take, of an LEA
+    // without the form that holds rows of it all the same, is named.
+    std::vector<PairFacts::Program> programFacts;
+    std::vector<bool> ownRowsHeld;
+    programFacts.reserve(r.programs.size());
+    for (const ExportProgram& p : r.programs) {
+        programFacts.emplace_back(p, reader);
+        ownRowsHeld.push_back(formtables::rowsHeldTo(reader, p.formName.trimmed()).has_value());
+    }
     // Counts the pairs' rows; its statements go before the reader.
     auto pairRows = std::make_unique<rules::FormRows>(reader);
     std::vector<std::int64_t> removed;   // the status rows that leave the copy
     std::size_t walked = 0;
     std::optional<std::chrono::steady_clock::time_point> reported;   // the walk's last report
-    for (const ExportProgram& p : r.programs) {
+    for (std::size_t at = 0; at < r.programs.size(); ++at) {
+        const ExportProgram& p = r.programs[at];
         if (p.displayName != currentGroup)
             body += kCrLf + kCrLf + QStringLiteral("Export Group: ") + p.displayName + kCrLf;
         const std::int64_t formNo = p.formNo.toLongLong();
         const std::size_t formSlot = formSlots.at(formNo);
         const QString formTable = p.formName.trimmed();
         FormCheck& check = formChecks.at(formTable.toUpper());
-        const PairFacts::Program program(p);
+        const PairFacts::Program& program = programFacts[at];
         const formstatus::CheckStep step = formstatus::checkStepOf(p.formName);
         for (std::size_t i = 0; i < r.leas.size(); ++i) {
             const ExportLea& lea = r.leas[i];
             const Lea& ids = leas[i];
-            if (!PairFacts::applies(r, program, ids.facts)) continue;
             std::optional<StatusRow>& status = statusRows[slotOf(formSlot, leaSlotOf[i])];
             QString message;
             bool remove = false;
-            if (!status) {
+            if (!PairFacts::applies(r, program, ids.facts)) {
+                // Rows stored under an LEA without the form (by an earlier
+                // import) go into no file, and the log says so.
+                if (!ownRowsHeld[at] || !status) continue;
+                const QString refused = refusedValue(check, *pairRows, ids.county, ids.district, ids.school);
+                if (refused.isEmpty()) continue;
+                message = QStringLiteral("-- Export Failed: ") + refused;
+                removed.push_back(status->rowid);
+                status.reset();
+            } else if (!status) {
                 message = QStringLiteral("-- No Records to Export.");
             } else {
                 const StatusRow& row = *status;

@@ -6,12 +6,15 @@
 // districts' charter schools', one marked for SELPAs is the SELPAs'. The one
 // rule of it: the ASCII import's check (and so the ASCII export), the
 // certified import's and export's reading of a form's rows, and the sums over
-// the county's rows of the county office charter block grant read it here.
+// the county's rows of the county office charter block grant read it here,
+// and so does the kind of LEA whose form it is (programTypeOf), which groups
+// the certified export's programs.
 
 #include "platform/db/Connection.h"
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace pd::formholders {
 
@@ -30,11 +33,34 @@ struct Holders {
     // SELPA's forms keep rows under their members' keys (the cost pool's
     // districts), so only their child rows are held.
     bool ownRows = false;
+    // The kind of LEA (LEA_TYPE of OVM_LEAS) of those that have it: 4 charter
+    // schools, 5 SELPAs, 0 none.
+    int leaType = 0;
 };
+
+// Whether a form keeps its rows and status row per school, as the forms grid
+// opens it for the LEA of the school: the charter forms (41 to 50) for a
+// charter school's LEA, the SELPA's forms for its own. Every other form is
+// kept per district (school 0). Letter case ignored.
+bool keptPerSchool(const QString& formName);
 
 // The LEAs that have the form (its catalog name, FORM_NAME, any letter case).
 // prefix qualifies the directory's columns in kinds.
 Holders holdersOf(db::Connection& conn, const QString& formName, const QString& prefix = QString());
+
+// The kind of LEA (LEA_TYPE: 2 county office, 3 district, 4 charter school,
+// 5 SELPA) whose form it is, the program group of the certified export: for a
+// form kept per school that of the LEAs that have it; else, from the kinds of
+// LEA the catalog marks it an entry screen for, the district's where it is an
+// entry screen of both the districts and the county office (the export also
+// takes it for the county office). None for a computed worksheet (no entry
+// screen mark) or a form the catalog does not have.
+std::optional<int> programTypeOf(db::Connection& conn, const QString& formName);
+
+// Whether a form the export groups as the districts' (programTypeOf 3) is
+// the county office's own form as well: kept per district, an entry screen of
+// both the districts and the county offices.
+bool alsoCountyOfficesOwn(db::Connection& conn, const QString& formName);
 
 // Why a row of the LEA may not be of the form: the LEA, by its ids and its
 // name (school 0: the district's name; else the school's; "" none), has no

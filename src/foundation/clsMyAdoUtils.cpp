@@ -1,6 +1,7 @@
 #include "foundation/clsMyAdoUtils.h"
 
 #include "foundation/ErrHandler.h"
+#include "foundation/FormHolders.h"
 #include "foundation/Globals.h"
 #include "foundation/clsGlobalParam.h"
 #include "foundation/clsTableCols.h"
@@ -9,6 +10,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <iterator>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace pd {
 
@@ -191,7 +198,66 @@ void upgradeWorkingDatabase(db::Connection& conn) {
     if (count(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'QTV_TRUV_FORMS'"), {}) > 0)
         conn.execute(QStringLiteral("UPDATE QTV_TRUV_FORMS SET REPORTING_PERIOD = 'P-2' WHERE FORM_NO = 24 AND "
                                     "UPPER(FORM_NAME) = 'BRL_SD_CSP_NEW' AND IFNULL(REPORTING_PERIOD, '') <> 'P-2'"));
+    upgradeCatalog(conn);
     redefineViews(conn);
+}
+
+namespace {
+
+// The changes to the form catalog's rows that a database made before them
+// lacks, in the order they were made. PRAGMA user_version records how many of
+// them the database has had: each is applied once, the steps still due and the
+// new count in one transaction. A database without the catalog has none to
+// take.
+void markCharterBlockGrantForCountyOffices(db::Connection& conn) {
+    // A county office's charter school files the charter block grant as a
+    // district's charter school does.
+    conn.execute(QStringLiteral("UPDATE QTV_TRUV_FORMS SET COE = 'Y' WHERE FORM_NO = 45 AND UPPER(FORM_NAME) = "
+                                "'ATT_CS_BG_U' AND IFNULL(COE, '') <> 'Y'"));
+}
+
+void deriveProgramTypes(db::Connection& conn) {
+    // Each form's program group of the certified export is the kind of LEA
+    // whose form it is; a worksheet keeps its value.
+    std::vector<std::pair<QString, int>> types;
+    {
+        db::Recordset catalog;
+        catalog.open(QStringLiteral("SELECT FORM_NAME, program_type FROM QTV_TRUV_FORMS"), conn);
+        for (; !catalog.EOF(); catalog.moveNext()) {
+            const QString form = vb::strOrEmpty(catalog.value(QStringLiteral("FORM_NAME")));
+            const std::optional<int> type = formholders::programTypeOf(conn, form);
+            const Variant stored = catalog.value(QStringLiteral("program_type"));
+            if (type && (stored.isNull() || stored.isEmpty() || stored.toLong() != *type)) types.emplace_back(form, *type);
+        }
+    }
+    for (const auto& [form, type] : types)
+        conn.execute(QStringLiteral("UPDATE QTV_TRUV_FORMS SET program_type = ? WHERE FORM_NAME = ?"),
+                     {Variant(type), Variant(form)});
+}
+
+using CatalogStep = void (*)(db::Connection&);
+constexpr CatalogStep kCatalogSteps[] = {markCharterBlockGrantForCountyOffices, deriveProgramTypes};
+
+}  // namespace
+
+int catalogVersion() { return static_cast<int>(std::size(kCatalogSteps)); }
+
+void upgradeCatalog(db::Connection& conn) {
+    const long done = conn.scalar(QStringLiteral("PRAGMA user_version")).toLong();
+    if (done >= catalogVersion()) return;
+    if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = "
+                                   "'QTV_TRUV_FORMS'")).toLong() == 0)
+        return;
+    conn.beginTrans();
+    try {
+        for (long step = std::max(done, 0L); step < catalogVersion(); ++step) kCatalogSteps[step](conn);
+        // A number of the program's own list, never outside input.
+        conn.execute(QStringLiteral("PRAGMA user_version = %1").arg(catalogVersion()));
+        conn.commitTrans();
+    } catch (...) {
+        if (conn.inTransaction()) conn.rollbackTrans();
+        throw;
+    }
 }
 
 void useWriteAheadLog(db::Connection& conn) {

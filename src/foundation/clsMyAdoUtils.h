@@ -121,9 +121,18 @@ void useWriteAheadLog(db::Connection& conn);
 // ExcessCost, the small school worksheets' CurrentYearData): a file that
 // lacks one gets it, empty. Views whose definitions
 // changed since (the forms status report's CHECKLIST and STATUS) are made
-// anew from the program's schema. The working connection runs it when it
-// opens; a file it cannot change (read-only, busy) opens as it is.
+// anew from the program's schema, and the form catalog takes the changes to
+// its rows it has not had (upgradeCatalog). The working connection runs it
+// when it opens; a file it cannot change (read-only, busy) opens as it is.
 void upgradeWorkingDatabase(db::Connection& conn);
+// The changes to the form catalog's rows since the first version (the
+// charter block grant marked for county offices; each form's program group of
+// the certified export, the kind of LEA whose form it is), each applied once
+// to a database that has the catalog: PRAGMA user_version counts those it has
+// had, catalogVersion() of them in all. A fresh database gets them as the
+// database builder opens it.
+void upgradeCatalog(db::Connection& conn);
+int catalogVersion();
 void createGlobalAdoUtil();    // replaces any existing one with a new, unopened object
 void destroyGlobalAdoUtil();
 

@@ -129,4 +129,15 @@ bool districtAttendanceFormApplies(const QString& formName, std::int16_t allChar
     return kDistrictForms.contains(formName.toUpper());
 }
 
+QString formsGridKindColumn(std::int32_t logonUserGroup, std::int32_t userGroup, std::int32_t districtId) {
+    if (logonUserGroup == 2 && userGroup == 4) return QStringLiteral("COE");
+    switch (userGroup) {
+    case 2:
+    case 7: return QStringLiteral("COE");
+    case 4: return QString::number(districtId).left(2) == QLatin1String("10") ? QStringLiteral("COE") : QStringLiteral("CHARTER");
+    case 5: return QStringLiteral("SELPA");
+    default: return QStringLiteral("SCHD");
+    }
+}
+
 }  // namespace pd

@@ -51,4 +51,11 @@ bool charterFormApplies(const QString& formName, const std::optional<CharterLeaV
 // district (allCharterDistrict other than 0); then only the eleven district forms.
 bool districtAttendanceFormApplies(const QString& formName, std::int16_t allCharterDistrict);
 
+// The catalog column whose 'Y' marks the forms the forms grid lists for the
+// LEAs of a logon's LEA list: userGroup the list's kind of LEA (2 county
+// office, 3 district, 4 charter school, 5 SELPA, 7 county auditor), districtId
+// the LEA's district (a county office's charter school lists the forms marked
+// for county offices).
+QString formsGridKindColumn(std::int32_t logonUserGroup, std::int32_t userGroup, std::int32_t districtId);
+
 }  // namespace pd

@@ -152,10 +152,31 @@ void formatCertificateColumn(db::Recordset& rs) {
     else rs.moveFirst();
 }
 
+// The charter test of a form for the session's LEA, as its opening runs it;
+// a test that cannot be evaluated refuses the form.
+bool charterFormOpens(const QString& formName) {
+    const clsGlobalParam& p = gParam();
+    auto rs = openShared(QStringLiteral("SELECT CHARTER_TYPE, CS_BA_CHARTER_FILL_BY_DIST, CharterFundingType FROM OVM_LEAS"
+                                        " WHERE LEA_TYPE = 4 AND FISCAL_YEAR = ? AND COUNTY_ID = ?"
+                                        " AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND STAT_TYPE = 'OPEN'"),
+                         {Variant(p.ReportYear), Variant(p.CountyID), Variant(p.DistrictID), Variant(p.SchoolId)});
+    std::optional<CharterLeaValues> row;
+    if (rs->recordCount() > 0) {
+        rs->moveFirst();
+        row = CharterLeaValues{rs->value(QStringLiteral("CHARTER_TYPE")),
+                               rs->value(QStringLiteral("CS_BA_CHARTER_FILL_BY_DIST")),
+                               rs->value(QStringLiteral("CharterFundingType"))};
+    }
+    return charterFormApplies(formName, row, p.DistrictType);
+}
+
 // The catalog conditions of a listing, with their parameters, for the context
 // and the ticked menu items. Without form numbers: the forms of the LEA kind
 // (column kindColumn) and the category; with them, those forms alone. Both
-// keep to the forms in use in the report year and reported in the period.
+// keep to the forms in use in the report year and reported in the period. A
+// county office's charter school lists only the charter forms its charter
+// test opens (the forms marked for county offices include the charter block
+// grant, which opens for some charter types only).
 struct CatalogFilter {
     QString where;
     db::Params params;
@@ -184,6 +205,15 @@ CatalogFilter catalogFilter(const frmMain& w, const QString& kindColumn, const Q
     requireProgramIdentifier(fyColumn, QStringLiteral("fiscal year column"));
     f.where += QStringLiteral(" AND f.%1 = 'Y' AND f.REPORTING_PERIOD LIKE ?").arg(fyColumn);
     f.params.push_back(Variant(QStringLiteral("%") + p.PeriodText + QStringLiteral("%")));
+    if (p.UserGroup == 4 && QString::number(p.DistrictID).left(2) == QLatin1String("10")) {
+        QStringList closed;
+        for (const EntryScreenDispatch& e : entryScreenDispatchTable())
+            if (e.test == EntryTest::Charter && !charterFormOpens(e.formName)) closed << e.formName;
+        for (const QString& name : closed) {
+            f.where += QStringLiteral(" AND UPPER(f.FORM_NAME) <> ?");
+            f.params.push_back(Variant(name));
+        }
+    }
     return f;
 }
 
@@ -194,15 +224,15 @@ struct LeaKind {
 };
 
 LeaKind leaKindOf(const clsGlobalParam& p) {
-    const bool countyCharter = QString::number(p.DistrictID).left(2) == QLatin1String("10");
-    if (p.LogonUserGroup == 2 && p.UserGroup == 4) return {"COE", "Charter School(s)"};
+    const QString column = formsGridKindColumn(p.LogonUserGroup, p.UserGroup, p.DistrictID);
+    if (p.LogonUserGroup == 2 && p.UserGroup == 4) return {column, "Charter School(s)"};
     switch (p.UserGroup) {
-    case 2: return {"COE", "County Offices of Education"};
-    case 7: return {"COE", "County Auditor"};
-    case 3: return {"SCHD", "District(s)"};
-    case 4: return {countyCharter ? "COE" : "CHARTER", "Charter School(s)"};
-    case 5: return {"SELPA", "SELPA(s)"};
-    default: return {"SCHD", "School District(s)"};
+    case 2: return {column, "County Offices of Education"};
+    case 7: return {column, "County Auditor"};
+    case 3: return {column, "District(s)"};
+    case 4: return {column, "Charter School(s)"};
+    case 5: return {column, "SELPA(s)"};
+    default: return {column, "School District(s)"};
     }
 }
 
@@ -539,26 +569,8 @@ bool frmMain::IsDistrictAttendanceFormApplicable(const QString& FormName) {
 }
 
 bool frmMain::IsCharterFormApplicable(const QString& FormName) {
-    // A test that cannot be evaluated refuses the form.
-    return guardedValue<bool>(
-        kModule, QStringLiteral("IsCharterFormApplicable"),
-        [&] {
-            const clsGlobalParam& p = gParam();
-            auto rs = openShared(
-                QStringLiteral("SELECT CHARTER_TYPE, CS_BA_CHARTER_FILL_BY_DIST, CharterFundingType FROM OVM_LEAS"
-                               " WHERE LEA_TYPE = 4 AND FISCAL_YEAR = ? AND COUNTY_ID = ?"
-                               " AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND STAT_TYPE = 'OPEN'"),
-                {Variant(p.ReportYear), Variant(p.CountyID), Variant(p.DistrictID), Variant(p.SchoolId)});
-            std::optional<CharterLeaValues> row;
-            if (rs->recordCount() > 0) {
-                rs->moveFirst();
-                row = CharterLeaValues{rs->value(QStringLiteral("CHARTER_TYPE")),
-                                       rs->value(QStringLiteral("CS_BA_CHARTER_FILL_BY_DIST")),
-                                       rs->value(QStringLiteral("CharterFundingType"))};
-            }
-            return charterFormApplies(FormName, row, p.DistrictType);
-        },
-        false);
+    return guardedValue<bool>(kModule, QStringLiteral("IsCharterFormApplicable"),
+                              [&] { return charterFormOpens(FormName); }, false);
 }
 
 // ---- opening an entry screen -------------------------------------------------------

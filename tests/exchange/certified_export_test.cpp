@@ -650,6 +650,7 @@ TEST_F(CertifiedExportTest, ApplicabilityOfProgramAndLeaPairs) {
         {"district program, other county", "3", "21", "3", "98", "99201", "", "", 2, false},
         {"district program, county office", "3", "21", "2", "99", "10991", "", "", 2, false},
         {"form 95 at a county office", "3", "95", "2", "99", "10991", "", "", 2, true},
+        {"form 23 at a county office", "3", "23", "2", "99", "10991", "", "", 2, true},
         {"SELPA program, region of four, own county", "5", "100", "3", "99", "99201", "9901", "99", 2, true},
         {"SELPA program, region of five", "5", "100", "3", "99", "99201", "99011", "99", 2, false},
         {"district user, other district", "3", "21", "3", "99", "99202", "", "", 3, false},
@@ -659,12 +660,15 @@ TEST_F(CertifiedExportTest, ApplicabilityOfProgramAndLeaPairs) {
         SCOPED_TRACE(c.what);
         r.session.LogonUserGroup = c.group;
         r.logon = c.group == 3 ? test::ExchangeTest::LogonAt(99, 99201) : test::ExchangeTest::LogonAt(99, 10991);
-        ExportProgram p{"P", c.formNo, "X", "No", c.programType};
+        // The form as the catalog names it.
+        const QString form = working.scalar("SELECT FORM_NAME FROM QTV_TRUV_FORMS WHERE FORM_NO = ?", {Variant(c.formNo)})
+                                 .toString();
+        ExportProgram p{"P", c.formNo, form, "No", c.programType};
         ExportLea l = lea(c.district, "0000000", c.leaType);
         l.countyId = c.county;
         l.selpaRegion = c.region;
         l.selpaLocation = c.location;
-        EXPECT_EQ(pairApplies(r, p, l), c.applies);
+        EXPECT_EQ(pairApplies(r, p, l, working), c.applies);
     }
 }
 

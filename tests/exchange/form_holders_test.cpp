@@ -105,7 +105,8 @@ protected:
     }
 
     static ExportProgram form49() {
-        return {"County Office Charter Block Grant Attendance", "49", "ATTCSBGCOE", "No", "2"};
+        // The program group the catalog gives it: the charter schools'.
+        return {"County Office Charter Block Grant Attendance", "49", "ATTCSBGCOE", "No", "4"};
     }
 
     // The county office's logon of P-2, as each import takes it.
@@ -297,4 +298,31 @@ TEST_F(FormHolders, EveryCharterSchoolHasTheCharterBlockGrantByTheCatalogAsTheIm
     }
     // The county office's charter schools are among them.
     EXPECT_EQ(countyOffices, (QStringList{"9900021", "9900022"}));
+}
+
+// The county office's All export of the form, of its own LEA and its charter
+// schools, with the program group the catalog gives the form: the charter
+// school's rows go into the file; a stray row under the county office's own
+// LEA (no pair of the form) is named and stays out of it; the file imports at
+// the next installation.
+TEST_F(FormHolders, TheCountyOfficesExportCarriesItsCharterSchoolsRowsAndLeavesAStrayRowOfItsOwnOut) {
+    storeRowOf(kLeas[3]);
+    working.executeScript("CREATE TEMP TABLE r AS SELECT * FROM temp.demo; UPDATE r SET SCHOOL_ID = 0;"
+                          "INSERT INTO AttCsBgCoe SELECT * FROM r; DROP TABLE r;");
+    passingStatus(49, 10991, 0, 2);
+    const ExportProgram program = form49();
+    ASSERT_EQ(working.scalar("SELECT program_type FROM QTV_TRUV_FORMS WHERE FORM_NO = 49").toString(), program.programType);
+    auto r = countyOfficeRequest(2, lea("10991", "0000000", "2"), program);
+    r.leas.push_back(lea("10991", "9900022", "4"));
+    const CertifiedExportResult res = runCertifiedExport(r, working);
+    ASSERT_EQ(res.outcome, Outcome::Exported) << res.message.toStdString() << res.log.toStdString();
+    EXPECT_TRUE(res.log.contains("LEA: 10991-9900022\t-- Number of Records Exported = 1")) << res.log.toStdString();
+    EXPECT_TRUE(res.log.contains("LEA: 10991\t\t-- Export Failed: " + leaWords(kLeas[0]) + kNoSuchForm))
+        << res.log.toStdString();
+    CertifiedSource source;
+    ASSERT_EQ(source.open(res.filePath, QStringLiteral("test password")), CertifiedSource::Failure::None);
+    EXPECT_EQ(test::dumpRows(source.conn(), "SELECT SCHOOL_DISTRICT_ID, SCHOOL_ID FROM AttCsBgCoe"),
+              QStringList{"10991|9900022"});
+    QString reason;
+    EXPECT_TRUE(acceptCertifiedFile(source.conn(), working, office, &reason)) << reason.toStdString();
 }

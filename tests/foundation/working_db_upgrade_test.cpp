@@ -93,3 +93,45 @@ TEST_F(WorkingDbUpgrade, TheClassSizePenaltyFormOfAnEarlierCatalogIsOfferedInThe
 }
 
 }  // namespace
+
+namespace {
+
+// The catalog's changes are applied once, as the database records them: a
+// database that has had them keeps its catalog as it stands; one that has not
+// (an earlier version's) gets each, and the record of them.
+TEST_F(WorkingDbUpgrade, TheCatalogsChangesAreAppliedOnceAndRecorded) {
+    const auto marks = [&] {
+        return conn.scalar("SELECT group_concat(FORM_NO || ':' || IFNULL(COE, '') || ':' || IFNULL(program_type, ''), ' ') "
+                           "FROM QTV_TRUV_FORMS WHERE FORM_NO IN (44, 45, 47, 49)")
+            .toString();
+    };
+    const QString current = marks();
+    ASSERT_EQ(current, "44:Y:4 45:Y:4 47:Y:4 49:Y:4");
+    ASSERT_EQ(count("PRAGMA user_version"), catalogVersion());
+    // As an earlier version's catalog has them.
+    conn.execute("UPDATE QTV_TRUV_FORMS SET COE = NULL WHERE FORM_NO = 45");
+    conn.execute("UPDATE QTV_TRUV_FORMS SET program_type = 2 WHERE FORM_NO IN (44, 47, 49)");
+    const QString earlier = marks();
+
+    upgradeWorkingDatabase(conn);
+    EXPECT_EQ(marks(), earlier) << "a database that had the changes takes them again";
+
+    conn.execute("PRAGMA user_version = 0");
+    upgradeWorkingDatabase(conn);
+    EXPECT_EQ(marks(), current);
+    EXPECT_EQ(count("PRAGMA user_version"), catalogVersion());
+    const long changes = count("SELECT total_changes()");
+    upgradeWorkingDatabase(conn);
+    EXPECT_EQ(count("SELECT total_changes()"), changes);
+
+    // A database without the catalog records nothing.
+    test::TempDir dir;
+    test::makeScriptedDb(dir.file("bare.db"), "CREATE TABLE T (X INTEGER);");
+    db::Connection bare;
+    bare.open(test::connectionStringFor(dir.file("bare.db")));
+    upgradeWorkingDatabase(bare);
+    EXPECT_EQ(bare.scalar("PRAGMA user_version").toLong(), 0);
+    bare.close();
+}
+
+}  // namespace

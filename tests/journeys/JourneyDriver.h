@@ -941,11 +941,13 @@ inline void checkEveryForm(const QString& root, const QString& period = QString(
     }
 }
 
-// File > Export > Certified Data > All as the county office, the questions
-// answered No; the file written to the Export folder.
-inline QString exportCertified(const QString& root, const QString& period = QString()) {
+// File > Export > Certified Data > All as the county office (or the contact
+// named), the questions answered No; the file written to the Export folder
+// (log: the export's log).
+inline QString exportCertified(const QString& root, const QString& period = QString(),
+                               const QString& contact = kCountyOffice, QString* log = nullptr) {
     ProgramRun run(root, ProgramRun::Boxes::OnScreen);
-    if (!run.logOn(kCountyOffice)) return QString();
+    if (!run.logOn(contact)) return QString();
     if (!period.isEmpty()) run.menu(period);
     run.chooseFirstLea();
     bool asked = false;
@@ -959,6 +961,7 @@ inline QString exportCertified(const QString& root, const QString& period = QStr
     EXPECT_TRUE(waitFor([&] { return run.main().isEnabled() && run.player.idle(); }))
         << "the export did not end; still expected: " << run.player.pending().join(", ").toStdString();
     EXPECT_TRUE(asked) << "the certification questions did not show";
+    if (log) *log = ProgramRun::lastLog();
     QDir exportDir(root + QStringLiteral("/Export"));
     const QStringList files = exportDir.entryList({QStringLiteral("V*")}, QDir::Files, QDir::Time);
     EXPECT_FALSE(files.isEmpty()) << "no certified data file; log:\n" << ProgramRun::lastLog().toStdString()

@@ -57,8 +57,8 @@ bool tableExists(db::Connection& c, const QString& table) {
 // export recorded them in the working database. By design that is not every
 // form checked without errors: "All" takes the county office's programs
 // (not the charter schools' own forms, such as the meal counts) for the LEAs
-// whose type is the program's (so not the county-operated charter forms of
-// the charter schools), and the file keeps a checked form of an exported
+// whose type is the program's (the county office's charter schools for the
+// forms kept for them), and the file keeps a checked form of an exported
 // program for any exported LEA.
 std::vector<FormRows> exportedForms(db::Connection& c, int period) {
     std::vector<FormRows> out;
@@ -410,6 +410,147 @@ TEST(UploadJourney, AnUntrustedServerIsExplainedInFullAndThePortIsTypedOver) {
     EXPECT_FALSE(server.commands().contains(QStringLiteral("USER")));
     EXPECT_GE(labelHeight, labelNeeds) << "the explanation is cut at the bottom; window " << windowHeight;
     EXPECT_LT(labelBottom, windowHeight) << "the explanation runs below the window";
+}
+
+// An export's log carries each form kept for the county office's charter
+// schools of Demo County Community Charter.
+void expectCountyCharterFormsExported(const QString& log) {
+    for (const char* group : {"County-Operated Charter Schools", "Charter County Community School and Special Education ADA",
+                              "County Office Charter Block Grant Attendance"}) {
+        const int at = log.indexOf(QStringLiteral("Export Group: ") + QLatin1String(group));
+        ASSERT_GE(at, 0) << group << "\n" << log.toStdString();
+        const QString block = log.mid(at).section(QStringLiteral("\r\n\r\n"), 0, 0);
+        EXPECT_TRUE(block.contains(QStringLiteral("LEA: 10991-9900021\t-- Number of Records Exported = ")))
+            << block.toStdString();
+    }
+}
+
+// A county office's charter school (Demo County Community Charter) in P-2
+// checks each form its forms grid lists and that opens, with rows of the
+// three forms kept for the county office's charter schools; File > Export >
+// Certified Data > All carries each of them, File > Print > Certification
+// prints their letters; the county office imports the file, and its own All
+// export carries them on.
+TEST(CountyCharterJourney, ItsCountyFormsAreCertifiedExportedPrintedAndCarriedOnByTheCountyOffice) {
+    const QString contact = QStringLiteral("Rafael Umberly");
+    test::TempDir school, office;
+    layOutProgram(school.path());
+    layOutProgram(office.path());
+    const QString keys = QStringLiteral("COUNTY_ID = 99 AND FISCAL_YEAR = 2002 AND PERIOD_ID = 2 AND SCHOOL_DISTRICT_ID = "
+                                        "10991 AND SCHOOL_ID = 9900021");
+    {
+        // Its rows of form 44 are the demo's; those of form 47 its own of
+        // P-1, and of form 49 Riverbend Court's, made its own of P-2.
+        auto c = openDatabase(school.path());
+        c->executeScript(QStringLiteral(
+            "CREATE TEMP TABLE r AS SELECT * FROM ATTCOECHCCSE WHERE SCHOOL_ID = 9900021 AND PERIOD_ID = 1;"
+            "UPDATE r SET PERIOD_ID = 2; INSERT INTO ATTCOECHCCSE SELECT * FROM r; DROP TABLE r;"
+            "CREATE TEMP TABLE r AS SELECT * FROM AttCsBgCoe WHERE SCHOOL_ID = 9900022 AND PERIOD_ID = 2;"
+            "UPDATE r SET SCHOOL_ID = 9900021; INSERT INTO AttCsBgCoe SELECT * FROM r; DROP TABLE r;"
+            "CREATE TEMP TABLE r AS SELECT * FROM AttCsBgCoeAda WHERE SCHOOL_ID = 9900022 AND PERIOD_ID = 2;"
+            "UPDATE r SET SCHOOL_ID = 9900021; INSERT INTO AttCsBgCoeAda SELECT * FROM r; DROP TABLE r;"));
+        for (const char* table : {"SCICS", "ATTCOECHCCSE", "AttCsBgCoe"})
+            ASSERT_GT(c->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table) + QStringLiteral(" WHERE ") +
+                                keys).toLong(), 0) << table;
+    }
+    QStringList visited;
+    {
+        ProgramRun run(school.path());
+        ASSERT_TRUE(run.logOn(contact));
+        run.menu(QStringLiteral("mnuPeriod_P2"));
+        for (const QString& list : leaLists(run.main())) {
+            run.main().menuItem(list)->trigger();
+            QApplication::processEvents();
+            if (!run.chooseFirstLea()) continue;
+            for (const FormVisit& v : visitEveryForm(run, [](QWidget& x) {
+                     if (!useItem(x, "mnuFile_SaveAndCheck")) useItem(x, "mnuFile_Save");
+                 }))
+                if (v.shown) visited << v.form.toUpper();
+        }
+    }
+    for (const char* form : {"SCICS", "ATTCOECHCCSE", "ATTCSBGCOE"})
+        EXPECT_TRUE(visited.contains(QLatin1String(form))) << form << " did not open: " << visited.join(", ").toStdString();
+
+    QString exportLog;
+    const QString file = exportCertified(school.path(), QStringLiteral("mnuPeriod_P2"), contact, &exportLog);
+    ASSERT_FALSE(file.isEmpty());
+    expectCountyCharterFormsExported(exportLog);
+
+    // Its certification letters.
+    {
+        ProgramRun run(school.path(), ProgramRun::Boxes::OnScreen);
+        ASSERT_TRUE(run.logOn(contact));
+        run.menu(QStringLiteral("mnuPeriod_P2"));
+        run.main().menuItem(QStringLiteral("mnuLEA_Charter_Attendance"))->trigger();
+        QApplication::processEvents();
+        ASSERT_TRUE(run.chooseFirstLea());
+        frmMain& w = run.main();
+        for (int button : {2, 0})
+            if (w.cmdSelection(button)->isVisible() && w.cmdSelection(button)->isEnabled()) w.cmdSelection(button)->click();
+        if (w.dgLEAModel->text(0, QStringLiteral("SELECTED")) != QLatin1String("Yes")) {
+            const QModelIndex cell =
+                w.dgLEAModel->index(0, std::max(w.dgLEAModel->columnIndex(QStringLiteral("SELECTED")), 0));
+            userClick(w.dgLEA->viewport(), w.dgLEA->visualRect(cell).center());
+        }
+        QApplication::processEvents();
+        run.printToPdf(school.file(QStringLiteral("letters.pdf")));
+        ui::MsgBoxScript::clear();
+        run.menu(QStringLiteral("mnuNew_Certification"));
+        ASSERT_TRUE(waitFor([&] { return w.isEnabled(); }));
+        const QString log = ProgramRun::lastLog();
+        EXPECT_FALSE(log.contains(QStringLiteral("Print Failed"))) << log.toStdString();
+        EXPECT_GE(log.count(QStringLiteral("LEA: 10991-9900021 - Certification Letter Generated")), 3) << log.toStdString();
+    }
+
+    // The county office imports the file and sends it on.
+    {
+        auto c = openDatabase(office.path());
+        for (const auto& [form, table] : {std::pair{44, "SCICS"}, std::pair{47, "ATTCOECHCCSE"}, std::pair{49, "AttCsBgCoe"}}) {
+            c->execute(QStringLiteral("DELETE FROM ") + QLatin1String(table) + QStringLiteral(" WHERE ") + keys);
+            c->execute(QStringLiteral("DELETE FROM LEA_FORMS_STATUS WHERE FORM_NO = %1 AND ").arg(form) + keys);
+        }
+        c->execute(QStringLiteral("DELETE FROM AttCsBgCoeAda WHERE ") + keys);
+    }
+    importCertified(office.path(), file, QStringLiteral("mnuPeriod_P2"));
+    {
+        auto from = openDatabase(school.path());
+        auto to = openDatabase(office.path());
+        for (const char* table : {"SCICS", "ATTCOECHCCSE", "AttCsBgCoe", "AttCsBgCoeAda"}) {
+            const QStringList rows = tableRows(*from, QLatin1String(table), keys, {});
+            EXPECT_FALSE(rows.isEmpty()) << table;
+            const QStringList imported = tableRows(*to, QLatin1String(table), keys, {});
+            EXPECT_TRUE(imported == rows) << table << "\n" << rowDifferences(rows, imported);
+        }
+    }
+    QString onward;
+    ASSERT_FALSE(exportCertified(office.path(), QStringLiteral("mnuPeriod_P2"), kCountyOffice, &onward).isEmpty());
+    expectCountyCharterFormsExported(onward);
+}
+
+// The forms grid of a county office's charter school (charter types 1 and 5
+// in the demo) lists the forms that open for it and no other: each listed
+// form opens its window, none answers that it does not apply.
+TEST(CountyCharterJourney, ItsFormsGridListsOnlyTheFormsThatOpenForIt) {
+    for (const char* contact : {"Rafael Umberly", "Noor Pettigrew"}) {
+        SCOPED_TRACE(contact);
+        test::TempDir dir;
+        layOutProgram(dir.path());
+        ProgramRun run(dir.path());
+        ASSERT_TRUE(run.logOn(QString::fromLatin1(contact)));
+        run.menu(QStringLiteral("mnuPeriod_P2"));
+        run.main().menuItem(QStringLiteral("mnuLEA_Charter_Attendance"))->trigger();
+        QApplication::processEvents();
+        ASSERT_TRUE(run.chooseFirstLea());
+        QStringList listed;
+        for (const FormVisit& v : visitEveryForm(run, [](QWidget&) {})) {
+            listed << v.form.toUpper();
+            QStringList boxes;
+            for (const ui::ShownBox& b : v.boxes) boxes << b.text;
+            EXPECT_TRUE(v.shown) << v.form.toStdString() << " is listed but does not open: " << boxes.join(" | ").toStdString();
+        }
+        listed.sort();
+        EXPECT_EQ(listed, (QStringList{"ATTCOECHCCSE", "ATTCSBGCOE", "SCICS"}));
+    }
 }
 
 }  // namespace
