@@ -9,8 +9,10 @@
 // the county's rows of the county office charter block grant read it here.
 
 #include "platform/db/Connection.h"
+#include "platform/runtime/Variant.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 namespace pd::formholders {
@@ -30,6 +32,11 @@ struct Holders {
     // SELPA's forms keep rows under their members' keys (the cost pool's
     // districts), so only their child rows are held.
     bool ownRows = false;
+    // The one condition of it over the columns of OVM_LEAS (qualified as
+    // kinds are): the LEA has the form; a kind the directory leaves empty is
+    // none that has it. lacksForm(): the LEA has no such form.
+    QString hasForm() const { return QStringLiteral("coalesce(") + kinds + QStringLiteral(", 0)"); }
+    QString lacksForm() const { return QStringLiteral("NOT ") + hasForm(); }
 };
 
 // The LEAs that have the form (its catalog name, FORM_NAME, any letter case).
@@ -47,5 +54,13 @@ QString noSuchFormText(const Holders& holders, const QString& county, const QStr
 // year, as an LEA without the form. A sum over a county's rows adds only the
 // rows it holds ("1" for a form the catalog does not have).
 QString notOfLeaWithoutFormSql(db::Connection& conn, const QString& formName, const QString& rowAlias);
+
+// Each row of the form's own table of the county, year and period that a sum
+// over the county's rows leaves out (notOfLeaWithoutFormSql: the directory
+// holds its LEA, in the row's year, as an LEA without the form), in the order
+// of its district and school: the row's table and LEA and why
+// (noSuchFormText), for a log or a printout to name it.
+QStringList strayRowsOf(db::Connection& conn, const QString& formName, const Variant& county, const Variant& year,
+                        const Variant& period);
 
 }  // namespace pd::formholders
