@@ -555,6 +555,50 @@ TEST_F(CertifiedImportTest, ACountyOfficesFileOfAnOutOfCountySelpaItAdministersR
     }
 }
 
+// A file of the earlier layout names no LEA as its own: its certifier is the
+// LEA of its contact row that may certify the listed pairs, found from the
+// listing and the receiver's directory: a listed LEA, the district of a listed
+// school (listed under its district or under another, as a charter's basic aid
+// is), the county office of a listed LEA's county, the county office that is a
+// listed SELPA's administrative unit; no other LEA.
+TEST_F(CertifiedImportTest, AnEarlierLayoutFilesCertifierIsTheContactRowsLeaThatMayCertifyTheListedPairs) {
+    target.execute("UPDATE OVM_LEAS SET AU_COUNTY = 99 WHERE COUNTY_ID = 98 AND SCHOOL_DISTRICT_ID = 98301");
+    const struct {
+        const char* what;
+        rules::Lea listed, contact;
+        bool certifies;
+    } cases[] = {
+        {"a listed LEA", {99, 99201, 0}, {99, 99201, 0}, true},
+        {"the district of a listed school", {99, 99201, 9900013}, {99, 99201, 0}, true},
+        {"the district of a listed school the directory does not hold", {99, 99201, 9999999}, {99, 99201, 0}, true},
+        {"the district of a school listed under the county office", {99, 10991, 9900013}, {99, 99201, 0}, true},
+        {"the county office of a listed district's county", {99, 99202, 0}, {99, 10991, 0}, true},
+        {"the county office administering a listed SELPA", {98, 98301, 0}, {99, 10991, 0}, true},
+        {"another district", {99, 99202, 0}, {99, 99201, 0}, false},
+        {"another school of the district", {99, 99201, 9900013}, {99, 99201, 9900012}, false},
+        {"the district of another district's school", {99, 99202, 9900014}, {99, 99201, 0}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto& [lc, ld, ls] = c.listed;
+        const auto& [cc, cd, cs] = c.contact;
+        source.close();
+        QFile::remove(root.file("made.db"));
+        openMadeFile({"EXPORT_FILE_INFO", "ImportContactInfo"},
+                     QString("INSERT INTO EXPORT_FILE_INFO (FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
+                             "SCHOOL_DISTRICT_ID, SCHOOL_ID, CONTACT) VALUES ('ATT_SD', 2002, 1, %1, %2, %3, 'Listed');"
+                             "INSERT INTO ImportContactInfo (COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
+                             "PERIOD_ID, CONTACT) VALUES (%4, %5, %6, 2002, 1, 'Someone');")
+                         .arg(lc).arg(ld).arg(ls).arg(cc).arg(cd).arg(cs));
+        if (HasFatalFailure()) return;
+        const rules::Certifier certifier = rules::fileCertifier(source.conn(), target);
+        EXPECT_EQ(certifier.lea.has_value(), c.certifies);
+        if (c.certifies && certifier.lea) {
+            EXPECT_EQ(*certifier.lea, c.contact);
+        }
+    }
+}
+
 // An out-of-county SELPA's own file (98301 of county 98, whose forms the
 // county office of county 99 administers), imported at that county office:
 // every row the merge does not store is named in the log with why and counted
