@@ -606,15 +606,30 @@ TEST_F(CertifiedImportTest, AnEarlierLayoutFilesCertifierIsTheContactRowsLeaThat
 // county's contact rows), a form note of a form the file brings no rows of
 // for the SELPA, the answers of county 98's own office (in the file's scope,
 // but no LEA whose forms this logon imports) and a row of an LEA outside the
-// file's scope are left out; the SELPA's forms and answers go in.
+// file's scope are left out; the SELPA's forms and answers go in. A second
+// SELPA the office administers, listed after it and merged set-wise where the
+// merge can, brings its form's note (taken) and a note of a form it does not
+// hold (left out).
 TEST_F(CertifiedImportTest, EveryRowTheMergeLeavesOutIsNamedAndCountedInTheClosingLine) {
     for (db::Connection* c : {&working, &target})
         c->execute("INSERT INTO OVM_LEAS (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, SCHOOL_DISTRICT_NAME, "
-                   "LEA_TYPE, STAT_TYPE, AU_COUNTY) VALUES (2002, 98, 10981, 0, 'Lake County Office', 2, 'OPEN', 98)");
+                   "LEA_TYPE, STAT_TYPE, AU_COUNTY) VALUES (2002, 98, 10981, 0, 'Lake County Office', 2, 'OPEN', 98), "
+                   "(2002, 98, 98302, 0, 'Second Lake SELPA', 5, 'OPEN', 99)");
     exportTheOutOfCountySelpa();
     if (HasFatalFailure()) return;
-    // As the SELPA's own logon exports it: its own LEA, contact and answers.
+    // As the SELPA's own logon exports it: its own LEA, contact and answers;
+    // a second SELPA the office administers listed after it (its rows go in
+    // set-wise where the merge can), with its form's note.
     tamper("UPDATE EXPORT_FILE_LEA SET COUNTY_ID = 98, SCHOOL_DISTRICT_ID = 98301;"
+           "CREATE TEMP TABLE r AS SELECT * FROM SeNpsLci; UPDATE r SET SCHOOL_DISTRICT_ID = 98302;"
+           "INSERT INTO SeNpsLci SELECT * FROM r; DROP TABLE r;"
+           "CREATE TEMP TABLE r AS SELECT * FROM LEA_FORMS_STATUS; UPDATE r SET SCHOOL_DISTRICT_ID = 98302;"
+           "INSERT INTO LEA_FORMS_STATUS SELECT * FROM r; DROP TABLE r;"
+           "CREATE TEMP TABLE r AS SELECT * FROM EXPORT_FILE_INFO; UPDATE r SET SCHOOL_DISTRICT_ID = 98302;"
+           "INSERT INTO EXPORT_FILE_INFO SELECT * FROM r; DROP TABLE r;"
+           "INSERT INTO TRUV_FORM_NOTES (COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID, FORM_NAME, "
+           "FORM_NOTE) VALUES (98, 98302, 0, 2002, 1, 'SENPSLCI', 'second kept'), (98, 98302, 0, 2002, 1, 'ATTCOE', "
+           "'another form the second SELPA does not hold');"
            "UPDATE ImportContactInfo SET COUNTY_ID = 98, SCHOOL_DISTRICT_ID = 98301, CONTACT = 'Lakeside Contact';"
            "DELETE FROM TruvLeaNotes;"
            "INSERT INTO TruvLeaNotes (County_id, School_District_id, SCHOOL_ID, Fiscal_Year, period_id, Qn1, Qn1Comments) "
@@ -635,20 +650,26 @@ TEST_F(CertifiedImportTest, EveryRowTheMergeLeavesOutIsNamedAndCountedInTheClosi
         "file brings.",
         "Not Imported: TruvLeaNotes, row with COUNTY_ID = 99, SCHOOL_DISTRICT_ID = 99204, SCHOOL_ID = 0: its LEA is "
         "outside the file's scope (neither an LEA whose forms the file holds nor one that certifies them).",
+        "Not Imported: TRUV_FORM_NOTES, row with COUNTY_ID = 98, SCHOOL_DISTRICT_ID = 98302, SCHOOL_ID = 0: the file "
+        "brings no rows of that form (FORM_NAME = ATTCOE) for that LEA, and a form's note goes in only with the form's "
+        "rows.",
         "Not Imported: ImportContactInfo, row with COUNTY_ID = 98, SCHOOL_DISTRICT_ID = 98301, SCHOOL_ID = 0: the "
         "contact rows this logon takes are those of its county (99).",
     };
-    mergeEachWay([&](db::Connection& merged, const MergeResult& m, bool) {
-        EXPECT_EQ(m.log.count("Not Imported"), 4) << m.log.toStdString();
+    mergeEachWay([&](db::Connection& merged, const MergeResult& m, bool setWise) {
+        EXPECT_EQ(m.setWiseLeas, setWise ? 1 : 0) << m.rowByRow.join("; ").toStdString();
+        EXPECT_EQ(m.log.count("Not Imported"), 5) << m.log.toStdString();
         for (const QString& line : leftOut) EXPECT_TRUE(m.log.contains(line + "\r\n")) << m.log.toStdString();
-        EXPECT_EQ(m.leftOut, 4);
+        EXPECT_EQ(m.leftOut, 5);
         EXPECT_TRUE(importLogText(QDateTime(QDate(2002, 12, 20), QTime(9, 30, 5)), "f", m.log, m.leftOut)
-                        .endsWith("\r\nImport Operation Completed: imported; 4 rows left out: see the log."));
-        EXPECT_EQ(merged.scalar("SELECT COUNT(*) FROM SeNpsLci WHERE COUNTY_ID = 98 AND SCHOOL_DISTRICT_ID = 98301").toLong(),
-                  3);
+                        .endsWith("\r\nImport Operation Completed: imported; 5 rows left out: see the log."));
+        EXPECT_EQ(merged.scalar("SELECT COUNT(*) FROM SeNpsLci WHERE COUNTY_ID = 98 AND SCHOOL_DISTRICT_ID IN (98301, "
+                                "98302)").toLong(),
+                  6);
         EXPECT_EQ(test::dumpRows(merged, "SELECT County_id, School_District_id, Qn1Comments FROM TruvLeaNotes"),
                   QStringList{"98|98301|SELPA answers"});
-        EXPECT_EQ(test::dumpRows(merged, "SELECT FORM_NAME, FORM_NOTE FROM TRUV_FORM_NOTES"), QStringList{"SENPSLCI|kept"});
+        EXPECT_EQ(test::dumpRows(merged, "SELECT SCHOOL_DISTRICT_ID, FORM_NAME, FORM_NOTE FROM TRUV_FORM_NOTES ORDER BY 1"),
+                  (QStringList{"98301|SENPSLCI|kept", "98302|SENPSLCI|second kept"}));
         EXPECT_EQ(merged.scalar("SELECT COUNT(*) FROM ImportContactInfo").toLong(), 0);
     });
 }
