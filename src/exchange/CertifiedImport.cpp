@@ -97,6 +97,7 @@ MergeResult Merge::run() {
         // A pair the file lists without any of its rows (an earlier export
         // left them out) is not imported; the rest of the file is.
         for (const ImportedRow& lea : m_withoutRows) {
+            accounted(table, lea);
             const auto s = idOf(lea.s);
             // Its status row.
             leaveOut(log, QStringLiteral("\tLEA: ") + vb::strOrEmpty(lea.d) +
@@ -116,6 +117,7 @@ MergeResult Merge::run() {
     copyContacts();
     // The notes, answers and contacts the merge did not take are not
     // imported, each by name; the rest of the file is.
+    leaveOutUnwrittenStatusRows(log);
     leaveOutUnstoredRows(log);
     for (const QString& gap : directoryGapsOf(m_file, m_working)) log += gap + kCrLf;
     result.ok = true;

@@ -449,6 +449,34 @@ void Merge::leaveOut(QString& log, const QString& line) {
 void Merge::declined(const QString& table, const ImportedRow& lea) {
     const auto c = idOf(lea.c), d = idOf(lea.d), s = idOf(lea.s);
     if (c && d && s) m_declined.insert({*c, *d, *s, table});
+    accounted(table, lea);
+}
+
+void Merge::accounted(const QString& table, const ImportedRow& lea) {
+    const auto form = idOf(m_lookups.formNo(table)), c = idOf(lea.c), d = idOf(lea.d), s = idOf(lea.s);
+    if (form && c && d && s) m_statusAccounted.insert({*form, *c, *d, *s});
+}
+
+void Merge::leaveOutUnwrittenStatusRows(QString& log) {
+    std::set<StatusKey> written;
+    for (const auto* keys : {&m_asExported, &m_checkedAgain})
+        for (const formstatus::FormKey& k : *keys) written.insert({k.form, k.county, k.district, k.school});
+    const auto idText = [](const std::optional<qint64>& v) { return v ? QString::number(*v) : QStringLiteral("(none)"); };
+    db::Statement rows(m_file, QStringLiteral("SELECT FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID FROM "
+                                              "LEA_FORMS_STATUS ORDER BY rowid"));
+    rows.start();
+    while (rows.next()) {
+        const auto form = idOf(rows.value(0)), c = idOf(rows.value(1)), d = idOf(rows.value(2)), s = idOf(rows.value(3));
+        if (form && c && d && s) {
+            const StatusKey key{*form, *c, *d, *s};
+            if (written.count(key) || m_statusAccounted.count(key)) continue;
+        }
+        leaveOut(log, QStringLiteral("Not Imported: LEA_FORMS_STATUS, row with FORM_NO = %1, COUNTY_ID = %2, "
+                                     "SCHOOL_DISTRICT_ID = %3, SCHOOL_ID = %4: the file brings no rows of that form "
+                                     "for that LEA that this installation imports.")
+                          .arg(idText(form), idText(c), idText(d), idText(s)));
+    }
+    rows.finish();
 }
 
 QString Merge::whyNotTaken(const QString& table, const rules::IdRow& id) {

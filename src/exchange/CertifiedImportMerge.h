@@ -233,6 +233,15 @@ private:
     using PairKey = std::tuple<qint64, qint64, qint64, QString>;
     std::set<PairKey> m_notesWritten, m_declined;
     void declined(const QString& table, const ImportedRow& lea);
+    // The status rows of the file whose pair is accounted for (the user kept
+    // its rows, or the pair is named as without rows): form, county,
+    // district, school.
+    using StatusKey = std::tuple<qint64, qint64, qint64, qint64>;
+    std::set<StatusKey> m_statusAccounted;
+    void accounted(const QString& table, const ImportedRow& lea);
+    // Each status row of the file the merge did not write and no pair
+    // accounts for, through leaveOut.
+    void leaveOutUnwrittenStatusRows(QString& log);
     // The LEAs of the file's status rows, read on the first answer row asked about.
     std::optional<std::set<rules::Lea>> m_declaredLeas;
     std::optional<rules::Certifier> m_certifier;

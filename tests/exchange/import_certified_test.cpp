@@ -609,7 +609,8 @@ TEST_F(CertifiedImportTest, AnEarlierLayoutFilesCertifierIsTheContactRowsLeaThat
 // file's scope are left out; the SELPA's forms and answers go in. A second
 // SELPA the office administers, listed after it and merged set-wise where the
 // merge can, brings its form's note (taken) and a note of a form it does not
-// hold (left out).
+// hold (left out); a status row of a form the file lists no rows of is left
+// out as well.
 TEST_F(CertifiedImportTest, EveryRowTheMergeLeavesOutIsNamedAndCountedInTheClosingLine) {
     for (db::Connection* c : {&working, &target})
         c->execute("INSERT INTO OVM_LEAS (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, SCHOOL_DISTRICT_NAME, "
@@ -624,6 +625,7 @@ TEST_F(CertifiedImportTest, EveryRowTheMergeLeavesOutIsNamedAndCountedInTheClosi
            "CREATE TEMP TABLE r AS SELECT * FROM SeNpsLci; UPDATE r SET SCHOOL_DISTRICT_ID = 98302;"
            "INSERT INTO SeNpsLci SELECT * FROM r; DROP TABLE r;"
            "CREATE TEMP TABLE r AS SELECT * FROM LEA_FORMS_STATUS; UPDATE r SET SCHOOL_DISTRICT_ID = 98302;"
+           "INSERT INTO LEA_FORMS_STATUS SELECT * FROM r; UPDATE r SET SCHOOL_DISTRICT_ID = 98301, FORM_NO = 100;"
            "INSERT INTO LEA_FORMS_STATUS SELECT * FROM r; DROP TABLE r;"
            "CREATE TEMP TABLE r AS SELECT * FROM EXPORT_FILE_INFO; UPDATE r SET SCHOOL_DISTRICT_ID = 98302;"
            "INSERT INTO EXPORT_FILE_INFO SELECT * FROM r; DROP TABLE r;"
@@ -643,6 +645,8 @@ TEST_F(CertifiedImportTest, EveryRowTheMergeLeavesOutIsNamedAndCountedInTheClosi
     target.execute("DELETE FROM TRUV_FORM_NOTES");
     target.execute("DELETE FROM TruvLeaNotes");
     const QString leftOut[] = {
+        "Not Imported: LEA_FORMS_STATUS, row with FORM_NO = 100, COUNTY_ID = 98, SCHOOL_DISTRICT_ID = 98301, SCHOOL_ID = "
+        "0: the file brings no rows of that form for that LEA that this installation imports.",
         "Not Imported: TRUV_FORM_NOTES, row with COUNTY_ID = 98, SCHOOL_DISTRICT_ID = 98301, SCHOOL_ID = 0: the file "
         "brings no rows of that form (FORM_NAME = ATT_SD) for that LEA, and a form's note goes in only with the form's rows.",
         "Not Imported: TruvLeaNotes, row with COUNTY_ID = 98, SCHOOL_DISTRICT_ID = 10981, SCHOOL_ID = 0: its LEA is of "
@@ -658,11 +662,11 @@ TEST_F(CertifiedImportTest, EveryRowTheMergeLeavesOutIsNamedAndCountedInTheClosi
     };
     mergeEachWay([&](db::Connection& merged, const MergeResult& m, bool setWise) {
         EXPECT_EQ(m.setWiseLeas, setWise ? 1 : 0) << m.rowByRow.join("; ").toStdString();
-        EXPECT_EQ(m.log.count("Not Imported"), 5) << m.log.toStdString();
+        EXPECT_EQ(m.log.count("Not Imported"), 6) << m.log.toStdString();
         for (const QString& line : leftOut) EXPECT_TRUE(m.log.contains(line + "\r\n")) << m.log.toStdString();
-        EXPECT_EQ(m.leftOut, 5);
+        EXPECT_EQ(m.leftOut, 6);
         EXPECT_TRUE(importLogText(QDateTime(QDate(2002, 12, 20), QTime(9, 30, 5)), "f", m.log, m.leftOut)
-                        .endsWith("\r\nImport Operation Completed: imported; 5 rows left out: see the log."));
+                        .endsWith("\r\nImport Operation Completed: imported; 6 rows left out: see the log."));
         EXPECT_EQ(merged.scalar("SELECT COUNT(*) FROM SeNpsLci WHERE COUNTY_ID = 98 AND SCHOOL_DISTRICT_ID IN (98301, "
                                 "98302)").toLong(),
                   6);
