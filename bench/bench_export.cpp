@@ -8,6 +8,8 @@
 // of the largest county's file against the limit of the import's own work
 // (unsealing the file into memory, then one INSERT ... SELECT for each of its
 // form tables and one set-wise update of the status rows, committed durably);
+// the certifier of that file in the earlier layout with a contact row of
+// every listed district, under a second;
 // and the ASCII export of one form against the VACUUM INTO. Every time is the
 // best of three runs, on both sides.
 //
@@ -19,6 +21,7 @@
 #include "exchange/AsciiExport.h"
 #include "exchange/CertifiedExport.h"
 #include "exchange/CertifiedImport.h"
+#include "exchange/CertifiedImportRules.h"
 #include "exchange/ImportedValues.h"
 #include "exchange/SqlRows.h"
 #include "platform/db/Connection.h"
@@ -117,6 +120,8 @@ const QString kPassword = QStringLiteral("bench password");
 struct Times {
     double vacuum = 1e9, seal = 1e9, unseal = 1e9, exported = 1e9, ascii = 1e9;
     double imported = -1, mergeLimit = -1;   // with the import only
+    double earlierCertifier = -1, contactScan = -1;
+    int contactRows = 0;
 };
 
 double bestOf(double a, double b) { return std::min(a, b); }
@@ -239,6 +244,43 @@ double importRun(const QString& certified, db::Connection& working, const Progra
     return seconds;
 }
 
+// The certifier of a file of the earlier layout (no table of its own LEA)
+// that holds a contact row of every listed district, each of which may
+// certify the listed pairs and none of which names the listed contact (so
+// that every one is weighed); against one statement that reads the contact
+// rows and the listing together.
+void timeEarlierCertifier(const QString& certified, db::Connection& working, const QString& folder, Times& best) {
+    const QString plain = QDir(folder).filePath("earlier.db");
+    QFile::remove(plain);
+    db::sealed::unsealFile(certified, plain, kPassword);
+    {
+        db::Connection c;
+        bench::openDatabase(c, plain);
+        c.executeScript("DROP TABLE IF EXISTS EXPORT_FILE_LEA; DELETE FROM ImportContactInfo;"
+                        "INSERT INTO ImportContactInfo (COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID, "
+                        "CONTACT) SELECT DISTINCT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID, "
+                        "'Contact ' || SCHOOL_DISTRICT_ID FROM EXPORT_FILE_INFO;");
+    }
+    CertifiedSource source;
+    if (source.openPlain(plain) != CertifiedSource::Failure::None)
+        throw std::runtime_error("earlier layout: the file cannot be opened");
+    best.contactRows = static_cast<int>(source.conn().scalar("SELECT COUNT(*) FROM ImportContactInfo").toLong());
+    best.earlierCertifier = best.contactScan = 1e9;
+    for (int run = 0; run < kRuns; ++run) {
+        auto t = Clock::now();
+        const rules::Certifier certifier = rules::fileCertifier(source.conn(), working);
+        best.earlierCertifier = bestOf(best.earlierCertifier, secondsSince(t));
+        if (certifier.lea || static_cast<int>(certifier.unproven.size()) != best.contactRows)
+            throw std::runtime_error("earlier layout: every contact row's LEA is to be weighed and none chosen");
+        t = Clock::now();
+        source.conn().scalar("SELECT COUNT(*) FROM ImportContactInfo c JOIN EXPORT_FILE_INFO e ON e.COUNTY_ID = "
+                             "c.COUNTY_ID AND e.SCHOOL_DISTRICT_ID = c.SCHOOL_DISTRICT_ID AND e.SCHOOL_ID = c.SCHOOL_ID");
+        best.contactScan = bestOf(best.contactScan, secondsSince(t));
+    }
+    source.close();
+    QFile::remove(plain);
+}
+
 // Fills a county of the given size in a scratch copy of the working database
 // and times its exports and their yardsticks; with import, also the certified
 // import of the file into the same database and its yardstick.
@@ -334,6 +376,7 @@ Times timeCounty(const QString& workingDb, int districts, bool import) {
             }
             best.mergeLimit = bestOf(best.mergeLimit, mergeLimitRun(freshCopy("limit.db"), certified, statements));
         }
+        timeEarlierCertifier(certified, working, root.path(), best);
     }
     return best;
 }
@@ -385,6 +428,10 @@ int main(int argc, char** argv) {
         bench::ratioRow(("certified import, " + n(sizes.size() - 1) + " districts").c_str(), last.imported, "s",
                         "unsealing + one INSERT ... SELECT per form table + one status update, durable commit",
                         last.mergeLimit, 1.5);
+        bench::limitRow(("certifier of an earlier layout's file, " + std::to_string(last.contactRows) + " contact rows")
+                            .c_str(),
+                        last.earlierCertifier, "s", "one statement over the contact rows and the listing",
+                        last.contactScan, 1.0);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "error: %s\n", e.what());
         return 1;

@@ -5,6 +5,8 @@
 #include "entry_screen_services/FormChange.h"
 #include "entry_screen_services/FormWindow.h"
 #include "entry_screen_services/KeyClauses.h"
+#include "foundation/BlockGrantRows.h"
+#include "foundation/FormHolders.h"
 #include "foundation/clsGlobalParam.h"
 #include "foundation/clsMyAdoUtils.h"
 #include "platform/runtime/Amounts.h"
@@ -15,6 +17,7 @@
 #include <QHash>
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <set>
@@ -36,7 +39,8 @@ const std::vector<BatchStep>& DistrictSteps() {
     static const std::vector<BatchStep> steps = {
         {"Processing [School District Meals for Needy Pupil]", "DistMeals", 67, nullptr, 1000, "5 %"},
         {"Processing [School District Local Revenue]", "DistLoRev", 122, nullptr, 1500, "15 %"},
-        {"Processing [School District Revenue Limit ADA]", "BrlSdRlada", 62, nullptr, 1750, "25 %"},
+        {"Processing [School District Revenue Limit ADA]", "BrlSdRlada", 62, nullptr, 1750, "25 %", nullptr, nullptr,
+         blockgrant::kCountyOfficeForm, blockgrant::kCountyOfficeLine},
         {"Processing [School District PERS and PERS Safety Personnel]", "PersSfty", 68, nullptr, 2600, "35 %"},
         {"Processing [School District Beginning Teachers Salary]", "DistBTS", 76, nullptr, 2800, "45 %"},
         {"Processing [School District Supplemental Instruction]", "SuppIns", 63, nullptr, 4000, "55 %"},
@@ -295,6 +299,8 @@ RevenueLimitBatch::Outcome RevenueLimitBatch::runLeasStoring(int leaType, const 
     };
     const auto& steps = leaType == 3 ? DistrictSteps() : CountySteps();
     const auto leas = Leas(leaType);
+    // The steps computed for an LEA whose line sums the county's rows of a form.
+    std::vector<const BatchStep*> summedRows;
     // Each LEA's updates of the progress display: two before its steps, one
     // before and one after each step and two at its end.
     m_history.reserve(leas.size() * (2 * steps.size() + 4));
@@ -342,7 +348,11 @@ RevenueLimitBatch::Outcome RevenueLimitBatch::runLeasStoring(int leaType, const 
                     m_deferred.push_back({m_leaLines.size() - 1, name, &step, id});
                 } else {
                     beginStoring();
-                    if (!computeStep(step, id, name, lines)) failedHere << QString::fromLatin1(step.table);
+                    if (!computeStep(step, id, name, lines))
+                        failedHere << QString::fromLatin1(step.table);
+                    else if (step.sumsRowsOf &&
+                             std::find(summedRows.begin(), summedRows.end(), &step) == summedRows.end())
+                        summedRows.push_back(&step);
                 }
             }
             if (aborted()) {
@@ -359,6 +369,18 @@ RevenueLimitBatch::Outcome RevenueLimitBatch::runLeasStoring(int leaType, const 
     }
     logFinish();
     if (aborted()) return Outcome::Aborted;
+    // The rows of the county that a computed line's sum leaves out, by name.
+    for (const BatchStep* step : summedRows) {
+        const QStringList left = formholders::strayRowsOf(m_conn, QString::fromLatin1(step->sumsRowsOf),
+                                                          Variant(m_ctx.countyId), Variant(m_ctx.reportYear),
+                                                          Variant(m_ctx.reportPeriod));
+        if (left.isEmpty()) continue;
+        m_leaLines.push_back(kCrLf + QStringLiteral("	%1 %2 leaves out %3 row(s) of the county under an LEA without the form:")
+                                         .arg(QLatin1String(step->table), QLatin1String(step->sumLine))
+                                         .arg(left.size()) +
+                             kCrLf);
+        for (const QString& row : left) m_leaLines.back() += QStringLiteral("		") + row + kCrLf;
+    }
     if (!m_failures.isEmpty()) {
         m_leaLines.push_back(kCrLf + QStringLiteral("\tCalculations that failed (%1):").arg(m_failures.size()) + kCrLf);
         for (const QString& f : m_failures) m_leaLines.back() += QStringLiteral("\t\t") + f + kCrLf;

@@ -2,6 +2,7 @@
 
 #include "calculation_server/CalculateWorksheetsRevenueLimit.h"
 #include "calculation_server/WorksheetFrame.h"
+#include "foundation/BlockGrantRows.h"
 #include "foundation/FormHolders.h"
 #include "foundation/PeriodName.h"
 #include "platform/runtime/Amounts.h"
@@ -473,15 +474,16 @@ bool CalculateBrlSdRlAda(db::Recordset& CurrentValues, const ParamCollection*) {
             set(r, "ADAPerEC", greater(col(r, "PYTotRegP2ADA"), col(r, "RegularADA")) ? col(r, "PYTotRegP2ADA")
                                                                                       : col(r, "RegularADA"));
             set(r, "ADARl", sumOrZero(f.sum("ATT_CS_RL", "ELEM_ADA_TOT + HIGH_ADA_TOT", Clause::District)));
+            const auto blockGrantRows = [](const char* rows) { return QStringLiteral(" AND ") + QLatin1String(rows); };
             set(r, "ADABgEhs", sumOrZero(f.sum("ATT_CS_BG_U", "RES_ELEM_ADA_TOT + RES_HIGH_ADA_TOT", Clause::District,
-                                               QStringLiteral(" AND FORM_NO = 43"))));
+                                               blockGrantRows(blockgrant::kForm43Rows))));
             // the resident rows of the unified district's block grant
             // form only; its non-resident rows are A-24 and form 43's A-22, so
             // that A-26 and B-14 count each school's ADA once.
             set(r, "ADABgURes", sumOrZero(f.sum("ATT_CS_BG_U", "RES_ELEM_ADA_TOT + RES_HIGH_ADA_TOT",
-                                                Clause::District, QStringLiteral(" AND Form_No = 45 AND Type = 1"))));
+                                                Clause::District, blockGrantRows(blockgrant::kUnifiedResidentRows))));
             set(r, "ADABgUNRes", sumOrZero(f.sum("ATT_CS_BG_U", "RES_ELEM_ADA_TOT + RES_HIGH_ADA_TOT",
-                                                 Clause::District, QStringLiteral(" AND Form_No = 45 AND Type = 11"))));
+                                                 Clause::District, blockGrantRows(blockgrant::kUnifiedNonResidentRows))));
             // The block grant charter ADA of the county's county office, by the
             // row's own keys: the rows of its charter schools, not a row
             // another import left under an LEA without the form.
@@ -489,7 +491,7 @@ bool CalculateBrlSdRlAda(db::Recordset& CurrentValues, const ParamCollection*) {
                 sumOrZero(f.scalar(QStringLiteral("SELECT SUM(coalesce(ADATotalsElementary, 0) + coalesce(ADATotalshigh, 0)) "
                                                   "FROM AttCsBgCoe a "
                                                   "WHERE a.Fiscal_Year = ? AND a.Period_ID = ? AND a.County_ID = ? AND ") +
-                                       formholders::notOfLeaWithoutFormSql(f.connection(), QStringLiteral("ATTCSBGCOE"),
+                                       formholders::notOfLeaWithoutFormSql(f.connection(), QLatin1String(blockgrant::kCountyOfficeForm),
                                                                            QStringLiteral("a")),
                                    {col(r, "Fiscal_Year"), col(r, "Period_ID"), col(r, "County_ID")})));
             set(r, "TotP2ADA", add({col(r, "ADARl"), col(r, "ADABgEhs"), col(r, "ADABgURes"), col(r, "ADABgUNRes"),

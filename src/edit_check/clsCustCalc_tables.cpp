@@ -5,6 +5,7 @@
 
 #include "entry_screen_services/InfantCheck.h"
 #include "entry_screen_services/SmallSchools.h"
+#include "foundation/BlockGrantRows.h"
 #include "foundation/FormHolders.h"
 #include "foundation/SmallSchoolAllowance.h"
 #include "foundation/clsMyAdoUtils.h"
@@ -61,14 +62,15 @@ const ColumnSumRow kColumnSums[] = {
     {"S_70_1_A", "BRL_SD_NSES_ADA", "ELEM_ADA_GRADEK8", kKeysDistrict, PeriodRule::Context, nullptr},
     {"S_70_2_A", "BRL_SD_NSHS_ADA", "HIGH_ADA_GRADE9TO12", kKeysDistrict, PeriodRule::Context, nullptr},
     {"S_62_9_A", "ATT_CS_RL", "ELEM_ADA_TOT + HIGH_ADA_TOT", kKeysDistrict, PeriodRule::P2Annual, nullptr},
+    // The block grant's rows as the district worksheet's lines add them.
     {"S_62_10_A", "ATT_CS_BG_U", "RES_ELEM_ADA_TOT + RES_HIGH_ADA_TOT", kKeysDistrict, PeriodRule::P2Annual,
-     "FORM_NO = 43"},
+     blockgrant::kForm43Rows},
     {"S_62_11_A", "ATT_CS_BG_U", "RES_ELEM_ADA_TOT + RES_HIGH_ADA_TOT", kKeysDistrict, PeriodRule::P2Annual,
-     nullptr},
+     blockgrant::kUnifiedResidentRows},
     {"S_62_12_A", "ATT_CS_BG_U", "RES_ELEM_ADA_TOT + RES_HIGH_ADA_TOT", kKeysDistrict, PeriodRule::P2Annual,
-     "TYPE = 11 and FORM_NO = 45"},
+     blockgrant::kUnifiedNonResidentRows},
     {"S_62_13_A", "AttCsBgCoe", "ADATotalsElementary + ADATotalshigh", kCountyKeys, PeriodRule::P2Annual,
-     nullptr, "ATTCSBGCOE"},
+     nullptr, blockgrant::kCountyOfficeForm},
 };
 
 // The sum, as the database gives it; Null when no row has a value.

@@ -117,7 +117,7 @@ AsciiRowStage::FormsLeas AsciiRowStage::formsLeas(const QString& table) {
     FormsLeas leas;
     const std::optional<formholders::Holders> holders = formtables::rowsHeldTo(conn, table);
     if (!holders) return leas;
-    leas.where = kLea + QStringLiteral(" AND (") + holders->kinds + QLatin1Char(')');
+    leas.where = kLea + QStringLiteral(" AND ") + holders->hasForm();
     leas.holders = *holders;
     return leas;
 }

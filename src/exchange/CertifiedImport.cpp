@@ -88,17 +88,21 @@ MergeResult Merge::run() {
                 reportProgress(QStringLiteral("Importing ") + display);
                 if (!m_seen || !mergeSetWise(table, rest))
                     for (const ImportedRow& lea : rest) mergePair(table, lea, firstRow, display);
+            } else {
+                // The user chose to keep the group's rows as they are.
+                for (; next < leas.size(); ++next) declined(table, leas[next]);
             }
         }
         log += QStringLiteral("Import Group: ") + display + kCrLf;
         // A pair the file lists without any of its rows (an earlier export
         // left them out) is not imported; the rest of the file is.
         for (const ImportedRow& lea : m_withoutRows) {
+            accounted(table, lea);
             const auto s = idOf(lea.s);
-            log += QStringLiteral("\tLEA: ") + vb::strOrEmpty(lea.d) +
-                   (s && *s == 0 ? QString() : QStringLiteral("-") + vb::strOrEmpty(lea.s)) +
-                   QStringLiteral(" -- Not Imported: the file holds none of its rows.") + kCrLf;
-            ++result.leftOut;   // its status row
+            // Its status row.
+            leaveOut(log, QStringLiteral("\tLEA: ") + vb::strOrEmpty(lea.d) +
+                              (s && *s == 0 ? QString() : QStringLiteral("-") + vb::strOrEmpty(lea.s)) +
+                              QStringLiteral(" -- Not Imported: the file holds none of its rows."));
         }
         m_withoutRows.clear();
         if (m_copied == 0 && m_overwritten == 0) log += QStringLiteral("\tProgram Skipped.") + kCrLf;
@@ -111,16 +115,14 @@ MergeResult Merge::run() {
 
     copyLeaNotes();
     copyContacts();
-    // The notes, answers and contacts of LEAs outside the file's scope are
-    // not imported, each by name; the rest of the file is.
-    const rules::Certifier certifier = rules::fileCertifier(m_file, m_working);
-    for (const QString& row : rules::rowsOutsideFileScope(m_file, fileScope(), &certifier)) {
-        log += QStringLiteral("Not Imported: ") + row + kCrLf;
-        ++result.leftOut;
-    }
+    // The notes, answers and contacts the merge did not take are not
+    // imported, each by name; the rest of the file is.
+    leaveOutUnwrittenStatusRows(log);
+    leaveOutUnstoredRows(log);
     for (const QString& gap : directoryGapsOf(m_file, m_working)) log += gap + kCrLf;
     result.ok = true;
     result.log = log;
+    result.leftOut = m_leftOut;
     result.copied = m_totalCopied;
     result.overwritten = m_totalOverwritten;
     result.setWiseLeas = m_setWiseLeas;
@@ -148,7 +150,10 @@ void Merge::mergePair(const QString& table, const ImportedRow& lea, bool& firstR
         lastLea = copyOf(table, source).leaOf(source);
     } while (source.next());
     source.finish();
-    if (m_answer != 6 && m_answer != 1) return;
+    if (m_answer != 6 && m_answer != 1) {
+        declined(table, lea);
+        return;
+    }
     copyChildren(table, lastLea);
     const long written = m_copied + m_overwritten - writtenBefore;
     const bool again = checksAgain(written, [&] { return heldRows(table, kind, params, lastLea); });

@@ -89,7 +89,9 @@ bool passesQuickCheck(db::Connection& conn);
 // logon's rules say so. True when the file may be merged. A file refused for
 // a value of a table the merge writes gets the table, the row's key, the
 // column and the value in reason, one for a listed pair without its status
-// row the pair and what it lacks; other refusals leave it empty. A file that
+// row the pair and what it lacks, one for a row of another year or period or
+// of an LEA the status rows do not declare the row and what is wrong with it;
+// other refusals leave it empty. A file that
 // fails SQLite's quick check is refused with reason empty, whatever else the
 // checks found. What the value checks saw of each table goes to seen, for the
 // merge.

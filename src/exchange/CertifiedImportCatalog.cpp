@@ -395,40 +395,63 @@ db::Params idParams(std::initializer_list<qint64> ids) {
     return params;
 }
 
+// The LEAs of the file's listed pairs (EXPORT_FILE_INFO), read in one pass,
+// as the questions a contact row's LEA asks of them find them: each id stored
+// as a whole number counts, whatever the row's other ids are.
+struct Listing {
+    std::set<Lea> leas;                                 // county, district, school
+    std::set<std::pair<qint64, qint64>> districts;      // county, district
+    std::set<std::pair<qint64, qint64>> withSchools;    // county, district of a row of a school
+    std::set<std::pair<qint64, qint64>> schools;        // county, school
+    std::set<qint64> counties;
+
+    explicit Listing(db::Connection& file) {
+        if (!hasTable(file, QStringLiteral("EXPORT_FILE_INFO"))) return;
+        db::Statement st(file, QStringLiteral("SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID FROM EXPORT_FILE_INFO"));
+        while (st.next()) {
+            const auto id = [&](int i) {
+                return st.storedAs(i) == db::StoredAs::Integer ? std::optional<qint64>(st.int64At(i)) : std::nullopt;
+            };
+            const auto c = id(0), d = id(1), s = id(2);
+            // SCHOOL_ID <> 0: any value but Null and a zero.
+            const bool school = st.storedAs(2) != db::StoredAs::Null && !(s && *s == 0) &&
+                                !(st.storedAs(2) == db::StoredAs::Real && st.doubleAt(2) == 0.0);
+            if (c) counties.insert(*c);
+            if (c && d) districts.insert({*c, *d});
+            if (c && d && school) withSchools.insert({*c, *d});
+            if (c && s) schools.insert({*c, *s});
+            if (c && d && s) leas.insert({*c, *d, *s});
+        }
+    }
+};
+
 // Whether the LEA is one of the file's listed pairs or one that may certify
 // them: the district of a listed school, the county office or a SELPA of a
 // listed LEA's county, the county office that is the administrative unit of
 // a listed SELPA.
-bool mayCertifyListed(const Lea& lea, db::Connection& file, db::Connection& directory) {
-    if (!hasTable(file, QStringLiteral("EXPORT_FILE_INFO"))) return false;
+bool mayCertifyListed(const Lea& lea, const Listing& listing, db::Connection& directory) {
     const qint64 c = std::get<0>(lea), d = std::get<1>(lea), s = std::get<2>(lea);
-    const auto listed = [&](const QString& where, const db::Params& params) {
-        return anyRow(file, QStringLiteral("SELECT 1 FROM EXPORT_FILE_INFO WHERE ") + where, params);
-    };
-    if (listed(QStringLiteral("COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ?"), idParams({c, d, s})))
-        return true;
+    if (listing.leas.count(lea)) return true;
     if (s != 0) return false;
-    if (listed(QStringLiteral("COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID <> 0"), idParams({c, d})))
-        return true;
+    if (listing.withSchools.count({c, d})) return true;
     bool school = false;
     eachIdRow(directory,
               QStringLiteral("SELECT DISTINCT SCHOOL_ID FROM main.OVM_LEAS WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? "
                              "AND SCHOOL_ID <> 0"),
               idParams({c, d}), [&](const IdRow& id) {
-                  school = id[0] && listed(QStringLiteral("COUNTY_ID = ? AND SCHOOL_ID = ?"), idParams({c, *id[0]}));
+                  school = id[0] && listing.schools.count({c, *id[0]});
                   return !school;
               });
     if (school) return true;
     const std::optional<qint64> type = leaType(directory, c, d);
-    if ((type == 2 || type == 5) && listed(QStringLiteral("COUNTY_ID = ?"), idParams({c}))) return true;
+    if ((type == 2 || type == 5) && listing.counties.count(c)) return true;
     if (type != 2) return false;
     bool administered = false;
     eachIdRow(directory,
               QStringLiteral("SELECT DISTINCT COUNTY_ID, SCHOOL_DISTRICT_ID FROM main.OVM_LEAS WHERE LEA_TYPE = 5 AND "
                              "AU_COUNTY = ? AND SCHOOL_ID = 0"),
               idParams({c}), [&](const IdRow& id) {
-                  administered = id[0] && id[1] &&
-                                 listed(QStringLiteral("COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ?"), idParams({*id[0], *id[1]}));
+                  administered = id[0] && id[1] && listing.districts.count({*id[0], *id[1]});
                   return !administered;
               });
     return administered;
@@ -447,19 +470,21 @@ std::vector<Lea> contactLeas(db::Connection& file) {
     return leas;
 }
 
-// Whether the file's contact row of the LEA names a contact that its listed
-// pairs carry, of their year and period.
-bool contactListed(db::Connection& file, const Lea& lea) {
-    if (!hasTable(file, QStringLiteral("EXPORT_FILE_INFO"))) return false;
+// The LEAs whose contact row in the file names a contact that the listed
+// pairs carry, of their year and period: one statement over the contact rows.
+std::set<Lea> contactsListed(db::Connection& file) {
+    std::set<Lea> leas;
+    if (!hasTable(file, QStringLiteral("EXPORT_FILE_INFO"))) return leas;
     const QString inFile = tableNamed(file, QStringLiteral("ImportContactInfo"));
-    if (inFile.isEmpty()) return false;
-    const auto& [c, d, s] = lea;
-    return anyRow(file,
-                  QStringLiteral("SELECT 1 FROM ") + db::detail::quoteIdent(inFile) +
-                      QStringLiteral(" WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND typeof(CONTACT) "
-                                     "= 'text' AND trim(CONTACT) <> '' AND (CONTACT, FISCAL_YEAR, PERIOD_ID) IN (SELECT "
-                                     "CONTACT, FISCAL_YEAR, PERIOD_ID FROM EXPORT_FILE_INFO)"),
-                  idParams({c, d, s}));
+    if (inFile.isEmpty()) return leas;
+    db::Statement st(file, QStringLiteral("SELECT DISTINCT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID FROM ") +
+                               db::detail::quoteIdent(inFile) +
+                               QStringLiteral(" WHERE typeof(COUNTY_ID) = 'integer' AND typeof(SCHOOL_DISTRICT_ID) = "
+                                              "'integer' AND typeof(SCHOOL_ID) = 'integer' AND typeof(CONTACT) = 'text' "
+                                              "AND trim(CONTACT) <> '' AND (CONTACT, FISCAL_YEAR, PERIOD_ID) IN (SELECT "
+                                              "CONTACT, FISCAL_YEAR, PERIOD_ID FROM EXPORT_FILE_INFO)"));
+    while (st.next()) leas.emplace(st.int64At(0), st.int64At(1), st.int64At(2));
+    return leas;
 }
 
 QString leaWords(const Lea& lea) {
@@ -475,15 +500,17 @@ QString leaWords(const Lea& lea) {
 Certifier earlierLayoutCertifier(db::Connection& file, db::Connection& directory) {
     Certifier certifier;
     std::vector<Lea> able;
+    const Listing listing(file);
     for (const Lea& lea : contactLeas(file))
-        if (mayCertifyListed(lea, file, directory)) able.push_back(lea);
+        if (mayCertifyListed(lea, listing, directory)) able.push_back(lea);
     if (able.size() == 1) {
         certifier.lea = able.front();
         return certifier;
     }
     std::vector<Lea> named;
+    const std::set<Lea> listedContacts = contactsListed(file);
     for (const Lea& lea : able)
-        if (contactListed(file, lea)) named.push_back(lea);
+        if (listedContacts.count(lea)) named.push_back(lea);
     if (named.size() == 1) certifier.lea = named.front();
     for (const Lea& lea : able) {
         if (certifier.lea == lea) continue;
@@ -510,7 +537,7 @@ Certifier fileCertifier(db::Connection& file, db::Connection& directory) {
     QString why;
     if (std::find(contacts.begin(), contacts.end(), lea) == contacts.end())
         why = QStringLiteral("the file holds no contact row of it");
-    else if (!mayCertifyListed(lea, file, directory))
+    else if (!mayCertifyListed(lea, Listing(file), directory))
         why = QStringLiteral("it is neither an LEA of the file's listed forms nor one that may certify them");
     if (why.isEmpty())
         certifier.lea = lea;
@@ -529,15 +556,21 @@ bool withinFileScope(const IdRow& id, const std::set<Lea>& scope) {
     return id.size() >= 3 && id[0] && id[1] && id[2] && scope.count({*id[0], *id[1], *id[2]});
 }
 
+QString outsideFileScopeText(const IdRow& id, const Certifier* certifier) {
+    // A row of an LEA the file puts forward as its certifier without proving it says why it is not.
+    QString unproven;
+    if (certifier && id[0] && id[1] && id[2])
+        for (const Certifier::Unproven& u : certifier->unproven)
+            if (u.lea == Lea{*id[0], *id[1], *id[2]}) unproven = QStringLiteral("; ") + u.why;
+    return QStringLiteral("its LEA is outside the file's scope (neither an LEA whose forms the file holds nor one that "
+                          "certifies them)") +
+           unproven;
+}
+
+QString scopedRowWords(const QString& table, const IdRow& id) { return rowWords(table, id); }
+
 QStringList rowsOutsideFileScope(db::Connection& file, const std::set<Lea>& scope, const Certifier* certifier) {
     QStringList rows;
-    // Rows of an LEA the file puts forward as its certifier without proving it say why it is not.
-    const auto unprovenWhy = [&](const IdRow& id) {
-        if (!certifier || !id[0] || !id[1] || !id[2]) return QString();
-        for (const Certifier::Unproven& u : certifier->unproven)
-            if (u.lea == Lea{*id[0], *id[1], *id[2]}) return QStringLiteral("; ") + u.why;
-        return QString();
-    };
     for (const QString& table : scopedNoteTables()) {
         const QString inFile = tableNamed(file, table);
         if (inFile.isEmpty()) continue;
@@ -546,10 +579,8 @@ QStringList rowsOutsideFileScope(db::Connection& file, const std::set<Lea>& scop
                       QStringLiteral(" ORDER BY rowid"),
                   {}, [&](const IdRow& id) {
                       if (withinFileScope(id, scope)) return true;
-                      rows << rowWords(inFile, id) +
-                                  QStringLiteral(": its LEA is outside the file's scope (neither an LEA whose forms the "
-                                                 "file holds nor one that certifies them)") +
-                                  unprovenWhy(id) + QLatin1Char('.');
+                      rows << rowWords(inFile, id) + QStringLiteral(": ") + outsideFileScopeText(id, certifier) +
+                                  QLatin1Char('.');
                       return true;
                   });
     }

@@ -197,20 +197,39 @@ struct Declared {
 
 enum class LeaRule { Exact, WholeDistrict, Any };
 
-// Reads the five scope columns of every row of a table and tests each.
+// Reads the five scope columns of every row of a table and tests each; the
+// first row that fails is named in why, with what is wrong with it.
 bool rowsPass(db::Connection& file, const QString& table, const ImportScope& scope, const Declared& declared,
-              LeaRule rule) {
-    return eachIdRow(file,
-                     QStringLiteral("SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID FROM ") +
-                         db::detail::quoteIdent(table),
-                     {}, [&](const IdRow& id) {
-                         const auto &c = id[0], &d = id[1], &s = id[2], &y = id[3], &p = id[4];
-                         if (!c || !d || !s || !y || !p) return false;
-                         if (*y != scope.year || *p != scope.period) return false;
-                         if (rule == LeaRule::WholeDistrict && !declared.districts.count({*c, *d})) return false;
-                         if (rule == LeaRule::Exact && !declared.leas.count({*c, *d, *s})) return false;
-                         return true;
-                     });
+              LeaRule rule, QString* why) {
+    QString wrong;
+    IdRow failed;
+    const bool passed = eachIdRow(
+        file,
+        QStringLiteral("SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID FROM ") +
+            db::detail::quoteIdent(table),
+        {}, [&](const IdRow& id) {
+            const auto &c = id[0], &d = id[1], &s = id[2], &y = id[3], &p = id[4];
+            if (!c || !d || !s || !y || !p)
+                wrong = QStringLiteral("an id, year or period of it is no whole number");
+            else if (*y != scope.year || *p != scope.period)
+                wrong = QStringLiteral("it is of fiscal year %1, period %2, where the import is of fiscal year %3, period %4")
+                            .arg(*y)
+                            .arg(*p)
+                            .arg(scope.year)
+                            .arg(scope.period);
+            else if ((rule == LeaRule::WholeDistrict && !declared.districts.count({*c, *d})) ||
+                     (rule == LeaRule::Exact && !declared.leas.count({*c, *d, *s})))
+                wrong = QStringLiteral("its LEA is none of those the file's status rows declare");
+            if (wrong.isEmpty()) return true;
+            failed = id;
+            return false;
+        });
+    if (!passed && why) {
+        const auto idText = [](const std::optional<qint64>& v) { return v ? QString::number(*v) : QStringLiteral("(none)"); };
+        *why = scopedRowWords(table, failed) + QStringLiteral(", FISCAL_YEAR = ") + idText(failed[3]) +
+               QStringLiteral(", PERIOD_ID = ") + idText(failed[4]) + QStringLiteral(": ") + wrong + QLatin1Char('.');
+    }
+    return passed;
 }
 
 }  // namespace
@@ -250,7 +269,9 @@ bool rowsWithinDeclaredScope(db::Connection& file, db::Connection& working, cons
     std::vector<FileScan> own;
     std::vector<FileScan>& reads = scans ? *scans : own;
     const auto pass = [&](const QString& table, LeaRule rule) {
-        reads.push_back([shared, table, rule, scope](db::Connection& f) { return rowsPass(f, table, scope, *shared, rule); });
+        reads.push_back([shared, table, rule, scope](db::Connection& f, QString* wrong) {
+            return rowsPass(f, table, scope, *shared, rule, wrong);
+        });
     };
     // The status rows are read on a view of the file beside the read of the
     // export rows (where no view opens, after it, on the file's connection);
@@ -368,7 +389,7 @@ bool rowsWithinDeclaredScope(db::Connection& file, db::Connection& working, cons
         if (lookups.fileHas(table)) pass(table, LeaRule::Any);
     if (scans) return true;
     for (const FileScan& read : own)
-        if (!read(file)) return false;
+        if (!read(file, why)) return false;
     return true;
 }
 
@@ -742,7 +763,7 @@ bool acceptCheckedFile(db::Connection& file, db::Connection& working, const Impo
         }
         for (const rules::FileScan& scan : scans)
             reads.add([scan, outcome = &scanned.emplace_back()](db::Connection& f) {
-                runStep(*outcome, [&](Outcome& o) { o.passed = scan(f); });
+                runStep(*outcome, [&](Outcome& o) { o.passed = scan(f, &o.reason); });
             });
 
         if (directory.isOpen())
@@ -767,8 +788,11 @@ bool acceptCheckedFile(db::Connection& file, db::Connection& working, const Impo
             });
         reads.finish();
 
-        for (const Outcome& o : scanned)
-            if (!o.passed) return false;
+        for (const Outcome& o : scanned) {
+            if (o.passed) continue;
+            if (reason && !o.threw) *reason = o.reason;
+            return false;
+        }
         if (!fileScope.passed) return false;
         if (seen) seen->fileScope = leas;
         for (const Outcome* o : {&outside, &missing}) {

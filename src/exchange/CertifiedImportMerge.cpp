@@ -392,10 +392,11 @@ void Merge::upsertByLea(const QString& table, db::Recordset& source, const QStri
     for (const QString& k : keys) keyTerms << k + QStringLiteral(" = ?");
     const QString keyWhere = keyTerms.join(QStringLiteral(" AND "));
     for (; !source.EOF(); source.moveNext()) {
-        // Only rows of the file's scope are copied (the acceptance checks
-        // refuse a file with any other).
-        const auto c = idOf(source.value(keys[0])), d = idOf(source.value(keys[1])), s = idOf(source.value(keys[2]));
-        if (!c || !d || !s || !fileScope().count({*c, *d, *s})) continue;
+        // Only the rows the merge takes are copied; the others are named
+        // after the merge (leaveOutUnstoredRows).
+        if (!whyNotTaken(table, {idOf(source.value(keys[0])), idOf(source.value(keys[1])), idOf(source.value(keys[2]))})
+                 .isEmpty())
+            continue;
         db::Params keyValues;
         for (const QString& k : keys) keyValues.push_back(source.value(k));
         bool exists = m_working.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + workingTable(table) + QStringLiteral(" WHERE ") + keyWhere,
@@ -432,20 +433,126 @@ void Merge::copyLeaNotes() {
 
 void Merge::copyContacts() {
     if (!m_lookups.fileHas(QStringLiteral("ImportContactInfo"))) return;
-    QString where;
-    db::Params params;
-    switch (m_scope.logonUserGroup) {
-    case 2: where = QStringLiteral(" WHERE COUNTY_ID = ?"); params = {Variant(m_scope.county)}; break;
-    case 3: where = QStringLiteral(" WHERE SCHOOL_DISTRICT_ID = ?"); params = {Variant(m_scope.district)}; break;
-    case 4: where = QStringLiteral(" WHERE SCHOOL_ID = ?"); params = {Variant(m_scope.school)}; break;
-    case 5: break;   // every row: the acceptance checks kept them to the SELPA's declared LEAs
-    default: return;  // a county auditor copies no contact
-    }
+    // The rows the logon's contact rule takes (whyNotTaken).
     db::Recordset rows;
-    rows.open(QStringLiteral("SELECT * FROM ImportContactInfo") + where, m_file, params);
+    rows.open(QStringLiteral("SELECT * FROM ImportContactInfo"), m_file);
     upsertByLea(QStringLiteral("ImportContactInfo"), rows,
                 {QStringLiteral("SCHOOL_DISTRICT_NAME"), QStringLiteral("SCHOOL_NAME"), QStringLiteral("CERTIFIED_DATE"),
                  QStringLiteral("CONTACT"), QStringLiteral("PHONE"), QStringLiteral("FAX"), QStringLiteral("EMAIL")});
+}
+
+void Merge::leaveOut(QString& log, const QString& line) {
+    log += line + QStringLiteral("\r\n");
+    ++m_leftOut;
+}
+
+void Merge::declined(const QString& table, const ImportedRow& lea) {
+    const auto c = idOf(lea.c), d = idOf(lea.d), s = idOf(lea.s);
+    if (c && d && s) m_declined.insert({*c, *d, *s, table});
+    accounted(table, lea);
+}
+
+void Merge::accounted(const QString& table, const ImportedRow& lea) {
+    const auto form = idOf(m_lookups.formNo(table)), c = idOf(lea.c), d = idOf(lea.d), s = idOf(lea.s);
+    if (form && c && d && s) m_statusAccounted.insert({*form, *c, *d, *s});
+}
+
+void Merge::leaveOutUnwrittenStatusRows(QString& log) {
+    std::set<StatusKey> written;
+    for (const auto* keys : {&m_asExported, &m_checkedAgain})
+        for (const formstatus::FormKey& k : *keys) written.insert({k.form, k.county, k.district, k.school});
+    const auto idText = [](const std::optional<qint64>& v) { return v ? QString::number(*v) : QStringLiteral("(none)"); };
+    db::Statement rows(m_file, QStringLiteral("SELECT FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID FROM "
+                                              "LEA_FORMS_STATUS ORDER BY rowid"));
+    rows.start();
+    while (rows.next()) {
+        const auto form = idOf(rows.value(0)), c = idOf(rows.value(1)), d = idOf(rows.value(2)), s = idOf(rows.value(3));
+        if (form && c && d && s) {
+            const StatusKey key{*form, *c, *d, *s};
+            if (written.count(key) || m_statusAccounted.count(key)) continue;
+        }
+        leaveOut(log, QStringLiteral("Not Imported: LEA_FORMS_STATUS, row with FORM_NO = %1, COUNTY_ID = %2, "
+                                     "SCHOOL_DISTRICT_ID = %3, SCHOOL_ID = %4: the file brings no rows of that form "
+                                     "for that LEA that this installation imports.")
+                          .arg(idText(form), idText(c), idText(d), idText(s)));
+    }
+    rows.finish();
+}
+
+QString Merge::whyNotTaken(const QString& table, const rules::IdRow& id) {
+    if (!rules::withinFileScope(id, fileScope())) {
+        if (!m_certifier) m_certifier = rules::fileCertifier(m_file, m_working);
+        return rules::outsideFileScopeText(id, &*m_certifier);
+    }
+    const qint64 c = *id[0], d = *id[1], s = *id[2];
+    if (table.compare(QLatin1String("TruvLeaNotes"), Qt::CaseInsensitive) == 0) {
+        // The answers of the LEAs whose forms this logon imports: those of
+        // its county, and the LEAs of the file's status rows (which the
+        // acceptance checks held to the logon's scope).
+        if (c == m_scope.county) return QString();
+        if (!m_declaredLeas) {
+            m_declaredLeas.emplace();
+            rules::eachDeclaredLea(m_file, QString(), {}, [&](const rules::IdRow& lea) {
+                m_declaredLeas->insert({*lea[0], *lea[1], *lea[2]});
+            });
+        }
+        if (m_declaredLeas->count({c, d, s})) return QString();
+        return QStringLiteral("its LEA is of county %1, and this logon takes the answers of the LEAs of its own county "
+                              "(%2) and of the LEAs whose forms the file brings")
+            .arg(c)
+            .arg(m_scope.county);
+    }
+    if (table.compare(QLatin1String("ImportContactInfo"), Qt::CaseInsensitive) == 0) {
+        // The contact rows this logon takes.
+        switch (m_scope.logonUserGroup) {
+        case 2:
+            return c == m_scope.county ? QString()
+                                       : QStringLiteral("the contact rows this logon takes are those of its county (%1)")
+                                             .arg(m_scope.county);
+        case 3:
+            return d == m_scope.district ? QString()
+                                         : QStringLiteral("the contact rows this logon takes are those of its district (%1)")
+                                               .arg(m_scope.district);
+        case 4:
+            return s == m_scope.school ? QString()
+                                       : QStringLiteral("the contact rows this logon takes are those of its school (%1)")
+                                             .arg(m_scope.school);
+        case 5: return QString();   // every row: the acceptance checks kept them to the SELPA's declared LEAs
+        default: return QStringLiteral("a county auditor's logon takes no contact rows");
+        }
+    }
+    return QString();
+}
+
+void Merge::leaveOutUnstoredRows(QString& log) {
+    for (const QString& table : rules::scopedNoteTables()) {
+        const QString inFile = tableNamed(m_file, table);
+        if (inFile.isEmpty()) continue;
+        const bool notes = table == QLatin1String("TRUV_FORM_NOTES");
+        db::Statement rows(m_file, QStringLiteral("SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID") +
+                                       (notes ? QStringLiteral(", FORM_NAME") : QString()) + QStringLiteral(" FROM ") +
+                                       db::detail::quoteIdent(inFile) + QStringLiteral(" ORDER BY rowid"));
+        rows.start();
+        while (rows.next()) {
+            const rules::IdRow id{idOf(rows.value(0)), idOf(rows.value(1)), idOf(rows.value(2))};
+            QString why = whyNotTaken(table, id);
+            if (why.isEmpty() && notes) {
+                // A note goes in with its form's rows; one of a pair the user
+                // kept as it was is left by the user's answer.
+                const Variant form = rows.value(3);
+                const QString name = form.isString() ? form.rawString().toUpper() : QString();
+                const PairKey key{*id[0], *id[1], *id[2], name};
+                if (m_notesWritten.count(key) || m_declined.count(key)) continue;
+                why = QStringLiteral("the file brings no rows of that form (FORM_NAME = %1) for that LEA, and a form's note "
+                                     "goes in only with the form's rows")
+                          .arg(form.isNull() ? QStringLiteral("Null") : vb::strOrEmpty(form));
+            }
+            if (!why.isEmpty())
+                leaveOut(log, QStringLiteral("Not Imported: ") + rules::scopedRowWords(inFile, id) + QStringLiteral(": ") +
+                                  why + QLatin1Char('.'));
+        }
+        rows.finish();
+    }
 }
 
 }  // namespace pd::exchange::merge

@@ -210,6 +210,41 @@ private:
     void copyLeaNotes();
     void copyContacts();
     void upsertByLea(const QString& table, db::Recordset& source, const QStringList& keys);
+
+    // The rows of the file the merge does not store, each named in the log
+    // with why, and their count, for the closing line (MergeResult::leftOut):
+    // every road that leaves a row out goes through leaveOut.
+    void leaveOut(QString& log, const QString& line);
+    int m_leftOut = 0;
+    // Why the merge takes no row of the file's notes, answers or contacts
+    // (table) of these ids (county, district, school): its LEA outside the
+    // file's scope; an answer row of an LEA neither of the logon's county nor
+    // one whose status rows the file brings (whose forms the logon imports);
+    // a contact row the logon's contact rule does not take (of the logon's
+    // county, district or school; none for a county auditor). "" where it is
+    // taken (a note goes in with its form's rows, writeNote).
+    QString whyNotTaken(const QString& table, const rules::IdRow& id);
+    // Each row of the file's notes, answers and contacts that the merge did
+    // not store, in the tables' order, through leaveOut; a note of a pair
+    // whose rows the user chose to keep as they were is the user's choice.
+    void leaveOutUnstoredRows(QString& log);
+    // The notes written and the pairs whose rows the user chose not to
+    // overwrite: county, district, school and the form's table.
+    using PairKey = std::tuple<qint64, qint64, qint64, QString>;
+    std::set<PairKey> m_notesWritten, m_declined;
+    void declined(const QString& table, const ImportedRow& lea);
+    // The status rows of the file whose pair is accounted for (the user kept
+    // its rows, or the pair is named as without rows): form, county,
+    // district, school.
+    using StatusKey = std::tuple<qint64, qint64, qint64, qint64>;
+    std::set<StatusKey> m_statusAccounted;
+    void accounted(const QString& table, const ImportedRow& lea);
+    // Each status row of the file the merge did not write and no pair
+    // accounts for, through leaveOut.
+    void leaveOutUnwrittenStatusRows(QString& log);
+    // The LEAs of the file's status rows, read on the first answer row asked about.
+    std::optional<std::set<rules::Lea>> m_declaredLeas;
+    std::optional<rules::Certifier> m_certifier;
     // The columns that match a file's row with a working row: the table's
     // primary key, or its unique index where the table declares no primary key.
     const QStringList& keyColumns(const QString& table) {

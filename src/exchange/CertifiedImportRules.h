@@ -256,6 +256,11 @@ const QStringList& scopedNoteTables();
 // in the tables' order (a row of an LEA the file puts forward as its
 // certifier without proving it also says why, from certifier).
 QStringList rowsOutsideFileScope(db::Connection& file, const std::set<Lea>& scope, const Certifier* certifier);
+// Why a row of those tables with these ids (its county, district and school)
+// is outside the file's scope, as rowsOutsideFileScope says it after the row's
+// words (scopedRowWords: the table and the row's LEA).
+QString outsideFileScopeText(const IdRow& id, const Certifier* certifier);
+QString scopedRowWords(const QString& table, const IdRow& id);
 // Whether a row of those tables with these ids is within the scope.
 bool withinFileScope(const IdRow& id, const std::set<Lea>& scope);
 
@@ -269,8 +274,10 @@ bool withinFileScope(const IdRow& id, const std::set<Lea>& scope);
 // thread's at a time) and to give whether the table's rows pass; the file is
 // within its declared scope when this gives true and every scan does.
 // A listed pair without its status row (of its LEA, or of its form) is named
-// in why, with what it lacks; the other refusals leave why as it was.
-using FileScan = std::function<bool(db::Connection& file)>;
+// in why, with what it lacks, and so is a row of another year or period or
+// of an LEA the status rows do not declare, with what is wrong with it (by a
+// scan, in the why it is handed); the other refusals leave why as it was.
+using FileScan = std::function<bool(db::Connection& file, QString* why)>;
 bool rowsWithinDeclaredScope(db::Connection& file, db::Connection& working, const ImportScope& scope,
                              std::vector<FileScan>* scans = nullptr, QString* why = nullptr);
 

@@ -156,6 +156,8 @@ void Merge::writeNote(const QString& table, const ImportedRow& lea) {
                             "PERIOD_ID, FORM_NAME, FORM_NOTE) VALUES (?, ?, ?, ?, ?, ?, ?)"),
              {lea.c, lea.d, lea.s, Variant(m_scope.year), Variant(m_scope.period), Variant(table), text})
             .run();
+    const auto c = idOf(lea.c), d = idOf(lea.d), s = idOf(lea.s);
+    if (c && d && s) m_notesWritten.insert({*c, *d, *s, table});
 }
 
 void Merge::stored(const QString& table, const ImportedRow& r, bool checkedAgain) {

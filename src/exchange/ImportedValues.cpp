@@ -107,8 +107,8 @@ ImportedRowsChecker::ImportedRowsChecker(db::Connection& working, const QString&
     m_holders = holders;
     db::Params p;
     QString sql = QStringLiteral("SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, SCHOOL_DISTRICT_NAME, "
-                                 "SCHOOL_NAME FROM OVM_LEAS WHERE NOT coalesce(") +
-                  holders.kinds + QStringLiteral(", 0)");
+                                 "SCHOOL_NAME FROM OVM_LEAS WHERE ") +
+                  holders.lacksForm();
     if (check.yearAndPeriod) {
         sql += QStringLiteral(" AND FISCAL_YEAR = ?");
         p.push_back(Variant(check.yearAndPeriod->first));

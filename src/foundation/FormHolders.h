@@ -11,8 +11,10 @@
 // the certified export's programs.
 
 #include "platform/db/Connection.h"
+#include "platform/runtime/Variant.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 
@@ -36,6 +38,11 @@ struct Holders {
     // The kind of LEA (LEA_TYPE of OVM_LEAS) of those that have it: 4 charter
     // schools, 5 SELPAs, 0 none.
     int leaType = 0;
+    // The one condition of it over the columns of OVM_LEAS (qualified as
+    // kinds are): the LEA has the form; a kind the directory leaves empty is
+    // none that has it. lacksForm(): the LEA has no such form.
+    QString hasForm() const { return QStringLiteral("coalesce(") + kinds + QStringLiteral(", 0)"); }
+    QString lacksForm() const { return QStringLiteral("NOT ") + hasForm(); }
 };
 
 // Whether a form keeps its rows and status row per school, as the forms grid
@@ -73,5 +80,13 @@ QString noSuchFormText(const Holders& holders, const QString& county, const QStr
 // year, as an LEA without the form. A sum over a county's rows adds only the
 // rows it holds ("1" for a form the catalog does not have).
 QString notOfLeaWithoutFormSql(db::Connection& conn, const QString& formName, const QString& rowAlias);
+
+// Each row of the form's own table of the county, year and period that a sum
+// over the county's rows leaves out (notOfLeaWithoutFormSql: the directory
+// holds its LEA, in the row's year, as an LEA without the form), in the order
+// of its district and school: the row's table and LEA and why
+// (noSuchFormText), for a log or a printout to name it.
+QStringList strayRowsOf(db::Connection& conn, const QString& formName, const Variant& county, const Variant& year,
+                        const Variant& period);
 
 }  // namespace pd::formholders

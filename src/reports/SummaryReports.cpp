@@ -1,9 +1,12 @@
 #include "reports/SummaryReports.h"
 
+#include "entry_screen_services/FormTables.h"
 #include "foundation/ErrHandler.h"
+#include "foundation/FormHolders.h"
 #include "foundation/Globals.h"
 #include "foundation/Utilities.h"
 #include "foundation/WaitMessage.h"
+#include "foundation/clsMyAdoUtils.h"
 #include "platform/db/Recordset.h"
 #include "printing/PrintState.h"
 #include "printing/ReportCatalog.h"
@@ -366,7 +369,7 @@ std::int32_t logonGroup(const ReportContext& rc) { return rc.session.LogonUserGr
 // the district (3) or the school (4) of the session, for its year and period.
 // groups lists the logon groups the summary has a scope for.
 SummaryRows scopedRows(const ReportContext& rc, const QString& source, std::initializer_list<int> groups,
-                       const QString& groupKey, const QString& order) {
+                       const QString& groupKey, const QString& order, const QString& form = QString()) {
     const int g = logonGroup(rc);
     if (std::find(groups.begin(), groups.end(), g) == groups.end()) return {};
     const clsGlobalParam& s = rc.session;
@@ -374,6 +377,11 @@ SummaryRows scopedRows(const ReportContext& rc, const QString& source, std::init
     r.sql = QStringLiteral("SELECT *, %1 AS GROUP_KEY FROM \"%2\" WHERE COUNTY_ID = ? AND FISCAL_YEAR = ? AND PERIOD_ID = ?")
                 .arg(groupKey, source);
     r.params = {s.CountyID, s.ReportYear, s.ReportPeriod};
+    // A form whose rows stand only under the LEAs that have it: a row an
+    // earlier import left under an LEA without it is no row of the summary.
+    if (!form.isEmpty() && formtables::rowsHeldTo(gAdoUtil().Conn(), form))
+        r.sql += QStringLiteral(" AND ") +
+                 formholders::notOfLeaWithoutFormSql(gAdoUtil().Conn(), form, QLatin1Char('"') + source + QLatin1Char('"'));
     if (g == 3 || g == 4) {
         r.sql += QStringLiteral(" AND SCHOOL_DISTRICT_ID = ?");
         r.params.emplace_back(s.DistrictID);
@@ -577,11 +585,13 @@ std::vector<SummaryCase> buildCases() {
     }
     const QString resKey = QStringLiteral("IFNULL(RES_COUNTY_ID, '') || '/' || IFNULL(RES_SCHOOL_DISTRICT_ID, '')");
     const QString resOrder = QStringLiteral("RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, SCHOOL_DISTRICT_NAME, SCHOOL_NAME");
-    auto coeRows = [resKey, resOrder](const ReportContext& rc, const QString& source) {
-        // Every logon group: the session's county, year and period.
-        ReportContext county = rc;
-        county.session.LogonUserGroup = 2;
-        return scopedRows(county, source, {2}, resKey, resOrder);
+    auto coeRows = [resKey, resOrder](const QString& form) {
+        return [resKey, resOrder, form](const ReportContext& rc, const QString& source) {
+            // Every logon group: the session's county, year and period.
+            ReportContext county = rc;
+            county.session.LogonUserGroup = 2;
+            return scopedRows(county, source, {2}, resKey, resOrder, form);
+        };
     };
     {
         SummaryCase c;
@@ -590,7 +600,7 @@ std::vector<SummaryCase> buildCases() {
         c.tabsNoRecords = 7;
         c.tabsPrinted = 2;
         c.passes = {{QStringLiteral("rptATTCOECCSESUMMARY_11"), QStringLiteral("AttCoeCcSeSummary")}};
-        c.rows = coeRows;
+        c.rows = coeRows(c.name);
         out.push_back(c);
     }
     {
@@ -600,7 +610,7 @@ std::vector<SummaryCase> buildCases() {
         c.tabsNoRecords = 2;
         c.tabsPrinted = 2;
         c.passes = passes(QStringLiteral("rptATTCOECHCCSESUMMARY_"), 2, QStringLiteral("AttCoeCHCcSeSummary"));
-        c.rows = coeRows;
+        c.rows = coeRows(c.name);
         out.push_back(c);
     }
     const QString districtOrder = QStringLiteral("SCHOOL_DISTRICT_NAME, SCHOOL_DISTRICT_ID, SCHOOL_NAME, SCHOOL_ID");

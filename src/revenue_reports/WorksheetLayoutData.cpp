@@ -62,6 +62,8 @@ const std::vector<WorksheetLayoutDecl> kLayouts = {
         {"B-12", "Total Small School ADA (B-10 + B-11)", Line::PrintTime, "", "", false, nullptr, "LABEL22", false},
         {"B-13", "Total District ADA (B-9 + B-12)", Line::PrintTime, "", "", false, nullptr, "LABEL23", false},
         {"B-14", "Total District and Charter ADA (A-22 + A-23 + A-25 + B-13 (To In-Leiu Tax)", Line::PrintTime, "", "", false, nullptr, "LABEL45", false},
+        // The rows of the county A-25 leaves out, by name, where there are any.
+        {"", "", Line::Heading, "", "", false, "lblLeftOut", nullptr, true},
        }},
      }},
     {"rptDistRevLt", "DISTREVLT", "", "",

@@ -1,5 +1,7 @@
 #include "revenue_reports/mPrintRevReport.h"
 
+#include "foundation/BlockGrantRows.h"
+#include "foundation/FormHolders.h"
 #include "foundation/ErrHandler.h"
 #include "foundation/Globals.h"
 #include "foundation/PeriodName.h"
@@ -171,6 +173,18 @@ QString mPrintRevReport(std::int32_t fiscalYear, std::int32_t periodId, std::int
             setCaption(*rpt, "Section3", "LABEL22", printed(b12));
             setCaption(*rpt, "Section3", "LABEL23", printed(b13));
             setCaption(*rpt, "Section3", "LABEL45", printed(b14));
+            // The rows of the county that A-25 leaves out, as the batch's log names them.
+            const QStringList left = formholders::strayRowsOf(
+                gAdoUtil().Conn(), QLatin1String(blockgrant::kCountyOfficeForm), Variant(countyId), Variant(fiscalYear),
+                Variant(periodId));
+            if (!left.isEmpty()) {
+                setCaption(*rpt, "Section3", "lblLeftOut",
+                           QStringLiteral("%1 leaves out %2 row(s) of the county under an LEA without the form:\n")
+                                   .arg(QLatin1String(blockgrant::kCountyOfficeLine))
+                                   .arg(left.size()) +
+                               left.join(QLatin1Char('\n')));
+                setVisible(*rpt, "Section3", "lblLeftOut", true);
+            }
         }
 
         // 7-12. Header and footer.

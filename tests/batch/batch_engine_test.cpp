@@ -97,6 +97,31 @@ TEST_F(BatchEngineTest, CountyUserComputesEveryOpenDistrictInNameOrder) {
                                      "87%", "89%", "91%", "100 %"}));
 }
 
+// Each district's A-25 adds the county's county office charter block grant
+// rows of the county office's charter schools: the run's log names, once,
+// each row of the county the sum leaves out, and says nothing where there is
+// none.
+TEST_F(BatchEngineTest, TheRunNamesTheRowsOfTheCountyA25LeavesOut) {
+    db().execute("DELETE FROM AttCsBgCoe WHERE FISCAL_YEAR = 2002 AND PERIOD_ID = 1");
+    RevenueLimitBatch clean(db(), county());
+    clean.setCalculator(server());
+    ASSERT_EQ(clean.DistrictProcess(), RevenueLimitBatch::Outcome::Completed);
+    EXPECT_FALSE(clean.log().contains("leaves out")) << clean.log().toStdString();
+
+    db().execute("INSERT INTO AttCsBgCoe (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                 "ADATotalsElementary, ADATotalshigh) VALUES (2002, 1, 99, 99202, 0, 5, 5)");
+    RevenueLimitBatch batch(db(), county());
+    batch.setCalculator(server());
+    ASSERT_EQ(batch.DistrictProcess(), RevenueLimitBatch::Outcome::Completed);
+    const QString log = batch.log();
+    const QString named = "\tBrlSdRlada A-25 leaves out 1 row(s) of the county under an LEA without the form:\r\n"
+                          "\t\tATTCSBGCOE: the LEA 99-99202-0 (";
+    EXPECT_EQ(log.count(named), 1) << log.toStdString();
+    EXPECT_TRUE(log.contains(") has no County Office Charter Block Grant Attendance (form 49): the form is kept for the "
+                             "county office's charter schools.\r\n"))
+        << log.toStdString();
+}
+
 // The rows the worksheets read (Param, Preload, the district's forms) are read
 // once for many worksheets; a change committed between two runs is seen by the
 // second.

@@ -103,6 +103,12 @@ TEST_F(CustFnTest, TheCountyOfficeCharterAdaSumAddsOnlyTheRowsOfItsCharterSchool
     }
     put("AttCsBgCoe", {{"SCHOOL_DISTRICT_ID", Variant(kDistrict)}, {"SCHOOL_ID", Variant(557)},
                        {"ADATotalsElementary", Variant(32.0)}, {"ADATotalshigh", Variant(0.0)}});
+    // A charter school whose kind the directory leaves empty has no such form.
+    exec(QStringLiteral("INSERT INTO OVM_LEAS (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, LEA_TYPE, "
+                        "CHARTER_ID, STAT_TYPE) VALUES (?, ?, ?, 558, NULL, 'Y', 'OPEN')"),
+         {Variant(gParam().ReportYear), Variant(kCounty), Variant(kDistrict)});
+    put("AttCsBgCoe", {{"SCHOOL_DISTRICT_ID", Variant(kDistrict)}, {"SCHOOL_ID", Variant(558)},
+                       {"ADATotalsElementary", Variant(64.0)}, {"ADATotalshigh", Variant(0.0)}});
     EXPECT_DOUBLE_EQ(number(QStringLiteral("<@S_62_13_A>")), 1.0 + 32.0);
 }
 
@@ -135,7 +141,8 @@ TEST_F(CustFnTest, RevenueLimitAndAdaSums) {
         period(p);
         EXPECT_DOUBLE_EQ(number(QStringLiteral("<@S_62_9_A>")), 15) << p;
         EXPECT_DOUBLE_EQ(number(QStringLiteral("<@S_62_10_A>")), 3) << p;
-        EXPECT_DOUBLE_EQ(number(QStringLiteral("<@S_62_11_A>")), 333) << p;
+        // The rows the district worksheet's A-23 adds: form 45's resident rows, not form 43's or type 11.
+        EXPECT_DOUBLE_EQ(number(QStringLiteral("<@S_62_11_A>")), 300) << p;
         EXPECT_DOUBLE_EQ(number(QStringLiteral("<@S_62_12_A>")), 30) << p;
         EXPECT_DOUBLE_EQ(number(QStringLiteral("<@S_62_13_A>")), 5) << p;
     }

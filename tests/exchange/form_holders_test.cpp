@@ -72,8 +72,10 @@ protected:
     }
 
     // A certified data file of the form's rows of P-2 (the county office
-    // charter block grant's unless named), their status rows and listed pairs.
-    void openCertifiedFileOf(CertifiedSource& source, const QString& form = QStringLiteral("AttCsBgCoe"), int formNo = 49) {
+    // charter block grant's unless named), with children those of its child
+    // tables too, their status rows and listed pairs.
+    void openCertifiedFileOf(CertifiedSource& source, const QString& form = QStringLiteral("AttCsBgCoe"), int formNo = 49,
+                             bool children = false) {
         const QString path = root.file("made.db");
         QFile::remove(path);
         test::makeScriptedDb(path);
@@ -87,7 +89,8 @@ protected:
                 f.execute(working.scalar("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE",
                                          {Variant(table)})
                               .toString());
-            f.execute(QString("INSERT INTO %1 SELECT * FROM w.%1 WHERE PERIOD_ID = 2").arg(form));
+            for (const QString& table : QStringList{form} + (children ? formtables::childTables(form) : QStringList()))
+                f.execute(QString("INSERT INTO %1 SELECT * FROM w.%1 WHERE PERIOD_ID = 2").arg(table));
             f.execute("INSERT INTO LEA_FORMS_STATUS SELECT * FROM w.LEA_FORMS_STATUS WHERE FORM_NO = ? AND PERIOD_ID = 2",
                       {Variant(formNo)});
             f.execute("INSERT INTO EXPORT_FILE_INFO (FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
@@ -325,4 +328,78 @@ TEST_F(FormHolders, TheCountyOfficesExportCarriesItsCharterSchoolsRowsAndLeavesA
               QStringList{"10991|9900022"});
     QString reason;
     EXPECT_TRUE(acceptCertifiedFile(source.conn(), working, office, &reason)) << reason.toStdString();
+}
+
+// Whether an LEA has the form is read in the directory of the row's own
+// year: an honest file of the county office's charter school imports where
+// the directory holds another year's row in which that school is no charter
+// school; an LEA whose kind the directory leaves empty has no such form, on
+// either import.
+TEST_F(FormHolders, EachImportReadsTheLeasKindInTheRowsOwnYearAndAnEmptyKindHasNoForm) {
+    const Case& charter = kLeas[3];
+    working.executeScript("CREATE TEMP TABLE other AS SELECT * FROM OVM_LEAS WHERE FISCAL_YEAR = 2002 AND SCHOOL_ID = 9900022;"
+                          "UPDATE other SET FISCAL_YEAR = 2001, LEA_TYPE = 3, CHARTER_ID = 'N';"
+                          "INSERT INTO OVM_LEAS SELECT * FROM other; UPDATE other SET FISCAL_YEAR = 2003;"
+                          "INSERT INTO OVM_LEAS SELECT * FROM other; DROP TABLE other;");
+    storeRowOf(charter);
+    const AsciiCheckResult honest = checkAsciiFormFile(working, asciiFileOf(charter), countyOffice);
+    EXPECT_TRUE(honest.accepted) << honest.reason.toStdString();
+    {
+        CertifiedSource source;
+        openCertifiedFileOf(source);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        QString reason;
+        EXPECT_TRUE(acceptCertifiedFile(source.conn(), working, office, &reason)) << reason.toStdString();
+    }
+
+    // The same school with its kind left empty in this year's directory row.
+    working.execute("UPDATE OVM_LEAS SET LEA_TYPE = NULL WHERE FISCAL_YEAR = 2002 AND SCHOOL_ID = 9900022");
+    const QString refused = leaWords(charter) + kNoSuchForm;
+    const AsciiCheckResult empty = checkAsciiFormFile(working, asciiFileOf(charter), countyOffice);
+    EXPECT_FALSE(empty.accepted);
+    EXPECT_EQ(empty.reason, "Line 2: " + refused);
+    CertifiedSource source;
+    openCertifiedFileOf(source);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    QString reason;
+    EXPECT_FALSE(acceptCertifiedFile(source.conn(), working, office, &reason));
+    EXPECT_TRUE(reason.endsWith(": " + refused)) << reason.toStdString();
+}
+
+// The child rows of a form kept by school are held to the LEAs that have the
+// form as its own rows are: the demo SELPA's Infant Funding (its row and the
+// five rows of its two child tables) imports under the SELPA, and the same
+// rows keyed to a district are refused by their child row, naming the LEA.
+TEST_F(FormHolders, TheCertifiedImportHoldsTheChildRowsOfAFormKeptBySchoolToItsLeas) {
+    const QStringList tables{"InfantFunding", "InfantFundingAllocation", "InfantFundingTransfer"};
+    long rows = 0;
+    for (const QString& t : tables) rows += count(QString("SELECT COUNT(*) FROM %1 WHERE PERIOD_ID = 2").arg(t));
+    ASSERT_EQ(rows, 6);
+    passingStatus(102, 99301, 0, 2);
+    const struct {
+        const char* what;
+        int district;
+        bool taken;
+    } keys[] = {{"under the SELPA", 99301, true}, {"keyed to a district", 99201, false}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.what);
+        const QStringList rekeyed = QStringList(tables) << "LEA_FORMS_STATUS";
+        for (const QString& t : rekeyed)
+            working.execute(QString("UPDATE %1 SET SCHOOL_DISTRICT_ID = ? WHERE PERIOD_ID = 2 AND COUNTY_ID = 99 AND "
+                                    "SCHOOL_DISTRICT_ID IN (99201, 99301)%2")
+                                .arg(t, t == "LEA_FORMS_STATUS" ? " AND FORM_NO = 102" : ""),
+                            {Variant(k.district)});
+        CertifiedSource source;
+        openCertifiedFileOf(source, "InfantFunding", 102, true);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        ASSERT_EQ(source.conn().scalar("SELECT COUNT(*) FROM InfantFundingAllocation").toLong(), 3);
+        QString reason;
+        EXPECT_EQ(acceptCertifiedFile(source.conn(), working, office, &reason), k.taken) << reason.toStdString();
+        if (!k.taken) {
+            EXPECT_TRUE(reason.startsWith("InfantFundingAllocation, row with ", Qt::CaseInsensitive)) << reason.toStdString();
+            EXPECT_TRUE(reason.endsWith(": the LEA 99-99201-0 (Maple Run Elementary School District) has no Infant Funding "
+                                        "(form 102): the form is kept for the SELPAs."))
+                << reason.toStdString();
+        }
+    }
 }

@@ -308,19 +308,27 @@ TEST_F(CertifiedImportTest, RefusedFilesChangeNothing) {
     EXPECT_EQ(source.open(sealed, "test password"), CertifiedSource::Failure::Damaged);
 }
 
-// A file with a row outside its declared LEAs, year or period is refused; a
-// listed pair without its status row is refused naming the pair and what it
-// lacks.
+// A file with a row outside its declared LEAs, year or period is refused,
+// naming the row and what is wrong with it; a listed pair without its status
+// row is refused naming the pair and what it lacks.
 TEST_F(CertifiedImportTest, RowsOutsideTheDeclaredLeasYearOrPeriodRefuseTheFile) {
     const QString lacks = "The file lists ATT_SD of COUNTY_ID = 99, SCHOOL_DISTRICT_ID = %1, SCHOOL_ID = 0 without its "
                           "status row: %2.";
     const QString noStatusRow = "the file holds no status row of that LEA";
+    const QString otherTime = "%1, row with COUNTY_ID = 99, SCHOOL_DISTRICT_ID = 99201, SCHOOL_ID = 0, FISCAL_YEAR = %2, "
+                              "PERIOD_ID = %3: it is of fiscal year %2, period %3, where the import is of fiscal year "
+                              "2002, period 1.";
     const struct {
         const char* change;
         QString reason;
     } changes[] = {
         // a form row of another year in the group's table
-        {"UPDATE ATT_SD SET FISCAL_YEAR = 2001 WHERE rowid = (SELECT MIN(rowid) FROM ATT_SD)", ""},
+        {"UPDATE ATT_SD SET FISCAL_YEAR = 2001 WHERE rowid = (SELECT MIN(rowid) FROM ATT_SD)",
+         otherTime.arg("ATT_SD", "2001", "1")},
+        // a form row of an LEA no status row declares
+        {"UPDATE ATT_SD SET SCHOOL_DISTRICT_ID = 99202 WHERE rowid = (SELECT MIN(rowid) FROM ATT_SD)",
+         "ATT_SD, row with COUNTY_ID = 99, SCHOOL_DISTRICT_ID = 99202, SCHOOL_ID = 0, FISCAL_YEAR = 2002, PERIOD_ID = 1: "
+         "its LEA is none of those the file's status rows declare."},
         // an export row of an LEA no status row declares
         {"INSERT INTO EXPORT_FILE_INFO (FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
          "SCHOOL_ID) VALUES ('ATT_SD', 2002, 1, 99, 99202, 0)",
@@ -335,10 +343,12 @@ TEST_F(CertifiedImportTest, RowsOutsideTheDeclaredLeasYearOrPeriodRefuseTheFile)
         {"INSERT INTO EXPORT_FILE_INFO (FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID) "
          "SELECT FORM_GROUP_NAME, 2001, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID FROM EXPORT_FILE_INFO LIMIT 1",
          ""},
-        // certification answers of another year
-        {"UPDATE TruvLeaNotes SET Fiscal_Year = 2003", ""},
+        // certification answers of another year or period, a contact row of another period
+        {"UPDATE TruvLeaNotes SET Fiscal_Year = 2003", otherTime.arg("TruvLeaNotes", "2003", "1")},
+        {"UPDATE TruvLeaNotes SET period_id = 2", otherTime.arg("TruvLeaNotes", "2002", "2")},
+        {"UPDATE ImportContactInfo SET PERIOD_ID = 2", otherTime.arg("ImportContactInfo", "2002", "2")},
         // a note of another year
-        {"UPDATE TRUV_FORM_NOTES SET FISCAL_YEAR = 2003", ""},
+        {"UPDATE TRUV_FORM_NOTES SET FISCAL_YEAR = 2003", otherTime.arg("TRUV_FORM_NOTES", "2003", "1")},
         // the group's table with a column missing
         {"ALTER TABLE ATT_SD DROP COLUMN CERT_KEY", ""},
         // the merged LEA without its exported status row, of any form or of the listed one
@@ -543,6 +553,129 @@ TEST_F(CertifiedImportTest, ACountyOfficesFileOfAnOutOfCountySelpaItAdministersR
                                "2002 AND PERIOD_ID = 1"),
                   QStringList{QString::fromLatin1(f.contact)});
     }
+}
+
+// A file of the earlier layout names no LEA as its own: its certifier is the
+// LEA of its contact row that may certify the listed pairs, found from the
+// listing and the receiver's directory: a listed LEA, the district of a listed
+// school (listed under its district or under another, as a charter's basic aid
+// is), the county office of a listed LEA's county, the county office that is a
+// listed SELPA's administrative unit; no other LEA.
+TEST_F(CertifiedImportTest, AnEarlierLayoutFilesCertifierIsTheContactRowsLeaThatMayCertifyTheListedPairs) {
+    target.execute("UPDATE OVM_LEAS SET AU_COUNTY = 99 WHERE COUNTY_ID = 98 AND SCHOOL_DISTRICT_ID = 98301");
+    const struct {
+        const char* what;
+        rules::Lea listed, contact;
+        bool certifies;
+    } cases[] = {
+        {"a listed LEA", {99, 99201, 0}, {99, 99201, 0}, true},
+        {"the district of a listed school", {99, 99201, 9900013}, {99, 99201, 0}, true},
+        {"the district of a listed school the directory does not hold", {99, 99201, 9999999}, {99, 99201, 0}, true},
+        {"the district of a school listed under the county office", {99, 10991, 9900013}, {99, 99201, 0}, true},
+        {"the county office of a listed district's county", {99, 99202, 0}, {99, 10991, 0}, true},
+        {"the county office administering a listed SELPA", {98, 98301, 0}, {99, 10991, 0}, true},
+        {"another district", {99, 99202, 0}, {99, 99201, 0}, false},
+        {"another school of the district", {99, 99201, 9900013}, {99, 99201, 9900012}, false},
+        {"the district of another district's school", {99, 99202, 9900014}, {99, 99201, 0}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto& [lc, ld, ls] = c.listed;
+        const auto& [cc, cd, cs] = c.contact;
+        source.close();
+        QFile::remove(root.file("made.db"));
+        openMadeFile({"EXPORT_FILE_INFO", "ImportContactInfo"},
+                     QString("INSERT INTO EXPORT_FILE_INFO (FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
+                             "SCHOOL_DISTRICT_ID, SCHOOL_ID, CONTACT) VALUES ('ATT_SD', 2002, 1, %1, %2, %3, 'Listed');"
+                             "INSERT INTO ImportContactInfo (COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
+                             "PERIOD_ID, CONTACT) VALUES (%4, %5, %6, 2002, 1, 'Someone');")
+                         .arg(lc).arg(ld).arg(ls).arg(cc).arg(cd).arg(cs));
+        if (HasFatalFailure()) return;
+        const rules::Certifier certifier = rules::fileCertifier(source.conn(), target);
+        EXPECT_EQ(certifier.lea.has_value(), c.certifies);
+        if (c.certifies && certifier.lea) {
+            EXPECT_EQ(*certifier.lea, c.contact);
+        }
+    }
+}
+
+// An out-of-county SELPA's own file (98301 of county 98, whose forms the
+// county office of county 99 administers), imported at that county office:
+// every row the merge does not store is named in the log with why and counted
+// in the closing line, by either merge. Its contact row (the logon takes its
+// county's contact rows), a form note of a form the file brings no rows of
+// for the SELPA, the answers of county 98's own office (in the file's scope,
+// but no LEA whose forms this logon imports) and a row of an LEA outside the
+// file's scope are left out; the SELPA's forms and answers go in. A second
+// SELPA the office administers, listed after it and merged set-wise where the
+// merge can, brings its form's note (taken) and a note of a form it does not
+// hold (left out); a status row of a form the file lists no rows of is left
+// out as well.
+TEST_F(CertifiedImportTest, EveryRowTheMergeLeavesOutIsNamedAndCountedInTheClosingLine) {
+    for (db::Connection* c : {&working, &target})
+        c->execute("INSERT INTO OVM_LEAS (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, SCHOOL_DISTRICT_NAME, "
+                   "LEA_TYPE, STAT_TYPE, AU_COUNTY) VALUES (2002, 98, 10981, 0, 'Lake County Office', 2, 'OPEN', 98), "
+                   "(2002, 98, 98302, 0, 'Second Lake SELPA', 5, 'OPEN', 99)");
+    exportTheOutOfCountySelpa();
+    if (HasFatalFailure()) return;
+    // As the SELPA's own logon exports it: its own LEA, contact and answers;
+    // a second SELPA the office administers listed after it (its rows go in
+    // set-wise where the merge can), with its form's note.
+    tamper("UPDATE EXPORT_FILE_LEA SET COUNTY_ID = 98, SCHOOL_DISTRICT_ID = 98301;"
+           "CREATE TEMP TABLE r AS SELECT * FROM SeNpsLci; UPDATE r SET SCHOOL_DISTRICT_ID = 98302;"
+           "INSERT INTO SeNpsLci SELECT * FROM r; DROP TABLE r;"
+           "CREATE TEMP TABLE r AS SELECT * FROM LEA_FORMS_STATUS; UPDATE r SET SCHOOL_DISTRICT_ID = 98302;"
+           "INSERT INTO LEA_FORMS_STATUS SELECT * FROM r; UPDATE r SET SCHOOL_DISTRICT_ID = 98301, FORM_NO = 100;"
+           "INSERT INTO LEA_FORMS_STATUS SELECT * FROM r; DROP TABLE r;"
+           "CREATE TEMP TABLE r AS SELECT * FROM EXPORT_FILE_INFO; UPDATE r SET SCHOOL_DISTRICT_ID = 98302;"
+           "INSERT INTO EXPORT_FILE_INFO SELECT * FROM r; DROP TABLE r;"
+           "INSERT INTO TRUV_FORM_NOTES (COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID, FORM_NAME, "
+           "FORM_NOTE) VALUES (98, 98302, 0, 2002, 1, 'SENPSLCI', 'second kept'), (98, 98302, 0, 2002, 1, 'ATTCOE', "
+           "'another form the second SELPA does not hold');"
+           "UPDATE ImportContactInfo SET COUNTY_ID = 98, SCHOOL_DISTRICT_ID = 98301, CONTACT = 'Lakeside Contact';"
+           "DELETE FROM TruvLeaNotes;"
+           "INSERT INTO TruvLeaNotes (County_id, School_District_id, SCHOOL_ID, Fiscal_Year, period_id, Qn1, Qn1Comments) "
+           "VALUES (98, 98301, 0, 2002, 1, 1, 'SELPA answers'), (98, 10981, 0, 2002, 1, 0, 'Lake office answers'), "
+           "(99, 99204, 0, 2002, 1, 0, 'outside');"
+           "INSERT INTO TRUV_FORM_NOTES (COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID, FORM_NAME, "
+           "FORM_NOTE) VALUES (98, 98301, 0, 2002, 1, 'SENPSLCI', 'kept'), (98, 98301, 0, 2002, 1, 'ATT_SD', "
+           "'a form the SELPA does not hold');");
+    ASSERT_EQ(source.open(sealed, "test password"), CertifiedSource::Failure::None);
+    target.execute("DELETE FROM ImportContactInfo");
+    target.execute("DELETE FROM TRUV_FORM_NOTES");
+    target.execute("DELETE FROM TruvLeaNotes");
+    const QString leftOut[] = {
+        "Not Imported: LEA_FORMS_STATUS, row with FORM_NO = 100, COUNTY_ID = 98, SCHOOL_DISTRICT_ID = 98301, SCHOOL_ID = "
+        "0: the file brings no rows of that form for that LEA that this installation imports.",
+        "Not Imported: TRUV_FORM_NOTES, row with COUNTY_ID = 98, SCHOOL_DISTRICT_ID = 98301, SCHOOL_ID = 0: the file "
+        "brings no rows of that form (FORM_NAME = ATT_SD) for that LEA, and a form's note goes in only with the form's rows.",
+        "Not Imported: TruvLeaNotes, row with COUNTY_ID = 98, SCHOOL_DISTRICT_ID = 10981, SCHOOL_ID = 0: its LEA is of "
+        "county 98, and this logon takes the answers of the LEAs of its own county (99) and of the LEAs whose forms the "
+        "file brings.",
+        "Not Imported: TruvLeaNotes, row with COUNTY_ID = 99, SCHOOL_DISTRICT_ID = 99204, SCHOOL_ID = 0: its LEA is "
+        "outside the file's scope (neither an LEA whose forms the file holds nor one that certifies them).",
+        "Not Imported: TRUV_FORM_NOTES, row with COUNTY_ID = 98, SCHOOL_DISTRICT_ID = 98302, SCHOOL_ID = 0: the file "
+        "brings no rows of that form (FORM_NAME = ATTCOE) for that LEA, and a form's note goes in only with the form's "
+        "rows.",
+        "Not Imported: ImportContactInfo, row with COUNTY_ID = 98, SCHOOL_DISTRICT_ID = 98301, SCHOOL_ID = 0: the "
+        "contact rows this logon takes are those of its county (99).",
+    };
+    mergeEachWay([&](db::Connection& merged, const MergeResult& m, bool setWise) {
+        EXPECT_EQ(m.setWiseLeas, setWise ? 1 : 0) << m.rowByRow.join("; ").toStdString();
+        EXPECT_EQ(m.log.count("Not Imported"), 6) << m.log.toStdString();
+        for (const QString& line : leftOut) EXPECT_TRUE(m.log.contains(line + "\r\n")) << m.log.toStdString();
+        EXPECT_EQ(m.leftOut, 6);
+        EXPECT_TRUE(importLogText(QDateTime(QDate(2002, 12, 20), QTime(9, 30, 5)), "f", m.log, m.leftOut)
+                        .endsWith("\r\nImport Operation Completed: imported; 6 rows left out: see the log."));
+        EXPECT_EQ(merged.scalar("SELECT COUNT(*) FROM SeNpsLci WHERE COUNTY_ID = 98 AND SCHOOL_DISTRICT_ID IN (98301, "
+                                "98302)").toLong(),
+                  6);
+        EXPECT_EQ(test::dumpRows(merged, "SELECT County_id, School_District_id, Qn1Comments FROM TruvLeaNotes"),
+                  QStringList{"98|98301|SELPA answers"});
+        EXPECT_EQ(test::dumpRows(merged, "SELECT SCHOOL_DISTRICT_ID, FORM_NAME, FORM_NOTE FROM TRUV_FORM_NOTES ORDER BY 1"),
+                  (QStringList{"98301|SENPSLCI|kept", "98302|SENPSLCI|second kept"}));
+        EXPECT_EQ(merged.scalar("SELECT COUNT(*) FROM ImportContactInfo").toLong(), 0);
+    });
 }
 
 // A district's file of form 93 alone as an earlier export wrote it: the pair
@@ -1846,7 +1979,8 @@ TEST_F(CertifiedImportTest, AFileWithManyFaultsIsRefusedForTheFirstInTheChecksOr
          "TruvLeaNotes, row with County_id = 99,"},
         {badStatus + "INSERT INTO EXPORT_FILE_LEA VALUES (99, 99204, 0);", "The file names 2 LEAs as its own"},
         {badStatus + badAnswer + "UPDATE ATT_SD SET FISCAL_YEAR = 2001 WHERE rowid = (SELECT MAX(rowid) FROM ATT_SD);",
-         QString()},
+         "ATT_SD, row with COUNTY_ID = 99, SCHOOL_DISTRICT_ID = 99201, SCHOOL_ID = 0, FISCAL_YEAR = 2001, PERIOD_ID = 1: "
+         "it is of fiscal year 2001"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.change.toStdString());

@@ -213,6 +213,37 @@ TEST_F(SummaryTest, CountyBasicAidLeavesOutOnlyThisCountyAndYearsDistrictFilledS
     EXPECT_TRUE(allText().contains("Brightpath Charter Academy"));
 }
 
+// The county summary of the county office's charter schools' community
+// school and special education form lists the rows of those schools; a row
+// an earlier import left under an LEA without the form (a district, the
+// county office's own) is no row of it, on either of its passes.
+TEST_F(SummaryTest, CountyCharterCommunitySchoolSummaryLeavesOutRowsOfLeasWithoutTheForm) {
+    conn().executeScript("DELETE FROM AttCoeCHCcSe;");
+    const struct {
+        int district, school;
+        const char* residence;
+    } rows[] = {
+        {10991, 9900022, "Kept Residence"},     // the county office's charter school
+        {99201, 0, "District Stray"},           // a district's own
+        {10991, 0, "County Office Stray"},      // the county office's own
+    };
+    int res = 0;
+    for (const auto& r : rows)
+        conn().execute("INSERT INTO AttCoeCHCcSe (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                       "RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, ResCountyName, ResSchoolDistName, "
+                       "CountyCommunitySchoolsElemantary) VALUES (2002, 1, 99, ?, ?, 99, ?, ?, ?, 1)",
+                       {r.district, r.school, 99201 + res++, QString::fromLatin1(r.residence),
+                        QString::fromLatin1(r.residence)});
+    SummaryRun run(reportContext(), conn());
+    run.printProgram({"ATTCOECHCCSE", "Charter County Community School", "Charter County Community School"});
+    ASSERT_EQ(printedNames(), QStringList({"rptATTCOECHCCSESUMMARY_11", "rptATTCOECHCCSESUMMARY_22"}));
+    for (const PrintedReport& p : out) {
+        const QString t = p.texts.join('\n');
+        EXPECT_TRUE(t.contains("Kept Residence")) << t.toStdString();
+        EXPECT_FALSE(t.contains("Stray")) << t.toStdString();
+    }
+}
+
 TEST_F(SummaryTest, TitleLineCarriesModeAndCorrections) {
     reports::ReportContext rc = reportContext();
     rc.session.ForecastingMode = 1;
