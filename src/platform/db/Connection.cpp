@@ -51,7 +51,8 @@ std::int64_t steadyMs() {
 // most, until the connection's busy timeout has passed (timeout carries its
 // milliseconds). count is the number of times it was called for this lock
 // before. Once waits are given up, a wait does not begin (count 0), and a
-// wait under way ends at the give-up's time, at its sleep's end at the latest.
+// wait under way ends at the give-up's time (a give-up at once during a
+// sleep: at the sleep's end).
 int waitForLock(void* timeout, int count) {
     const std::int64_t givenUpAt = gWaitsGivenUpAt.load();
     const bool givenUp = givenUpAt != kNoGiveUp;
@@ -69,7 +70,9 @@ int waitForLock(void* timeout, int count) {
     int sleep = std::min(count < first ? kFirstSleeps[count] : kSleep, limit - waited);
     if (givenUp) sleep = static_cast<int>(std::min<std::int64_t>(sleep, givenUpAt - now));
     sqlite3_sleep(sleep);
-    return 1;
+    // A give-up that came during the sleep ends the wait here.
+    const std::int64_t givenUpNow = gWaitsGivenUpAt.load();
+    return givenUpNow == kNoGiveUp || steadyMs() < givenUpNow ? 1 : 0;
 }
 
 QString contextOf(const QString& sql) {
