@@ -1031,6 +1031,21 @@ TEST_F(CertifiedImportTest, AFailedWriteLeavesTheWorkingDatabaseAsItWas) {
     EXPECT_EQ(targetState(), state);
 }
 
+// A working database that cannot be written is said in words, with what to
+// do, and nothing is written.
+TEST_F(CertifiedImportTest, AReadOnlyWorkingDatabaseIsSaidInWords) {
+    const QString state = targetState();
+    ASSERT_TRUE(accept(countyOffice()));
+    target.execute("PRAGMA query_only = 1");
+    const MergeResult m = merge(countyOffice());
+    target.execute("PRAGMA query_only = 0");
+    EXPECT_FALSE(m.ok);
+    EXPECT_FALSE(m.busy);
+    EXPECT_EQ(m.reason, db::kDatabaseReadOnlyText);
+    EXPECT_EQ(m.toDo, "have the database's file and its folder made writable, then import the file again.");
+    EXPECT_EQ(targetState(), state);
+}
+
 TEST_F(CertifiedImportTest, TwoTableFormsKeyAndCountTheirChildRowsAndClearDependentCheckDates) {
     openMadeFile({"LEA_FORMS_STATUS", "EXPORT_FILE_INFO", "AttCoe", "AeCoe"},
                  "INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, "
