@@ -34,8 +34,8 @@ namespace {
 
 std::atomic<int> gBusyTimeoutMs{Connection::kDefaultBusyTimeoutMs};
 // The time (steady clock, in ms) at which the waits for a lock that are under
-// way end; kNoGiveUp while waits are not given up, 0 for at once. Once given
-// up, no wait begins.
+// way end; kNoGiveUp while waits are not given up, the time of the give-up
+// for at once. Once given up, no wait begins.
 constexpr std::int64_t kNoGiveUp = std::numeric_limits<std::int64_t>::max();
 std::atomic<std::int64_t> gWaitsGivenUpAt{kNoGiveUp};
 static_assert(std::atomic<std::int64_t>::is_always_lock_free, "set from a signal handler");

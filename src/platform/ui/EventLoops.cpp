@@ -83,8 +83,10 @@ int execWaiting(QDialog& dialog) {
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {
+    // Another thread's events are its own (and the loops here are the GUI thread's).
+    if (QThread::currentThread() != thread()) return QApplication::notify(receiver, event);
     WaitingExec* exec = gInnermostExec;
-    if (!exec || QThread::currentThread() != thread()) return QApplication::notify(receiver, event);
+    if (!exec) return QApplication::notify(receiver, event);
     const bool byTheLoop =
         gNotifyDepth == exec->notifyDepth && QThread::currentThread()->loopLevel() == exec->loopLevel + 1;
     ++gNotifyDepth;
