@@ -14,7 +14,9 @@
 // The person's road out (PD_SHUTDOWN_ROAD: "close", "exit", "logout") is
 // taken at the state, or when the test writes "ROAD <road>" to the
 // program's standard input; "ANSWER" there presses the default button of the
-// box up, "SAVE" saves the entry window up. Every statement that starts to
+// box up, "SAVE" saves the entry window up, "START" presses the ASCII
+// import's start at the state "ascii-import-window" (its window up, the file
+// chosen, nothing imported yet). Every statement that starts to
 // wait for a database lock says "LOCK WAIT". Once the end of the road waits
 // for the work under way ("WAITS"), the road PD_SHUTDOWN_THEN names
 // ("sigterm", "sighup", "close", "exit", "logout") arrives too ("ARRIVES
@@ -62,6 +64,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -381,6 +384,7 @@ public:
                 if (cue.startsWith(QLatin1String("ROAD "))) takeRoad(cue.mid(5));
                 if (cue == QLatin1String("ANSWER")) answerTheBoxUp();
                 if (cue == QLatin1String("SAVE")) saveTheForm();
+                if (cue == QLatin1String("START")) startTheImport();
             }
         });
         // Each statement that starts to wait for a lock another program holds.
@@ -410,6 +414,15 @@ protected:
             if (auto* text = o->findChild<QTextEdit*>()) say(QStringLiteral("STATUS ") + text->toPlainText().simplified());
         if (e->type() == QEvent::Show && o->objectName() == QLatin1String("frmMessageBox") && m_state == QLatin1String("overwrite"))
             QTimer::singleShot(0, this, [this] { ready(); });   // the import's overwrite question is up
+        // The certified import asks its overwrite questions before it
+        // starts to write: the person answers Yes, and the import goes on;
+        // its next turn, however soon it comes, is the state.
+        if (e->type() == QEvent::Show && m_state == QLatin1String("certified-import") && m_phase == kStarted)
+            if (auto* question = qobject_cast<frmMessageBox*>(o)) {
+                say(QStringLiteral("ANSWERS YES ") + question->lblMessage->text().simplified());
+                pressLater(question->cmdAction[0]);
+                m_timer.setInterval(0);
+            }
         if (e->type() == QEvent::Show)
             if (auto* box = qobject_cast<QMessageBox*>(o))
                 say((expected(*box) || theState(*box) ? QStringLiteral("ASKED ") : QStringLiteral("BOX ")) + box->text().simplified());
@@ -426,6 +439,7 @@ private:
 
     void ready() {
         m_phase = -1;
+        m_timer.setInterval(20);
         say(QStringLiteral("READY ") + m_state);
         // The person's own road out, taken at the state.
         takeRoad(m_road);
@@ -467,6 +481,12 @@ private:
             for (QAction* a : entry->findChildren<QAction*>())
                 if (a->objectName() == QLatin1String("mnuFile_Save")) return triggerLater(a);
         say(QStringLiteral("NO SAVE"));
+    }
+    // The start of the ASCII import whose window is up.
+    void startTheImport() {
+        if (auto* import = shown(QStringLiteral("frmImportAscii")); import && QApplication::activeModalWidget() == import)
+            return pressLater(import->findChild<QPushButton*>(QStringLiteral("cmdAction")));
+        say(QStringLiteral("NO IMPORT"));
     }
     void sayWhetherTheEndWaits() {
         if (m_saidWaits || !hasMainWindow() || !mainWindow().statusBar()) return;
@@ -634,7 +654,8 @@ private:
             if (m_state.startsWith(QLatin1String("form")) || m_state == QLatin1String("question") || m_state == QLatin1String("dialog")) {
                 clickRecordSelector(w.dgForms, formRow(w.formsModel(), QStringLiteral("ATT_SD")));
                 m_phase = 10;
-            } else if (m_state == QLatin1String("ascii-import") || m_state == QLatin1String("overwrite")) {
+            } else if (m_state == QLatin1String("ascii-import") || m_state == QLatin1String("ascii-import-window") ||
+                       m_state == QLatin1String("overwrite")) {
                 ui::FileDialogScript::push(m_file);
                 triggerLater(w.menuItem(QStringLiteral("mnuNew_ImportASCII")));
                 m_phase = 20;
@@ -657,6 +678,7 @@ private:
         if (m_phase == 20) {
             auto* import = shown(QStringLiteral("frmImportAscii"));
             if (!import || QApplication::activeModalWidget() != import) return;
+            if (m_state == QLatin1String("ascii-import-window")) return ready();
             pressLater(import->findChild<QPushButton*>(QStringLiteral("cmdAction")));
             m_phase = kStarted;
             return;

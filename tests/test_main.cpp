@@ -4,6 +4,7 @@
 
 #include "foundation/ErrHandler.h"
 #include "platform/system/Settings.h"
+#include "platform/ui/EventLoops.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QApplication>
@@ -14,7 +15,7 @@ int main(int argc, char** argv) {
     pd::test::leaveTheSessionBusOut();
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
                                                                       : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
+    pd::ui::Application app(argc, argv);
     QTemporaryDir settingsDir;
     pd::sys::Settings::setStorePath(settingsDir.filePath("settings.ini"));
     pd::ui::MsgBoxScript::setHeadless(true);

@@ -2,6 +2,7 @@
 #include "main_window/RegisterFormWindows.h"
 #include "session/ShutdownSignals.h"
 #include "session/modMain.h"
+#include "platform/ui/EventLoops.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -20,7 +21,7 @@ bool anyWindowOpen() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    pd::ui::Application app(argc, argv);
     pd::SetApplicationIdentity();
 
     pd::registerFormWindows();

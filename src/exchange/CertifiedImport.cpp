@@ -35,48 +35,13 @@ MergeResult Merge::run() {
     if (const QString missing = rules::workingTableMissingForRows(m_file, m_working); !missing.isEmpty())
         throw VbError(err::ItemNotFound, rules::missingWorkingTableText(missing));
     QString log;
-    // The listed LEAs by group, in the list's order; each paragraph of the log
-    // is one group (its name in any case) as the list comes.
-    struct Paragraph {
-        QString group;
-        std::vector<ImportedRow> leas;
-    };
-    std::vector<Paragraph> paragraphs;
-    {
-        db::Statement list(m_file, QStringLiteral("SELECT FORM_GROUP_NAME, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
-                                                  "FISCAL_YEAR, PERIOD_ID FROM EXPORT_FILE_INFO ORDER BY FORM_GROUP_NAME, "
-                                                  "COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID"));
-        list.start();
-        // The group's text as the row before stored it: a row of the same
-        // text is of the same paragraph.
-        std::optional<QByteArray> lastText;
-        while (list.next()) {
-            if (!(lastText && list.storedAs(0) == db::StoredAs::Text && list.textAt(0) == *lastText)) {
-                const Variant groupValue = list.value(0);
-                const QString group = groupValue.isNull() ? QString() : groupValue.toString();
-                if (paragraphs.empty() ||
-                    (group != paragraphs.back().group && group.toUpper() != paragraphs.back().group.toUpper()))
-                    paragraphs.push_back({group, {}});
-                if (list.storedAs(0) == db::StoredAs::Text) lastText = list.textAt(0).toByteArray();
-                else lastText.reset();
-            }
-            paragraphs.back().leas.push_back(
-                {QString(), list.value(1), list.value(2), list.value(3), list.value(4), list.value(5)});
-        }
-    }
-
-    for (Paragraph& paragraph : paragraphs) {
+    std::vector<Paragraph> groups = paragraphs();
+    for (m_paragraph = 0; m_paragraph < groups.size(); ++m_paragraph) {
+        Paragraph& paragraph = groups[m_paragraph];
         const QString display = m_lookups.displayName(paragraph.group);
         const QString table = m_lookups.groupTable(paragraph.group);
         if (!table.isEmpty()) {
-            // Each pair is merged once, however often the file lists it.
-            std::vector<ImportedRow> leas;
-            auto& merged = m_merged[table];
-            leas.reserve(paragraph.leas.size());
-            for (ImportedRow& lea : paragraph.leas) {
-                lea.group = table;
-                if (merged.insert({idOf(lea.c), idOf(lea.d), idOf(lea.s)}).second) leas.push_back(std::move(lea));
-            }
+            std::vector<ImportedRow> leas = leasToMerge(paragraph, table, m_merged[table]);
             // Row by row up to the group's first row, which may ask whether to
             // overwrite; the answer then holds for the group's other LEAs.
             bool firstRow = true;
@@ -128,6 +93,76 @@ MergeResult Merge::run() {
     result.setWiseLeas = m_setWiseLeas;
     result.rowByRow = m_rowByRow;
     return result;
+}
+
+std::vector<Merge::Paragraph> Merge::paragraphs() {
+    std::vector<Paragraph> out;
+    db::Statement list(m_file, QStringLiteral("SELECT FORM_GROUP_NAME, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                                              "FISCAL_YEAR, PERIOD_ID FROM EXPORT_FILE_INFO ORDER BY FORM_GROUP_NAME, "
+                                              "COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID"));
+    list.start();
+    // The group's text as the row before stored it: a row of the same text
+    // is of the same paragraph.
+    std::optional<QByteArray> lastText;
+    while (list.next()) {
+        if (!(lastText && list.storedAs(0) == db::StoredAs::Text && list.textAt(0) == *lastText)) {
+            const Variant groupValue = list.value(0);
+            const QString group = groupValue.isNull() ? QString() : groupValue.toString();
+            if (out.empty() || (group != out.back().group && group.toUpper() != out.back().group.toUpper()))
+                out.push_back({group, {}});
+            if (list.storedAs(0) == db::StoredAs::Text) lastText = list.textAt(0).toByteArray();
+            else lastText.reset();
+        }
+        out.back().leas.push_back({QString(), list.value(1), list.value(2), list.value(3), list.value(4), list.value(5)});
+    }
+    return out;
+}
+
+std::vector<ImportedRow> Merge::leasToMerge(Paragraph& paragraph, const QString& table, MergedPairs& merged) {
+    std::vector<ImportedRow> leas;
+    leas.reserve(paragraph.leas.size());
+    for (ImportedRow& lea : paragraph.leas) {
+        lea.group = table;
+        if (merged.insert({idOf(lea.c), idOf(lea.d), idOf(lea.s)}).second) leas.push_back(std::move(lea));
+    }
+    return leas;
+}
+
+void Merge::askFirst() {
+    // As run() goes: a group's question comes at its first row (of its first
+    // listed LEA that has rows) where the working database holds that row,
+    // while the answers so far leave questions to ask; an answer holds on.
+    std::vector<Paragraph> groups = paragraphs();
+    std::map<QString, MergedPairs> merged;
+    int answer = m_answer;
+    m_answered.clear();
+    for (std::size_t at = 0; at < groups.size(); ++at) {
+        const QString table = m_lookups.groupTable(groups[at].group);
+        if (table.isEmpty()) continue;
+        for (const ImportedRow& lea : leasToMerge(groups[at], table, merged[table])) {
+            db::Params params;
+            const RowsOf kind = groupRows(table, lea, &params);
+            db::Statement& source = readRows(table, kind, params);
+            if (!source.next()) {
+                source.finish();
+                continue;
+            }
+            const bool exists = hasRowLike(copyOf(table, source), source);
+            source.finish();
+            if (exists && (answer == 6 || answer == 7)) {
+                answer = m_ask(QStringLiteral("Record for ") + m_lookups.displayName(groups[at].group) +
+                                   QStringLiteral(" already exists, Overwrite?"),
+                               QStringLiteral("Import"));
+                m_answered[at] = answer;
+            }
+            break;
+        }
+    }
+}
+
+int Merge::overwriteAnswer(const QString& display) {
+    if (const auto given = m_answered.find(m_paragraph); given != m_answered.end()) return given->second;
+    return m_ask(QStringLiteral("Record for ") + display + QStringLiteral(" already exists, Overwrite?"), QStringLiteral("Import"));
 }
 
 void Merge::mergePair(const QString& table, const ImportedRow& lea, bool& firstRow, const QString& display) {
@@ -250,9 +285,11 @@ MergeResult mergeCertifiedFile(db::Connection& file, db::Connection& working, co
     try {
         const MergeCache cache(working, file);
         const AttachedFile attached(working, file, seen != nullptr);
-        db::Transaction transaction(working);
         // The stored dates take the second the log shows (the clock's one rule).
         merge::Merge merge(file, working, scope, toWholeSecond(importTime), ask, attached.attached() ? seen : nullptr);
+        // The questions wait for a person: asked before the write lock is taken.
+        merge.askFirst();
+        db::Transaction transaction(working);
         applyImportedForms(working, {.write = [&](db::Connection&) {
                                          result = merge.run();
                                          return merge.importedKeys();

@@ -329,8 +329,7 @@ void Merge::mergeRecord(const QString& table, db::Statement& row, bool firstRow,
     }
     const bool exists = hasRowLike(copy, row);
     if (exists && (m_answer == 6 || m_answer == 7) && firstRow)
-        m_answer = m_ask(QStringLiteral("Record for ") + display + QStringLiteral(" already exists, Overwrite?"),
-                         QStringLiteral("Import"));
+        m_answer = overwriteAnswer(display);
     if (m_answer != 6 && m_answer != 1) return;
     if (writeRowLike(table, row, exists))
         ++m_overwritten;

@@ -115,6 +115,12 @@ public:
     }
 
     MergeResult run();
+    // Asks, before anything is written, the overwrite questions that run()
+    // would ask, in its order: a question waits for a person, and no write
+    // lock is to be held meanwhile. run() then takes their answers; a
+    // question that comes up only once the merge writes (another program
+    // wrote the row meanwhile) is asked then.
+    void askFirst();
 
     // The status rows the merge stored, by their keys, and which of them are
     // to be checked again: the one change of a form's rows withdraws the
@@ -123,6 +129,21 @@ public:
     ImportedForms::Stored importedKeys();
 
 private:
+    // The listed LEAs of a group of the file, in the list's order.
+    struct Paragraph {
+        QString group;
+        std::vector<ImportedRow> leas;
+    };
+    // The file's groups, each paragraph of the log one group (its name in
+    // any case) as the list comes.
+    std::vector<Paragraph> paragraphs();
+    // The listed LEAs of a paragraph to merge into table: each pair once,
+    // however often the file lists it (merged holds the pairs merged so far).
+    using MergedPairs = std::set<std::tuple<std::optional<qint64>, std::optional<qint64>, std::optional<qint64>>>;
+    static std::vector<ImportedRow> leasToMerge(Paragraph& paragraph, const QString& table, MergedPairs& merged);
+    // The answer to the overwrite question of the paragraph being merged:
+    // the one askFirst() got, else asked now.
+    int overwriteAnswer(const QString& display);
     // The kind of WHERE clause, and its parameters, that select an LEA's rows
     // of a group (whereOf gives its text).
     RowsOf groupRows(const QString& table, const ImportedRow& lea, db::Params* params) const;
@@ -274,6 +295,8 @@ private:
     rules::Lookups m_lookups;
     db::Catalog m_catalog;
     int m_answer = 6;
+    std::size_t m_paragraph = 0;           // the paragraph being merged
+    std::map<std::size_t, int> m_answered;  // askFirst()'s answers, by paragraph
     int m_copied = 0, m_overwritten = 0;
     int m_totalCopied = 0, m_totalOverwritten = 0;
     int m_setWiseLeas = 0;
@@ -307,7 +330,7 @@ private:
     std::shared_ptr<void> m_leaTable;
     std::vector<db::Params> m_leaRows;
     // The LEAs merged, by their group's table.
-    std::map<QString, std::set<std::tuple<std::optional<qint64>, std::optional<qint64>, std::optional<qint64>>>> m_merged;
+    std::map<QString, MergedPairs> m_merged;
     QHash<QString, bool> m_rowsKeyed;   // whether a table's rows carry record keys
     // The county, district, school and upper-case form name of the file's
     // notes of the year and period, read on the first note looked for.

@@ -19,6 +19,7 @@ int SqlResult::column(const QString& name) const {
 QString failureForUser(const std::exception& e) {
     const auto* vb = dynamic_cast<const VbError*>(&e);
     if (!vb) return QStringLiteral("The operation stopped on an internal error.");
+    if (db::isDatabaseReadOnly(e)) return db::kDatabaseReadOnlyText;
     if (vb->number() == err::DatabaseError || vb->number() == err::ObjectClosed)
         return QStringLiteral("The working database did not accept the file's rows.");
     return vb->description();
@@ -28,6 +29,8 @@ QString whatToDoAfter(const std::exception& e, const QString& again) {
     if (db::isDatabaseFull(e)) return QStringLiteral("make room on the disk, then ") + again + QLatin1Char('.');
     if (db::isDatabaseBusy(e))
         return QStringLiteral("close the other program that uses the database, then ") + again + QLatin1Char('.');
+    if (db::isDatabaseReadOnly(e))
+        return QStringLiteral("have the database's file and its folder made writable, then ") + again + QLatin1Char('.');
     return again + QStringLiteral("; if it fails again, report the reason below.");
 }
 

@@ -3,11 +3,18 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/MsgBox.h"
 
+#include <atomic>
+
 namespace pd {
 
 bool askRetryDatabaseBusy() { return ui::askRetry(kDatabaseBusyQuestion); }
 
 bool askRetryDatabaseFull() { return ui::askRetry(kDatabaseFullQuestion); }
+
+void tellDatabaseReadOnly() {
+    static std::atomic<bool> told{false};
+    if (!told.exchange(true)) ui::msgBox(kDatabaseReadOnlyNotice, ui::mb::Exclamation | ui::mb::OKOnly);
+}
 
 bool isDatabaseRetryable(const std::exception& e) { return db::isDatabaseBusy(e) || db::isDatabaseFull(e); }
 

@@ -15,6 +15,17 @@ inline const QString kDatabaseBusyQuestion =
 inline const QString kDatabaseFullQuestion =
     QStringLiteral("The database or disk is full: nothing was written. Make room on the disk, then try again?");
 
+// A database that cannot be written at all (read-only to this user) is no
+// program error either, and trying again does not mend it: it is said once
+// in words.
+inline const QString kDatabaseReadOnlyNotice = QStringLiteral(
+    "The database cannot be written: its file, or the folder it is in, is read-only. Nothing was saved. "
+    "Have them made writable, then start the program again.");
+
+// Says kDatabaseReadOnlyNotice in an OK box (Escape ends it), the first time
+// only in the process: every later write fails the same way.
+void tellDatabaseReadOnly();
+
 // Asks the question (Retry and Cancel, Retry the default). True for Retry.
 bool askRetryDatabaseBusy();
 bool askRetryDatabaseFull();

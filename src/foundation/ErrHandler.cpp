@@ -91,6 +91,11 @@ bool guarded(const QString& source, const QString& procedure, const std::functio
                 if (askRetryAfter(e)) continue;   // the operation runs again from its start
                 return false;
             }
+            if (db::isDatabaseReadOnly(e)) {
+                // No program error, and Retry cannot mend it: said once, in words.
+                tellDatabaseReadOnly();
+                return false;
+            }
             number = e.number();
             description = e.description();
         } catch (const files::FileWriteError& e) {

@@ -47,7 +47,8 @@ struct ProgramAborted {};
 // Runs fn under the convention. Returns true when it completed, false when the
 // user chose Ignore. A busy or a full database is no program error: it asks
 // kDatabaseBusyQuestion or kDatabaseFullQuestion instead (Retry runs fn
-// again, Cancel returns false). Nor is a file that could not be written
+// again, Cancel returns false), nor a read-only one (said once in words,
+// tellDatabaseReadOnly; returns false). Nor is a file that could not be written
 // (files::FileWriteError): it asks ui::askRetryWrite, naming the file, with
 // the same answers. A failure of the user's protected settings
 // (sys::ProtectedSettingError: a damaged key file) shows its message in an OK

@@ -45,23 +45,30 @@ Ender& ender() {
     return e;
 }
 
+// How long after the signal a wait for a database lock that was under way
+// may go on: the work a person started before it (a Save, an import) is
+// written where the other program lets the lock go by then, and the program
+// still ends within two seconds of the signal.
+constexpr int kWaitUnderWayMs = 1500;
+
 // Nobody is there from a signal on: every box takes its abandoning answer,
-// and no statement waits for a lock that another program holds (a wait under
-// way ends too), so what the end cannot write at once is left unwritten and
-// the end is not held up by it.
+// and no statement begins to wait for a lock that another program holds; a
+// wait under way goes on for kWaitUnderWayMs at most. So what the end itself
+// cannot write at once is left unwritten and the end is not held up by it.
 void setNobodyThere(bool on) {
-    db::Connection::setBusyWaitsGivenUp(on);
+    if (on) db::Connection::giveUpBusyWaitsWithin(kWaitUnderWayMs);
+    else db::Connection::setBusyWaitsGivenUp(false);
     ui::setUnattended(on);
 }
 
 void onShutdownSignal(int) {
     // Only what a signal handler may do: note it, and that nobody is there
-    // (the event loop may be held in a wait for a lock, which ends, and the
-    // work goes on to its next question before the loop reads the signal),
-    // and wake the event loop.
+    // (the event loop may be held in a wait for a lock, which goes on to its
+    // end or kWaitUnderWayMs, and the work goes on to its next question
+    // before the loop reads the signal), and wake the event loop.
     const int saved = errno;
     gRequested.store(true);
-    db::Connection::setBusyWaitsGivenUp(true);
+    db::Connection::giveUpBusyWaitsWithin(kWaitUnderWayMs);
     ui::noteUnattended();
     const char byte = 1;
     [[maybe_unused]] const ssize_t n = ::send(gSignalPipe[1], &byte, 1, MSG_DONTWAIT | MSG_NOSIGNAL);

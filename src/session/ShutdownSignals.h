@@ -14,9 +14,13 @@
 // and asks the door. Nobody is there to answer then: from the signal on
 // every box answers at once with the answer it declares abandons its work
 // (or abandons the work that asked; see platform/ui/MsgBox.h); no statement
-// waits for a lock another program holds (platform/db/Connection.h), so a
-// write step that cannot be written at once is left as the database holds
-// it, its transaction undone, and its busy question takes its Cancel; and
+// begins to wait for a lock another program holds (platform/db/Connection.h),
+// so a write step of the end that cannot be written at once is left as the
+// database holds it, its transaction undone, and its busy question takes its
+// Cancel; a wait that was under way at the signal (a person's Save or import)
+// goes on for 1.5 s at most, so that its work is written where the lock goes
+// by then, left whole where it does not, and the program still ends within
+// two seconds; and
 // every window that waits for a person is let go, innermost first, found
 // from what is on screen rather than from the
 // code that opened it: a menu, a box (answered so), a modal dialog of the

@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <functional>
 #include <string>
+#include <sqlite3.h>
 
 using namespace pd;
 using namespace pd::exchange;
@@ -71,10 +72,21 @@ protected:
         return mergeCertifiedFile(source.conn(), target, s, QDateTime(QDate(2002, 12, 20), QTime(9, 30, 5, 700)),
                                   [this, answers](const QString& text, const QString&) mutable {
                                       questions << text;
+                                      lockFreeAtQuestion << writeLockFree();
                                       const int a = answers.empty() ? 6 : answers.front();
                                       if (!answers.empty()) answers.erase(answers.begin());
                                       return a;
                                   });
+    }
+    // Whether another program could take the target's write lock now (a
+    // backup, a second copy of the program).
+    bool writeLockFree() {
+        sqlite3* other = nullptr;
+        const bool free = sqlite3_open(target.filePath().toUtf8().constData(), &other) == SQLITE_OK &&
+                          sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        return free;
     }
     // Every row of a statement as text, for comparing databases.
     static QStringList dump(db::Connection& c, const QString& sql) { return test::dumpRows(c, sql); }
@@ -216,6 +228,7 @@ protected:
     CertifiedSource source;
     QString sealed;
     QStringList questions;
+    QList<bool> lockFreeAtQuestion;   // of each question, whether the write lock was free
 };
 
 }  // namespace
@@ -1119,9 +1132,12 @@ TEST_F(CertifiedImportTest, OverwriteAnswersDecideWhatIsWritten) {
 
     ASSERT_TRUE(accept(countyOffice()));
     questions.clear();
+    lockFreeAtQuestion.clear();
     MergeResult no = merge(countyOffice(), {7});
     ASSERT_TRUE(no.ok);
     EXPECT_EQ(questions, QStringList{"Record for School District Attendance already exists, Overwrite?"});
+    // The question waits for a person while nothing holds the write lock.
+    EXPECT_EQ(lockFreeAtQuestion, QList<bool>{true}) << "the write lock was held while the question was up";
     EXPECT_TRUE(no.log.contains("\tProgram Skipped.\r\n"));
     EXPECT_EQ(targetState(), state);
 
@@ -1145,6 +1161,21 @@ TEST_F(CertifiedImportTest, AFailedWriteLeavesTheWorkingDatabaseAsItWas) {
     const MergeResult m = merge(countyOffice());
     EXPECT_FALSE(m.ok);
     EXPECT_TRUE(m.error.contains("status refused")) << "error: " << m.error.toStdString();
+    EXPECT_EQ(targetState(), state);
+}
+
+// A working database that cannot be written is said in words, with what to
+// do, and nothing is written.
+TEST_F(CertifiedImportTest, AReadOnlyWorkingDatabaseIsSaidInWords) {
+    const QString state = targetState();
+    ASSERT_TRUE(accept(countyOffice()));
+    target.execute("PRAGMA query_only = 1");
+    const MergeResult m = merge(countyOffice());
+    target.execute("PRAGMA query_only = 0");
+    EXPECT_FALSE(m.ok);
+    EXPECT_FALSE(m.busy);
+    EXPECT_EQ(m.reason, db::kDatabaseReadOnlyText);
+    EXPECT_EQ(m.toDo, "have the database's file and its folder made writable, then import the file again.");
     EXPECT_EQ(targetState(), state);
 }
 

@@ -1,6 +1,9 @@
 #include "foundation/DatabaseBusy.h"
 #include "foundation/ErrHandler.h"
 #include "platform/db/Connection.h"
+#include "TestSupport.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -72,4 +75,40 @@ TEST(DatabaseBusy, OtherFailuresPassThroughUntouched) {
     MsgBoxScript::clear();
     EXPECT_THROW(retryWhileDatabaseBusy([] { throw VbError(err::DatabaseError, "disk full"); }), VbError);
     EXPECT_TRUE(MsgBoxScript::shown().empty());
+}
+
+// A database that cannot be written (read-only to this user, as query_only
+// makes it) is neither the Exception box nor a question that comes back: the
+// first failure says in words, in a box Escape ends, that it cannot be
+// written; a later one says nothing more. Both give their work up.
+TEST(DatabaseBusy, AReadOnlyDatabaseIsSaidOnceInWords) {
+    test::TempDir dir;
+    const QString path = dir.file("ro.db");
+    {
+        db::Connection c;
+        QFile(path).open(QIODevice::WriteOnly);
+        c.openFile(path);
+        c.execute("CREATE TABLE t (a INTEGER)");
+    }
+    db::Connection c;
+    c.openFile(path);
+    c.execute("PRAGMA query_only = 1");
+    MsgBoxScript::clear();
+    for (int time = 0; time < 2; ++time) {
+        SCOPED_TRACE(time == 0 ? "the first write" : "the next write");
+        bool ran = false;
+        EXPECT_FALSE(guarded("modTest", "Save", [&] {
+            ran = true;
+            db::Transaction t(c);
+            c.execute("INSERT INTO t VALUES (1)");
+            t.commit();
+        }));
+        EXPECT_TRUE(ran);
+    }
+    ASSERT_EQ(MsgBoxScript::shown().size(), 1u);
+    const ui::ShownBox& box = MsgBoxScript::shown().front();
+    EXPECT_EQ(box.text, kDatabaseReadOnlyNotice);
+    EXPECT_EQ(box.style & 0xF, ui::mb::OKOnly) << "a box with one button, which Escape ends";
+    EXPECT_EQ(c.scalar("SELECT count(*) FROM t").toLong(), 0);
+    MsgBoxScript::clear();
 }

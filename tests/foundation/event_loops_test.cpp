@@ -3,11 +3,13 @@
 // from the event dispatcher, every other way of running them.
 #include "EventLoopWatch.h"
 
+#include "foundation/ErrHandler.h"
 #include "foundation/Utilities.h"
 #include "foundation/frmMessageBox.h"
 #include "platform/ui/EventLoops.h"
 #include "platform/ui/InputBlock.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/runtime/AbandonedWork.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -21,6 +23,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <stdexcept>
 
 using namespace pd;
 
@@ -229,4 +232,57 @@ TEST(EventLoopsInWork, AWindowWaitsForAPersonUnlessWorkBeganInIt) {
         EXPECT_TRUE(ui::waitsForAPerson(&asked));
     }
     EXPECT_TRUE(ui::waitsForAPerson(&window));
+}
+
+// An exception that an event's handler throws in a modal window's loop,
+// where no procedure runs, does not cross Qt's loop: the loop ends by its
+// exit, the window is hidden and can go, and execWaiting throws the
+// exception again once the loop has returned. An abandon goes on to the
+// procedure around the window, which it ends, not counted as missed.
+TEST(EventLoopsInWork, AnExceptionThrownInAModalWindowsLoopLeavesTheLoopByItsExit) {
+    struct Case {
+        const char* name;
+        std::function<void()> thrower;
+        bool abandon;
+    };
+    const Case cases[] = {
+        {"an abandon", [] { throw AbandonedWork(); }, true},
+        {"another failure", [] { throw std::runtime_error("failed in the loop"); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* dialog = new QDialog;
+        // A deadline of its own: a loop that is not left ends here.
+        bool leftByTheDeadline = false;
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        QObject::connect(&deadline, &QTimer::timeout, dialog, [&] {
+            leftByTheDeadline = true;
+            dialog->reject();
+        });
+        deadline.start(10000);
+        QTimer::singleShot(0, dialog, c.thrower);   // an event of the window's loop
+        const int missed = missedAbandons();
+        bool wentOn = false;
+        if (c.abandon) {
+            EXPECT_FALSE(guarded(QStringLiteral("modTest"), QStringLiteral("Run"), [&] {
+                ui::execWaiting(*dialog);
+                wentOn = true;
+            }));
+            EXPECT_FALSE(abandonUnderWay()) << "the abandon outlived the procedure around the window";
+            EXPECT_EQ(missedAbandons(), missed);
+        } else {
+            EXPECT_THROW(
+                {
+                    ui::execWaiting(*dialog);
+                    wentOn = true;
+                },
+                std::runtime_error);
+        }
+        EXPECT_FALSE(wentOn) << "the work went on past the window as if nothing was thrown";
+        EXPECT_FALSE(leftByTheDeadline) << "the window's loop was not left";
+        ASSERT_FALSE(dialog->isVisible()) << "the window stays shown";
+        EXPECT_NE(QApplication::activeModalWidget(), dialog);
+        delete dialog;
+    }
 }

@@ -462,6 +462,18 @@ TEST_F(SwallowedAbandon, TheAbandonKeepsToItsProcedureAcrossNestedLoopsAndThread
              });
          },
          false, {}, true},
+        {"an event that no procedure runs swallows its own abandon in a doEvents turn and reaches a write, whose "
+         "refusal leaves the loop; the procedure around the loop lets it arrive",
+         [&] {
+             return procedure("Run", [&] {
+                 inADoEventsTurn([&] {
+                     kSwallowEverything(askNobody);
+                     write(2);
+                 });
+                 write(1);
+             });
+         },
+         false, {}, true},
         {"a procedure catches its abandon, and in a doEvents turn of its catch an event that no procedure runs "
          "swallows an abandon of its own and reaches a write, whose refusal leaves the loop",
          [&] {

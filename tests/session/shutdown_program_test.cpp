@@ -29,13 +29,20 @@
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <set>
+#include <thread>
 
 using namespace pd;
 
@@ -713,6 +720,132 @@ TEST_F(ShutdownProgramTest, AnEndWhileAnotherProgramHoldsTheDatabaseWaitsForNoLo
                                        << changed.join(QLatin1Char('\n')).toStdString() << "\n" << r.all().toStdString();
     }
     cuedRoad.clear();
+    cuedInput.clear();
+    cues.clear();
+}
+
+namespace {
+
+// Another program holding the database's write lock (BEGIN IMMEDIATE), on a
+// thread of its own so that it lets go at the time it is told while the test
+// reads the program's lines; it lets go at the latest as it goes.
+class LockHolder {
+public:
+    using Clock = std::chrono::steady_clock;
+    explicit LockHolder(const QString& database) : m_thread([this, path = database.toUtf8()] { hold(path); }) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait_for(lock, std::chrono::seconds(30), [this] { return m_took.has_value(); });
+    }
+    ~LockHolder() {
+        letGoAt(Clock::now());
+        m_thread.join();
+    }
+    bool holds() {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_took.value_or(false);
+    }
+    // Lets go at the time, or at once when told earlier since.
+    void letGoAt(Clock::time_point at) {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_letGoAt || at < *m_letGoAt) m_letGoAt = at;
+        m_changed.notify_all();
+    }
+
+private:
+    void hold(const QByteArray& path) {
+        sqlite3* db = nullptr;
+        const bool took = sqlite3_open(path.constData(), &db) == SQLITE_OK &&
+                          sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_took = took;
+        m_changed.notify_all();
+        while (!m_letGoAt || Clock::now() < *m_letGoAt) {
+            if (m_letGoAt) m_changed.wait_until(lock, *m_letGoAt);
+            else m_changed.wait(lock);
+        }
+        if (took) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::optional<bool> m_took;
+    std::optional<Clock::time_point> m_letGoAt;
+    std::thread m_thread;
+};
+
+}  // namespace
+
+// The person's Save, or the ASCII import they started, waits for the lock
+// another program holds when the signal comes. The wait goes on for a while:
+// where the other program lets go about a second after the signal, the work
+// is written whole; where it holds the lock for twelve seconds, the wait
+// gives up, nothing of the work is written and the database is as it was.
+// Either way the program ends within two seconds of the signal, exit 0,
+// asking nothing, and no step of the end itself waits for the lock.
+TEST_F(ShutdownProgramTest, ASignalLetsAWaitUnderWayForTheLockGoOnForAWhile) {
+    const QString lockWait = QStringLiteral("LOCK WAIT");
+    const QString file = root + QStringLiteral("/Import/attendance.txt");
+    const int districts = addDistricts(20, false, file);
+    const QString attendance = QStringLiteral("SELECT COUNT(*) FROM ATT_SD WHERE SCHOOL_DISTRICT_ID > %1").arg(kFirstDistrict);
+    struct Work {
+        const char* name;
+        const char* state;
+        const char* input;   // what starts the work once the lock is held
+    };
+    const Work works[] = {{"a Save", "form-typed", "SAVE"}, {"an ASCII import", "ascii-import-window", "START"}};
+    struct Hold {
+        const char* name;
+        int ms;   // from the signal
+        bool written;
+    };
+    const Hold holds[] = {{"the lock held a second", 1000, true}, {"the lock held twelve seconds", 12000, false}};
+    for (const Work& work : works) {
+        for (const Hold& hold : holds) {
+            SCOPED_TRACE(std::string(work.name) + ", " + hold.name);
+            {
+                // No district's attendance yet: the Save adds its row, the
+                // import all of its rows (asking nothing).
+                db::Connection c;
+                c.open(test::connectionStringFor(database));
+                c.execute(QStringLiteral("DELETE FROM ATT_SD WHERE SCHOOL_DISTRICT_ID > ?"), {Variant(kFirstDistrict)});
+            }
+            QStringList atTheState;
+            std::unique_ptr<LockHolder> holder;
+            cuedInput = QString::fromLatin1(work.input);
+            cues = {{lockWait,
+                     [&](QProcess& p) {
+                         ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+                         holder->letGoAt(LockHolder::Clock::now() + std::chrono::milliseconds(hold.ms));
+                     },
+                     true}};
+            const Ending r = runTo(QString::fromLatin1(work.state), 0, file, [&](qint64) {
+                db::Connection c;
+                c.open(test::connectionStringFor(database));
+                atTheState = everyRow(c);
+                c.close();
+                holder = std::make_unique<LockHolder>(database);
+            });
+            const bool held = holder && holder->holds();
+            holder.reset();
+            ASSERT_TRUE(held) << "the other program did not get the lock";
+            ASSERT_NO_FATAL_FAILURE(expectCleanEnd(r));
+            ASSERT_GE(r.endedAfterMs, 0) << "the work never waited for the lock:\n" << r.all().toStdString();
+            EXPECT_LT(r.endedAfterMs, 2000) << "the program ended " << r.endedAfterMs << " ms after the signal:\n"
+                                            << r.all().toStdString();
+            EXPECT_FALSE(r.after.contains(lockWait)) << "a step of the end waited for the lock:\n" << r.all().toStdString();
+            std::printf("%s, %s: ended %lld ms after the signal\n", work.name, hold.name, static_cast<long long>(r.endedAfterMs));
+            const QStringList changed = changedRows(atTheState, everyRow(*aloneDatabase()));
+            if (!hold.written) {
+                EXPECT_TRUE(changed.isEmpty()) << "written though the lock outlasted the wait:\n"
+                                               << changed.join(QLatin1Char('\n')).toStdString() << "\n" << r.all().toStdString();
+            }
+            // The work whole: the Save's row, every row of the import's file.
+            const long rows = !hold.written ? 0 : work.input == std::string("SAVE") ? 1 : districts;
+            EXPECT_EQ(aloneDatabase()->scalar(attendance).toLong(), rows)
+                << "written: " << changed.join(QLatin1Char('\n')).toStdString() << "\n" << r.all().toStdString();
+        }
+    }
     cuedInput.clear();
     cues.clear();
 }

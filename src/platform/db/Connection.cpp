@@ -17,6 +17,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
+#include <limits>
 #include <iterator>
 #include <algorithm>
 #include <array>
@@ -31,16 +33,31 @@ namespace pd::db {
 namespace {
 
 std::atomic<int> gBusyTimeoutMs{Connection::kDefaultBusyTimeoutMs};
-std::atomic<bool> gBusyWaitsGivenUp{false};
-static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
+// The time (steady clock, in ms) at which the waits for a lock that are under
+// way end; kNoGiveUp while waits are not given up, the time of the give-up
+// for at once. Once given up, no wait begins.
+constexpr std::int64_t kNoGiveUp = std::numeric_limits<std::int64_t>::max();
+std::atomic<std::int64_t> gWaitsGivenUpAt{kNoGiveUp};
+static_assert(std::atomic<std::int64_t>::is_always_lock_free, "set from a signal handler");
 Connection::BusyWaitObserver gBusyWaitObserver;
+
+std::int64_t steadyMs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);   // safe in a signal handler
+    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
 
 // SQLite's handler of a lock held elsewhere: it waits, in sleeps of 25 ms at
 // most, until the connection's busy timeout has passed (timeout carries its
-// milliseconds), and gives up at once, or at its sleep's end, once waits are
-// given up. count is the number of times it was called for this lock before.
+// milliseconds). count is the number of times it was called for this lock
+// before. Once waits are given up, a wait does not begin (count 0), and a
+// wait under way ends at the give-up's time (a give-up at once during a
+// sleep: at the sleep's end).
 int waitForLock(void* timeout, int count) {
-    if (gBusyWaitsGivenUp.load()) return 0;
+    const std::int64_t givenUpAt = gWaitsGivenUpAt.load();
+    const bool givenUp = givenUpAt != kNoGiveUp;
+    const std::int64_t now = givenUp ? steadyMs() : 0;
+    if (givenUp && (count == 0 || now >= givenUpAt)) return 0;
     static constexpr int kFirstSleeps[] = {1, 2, 5, 10, 15, 20};
     static constexpr int kSleep = 25;
     const int first = static_cast<int>(std::size(kFirstSleeps));
@@ -50,8 +67,12 @@ int waitForLock(void* timeout, int count) {
     const int limit = static_cast<int>(reinterpret_cast<std::intptr_t>(timeout));
     if (waited >= limit) return 0;
     if (count == 0 && gBusyWaitObserver) gBusyWaitObserver();
-    sqlite3_sleep(std::min(count < first ? kFirstSleeps[count] : kSleep, limit - waited));
-    return 1;
+    int sleep = std::min(count < first ? kFirstSleeps[count] : kSleep, limit - waited);
+    if (givenUp) sleep = static_cast<int>(std::min<std::int64_t>(sleep, givenUpAt - now));
+    sqlite3_sleep(sleep);
+    // A give-up that came during the sleep ends the wait here.
+    const std::int64_t givenUpNow = gWaitsGivenUpAt.load();
+    return givenUpNow == kNoGiveUp || steadyMs() < givenUpNow ? 1 : 0;
 }
 
 QString contextOf(const QString& sql) {
@@ -76,6 +97,8 @@ QString contextOf(const QString& sql) {
     refuseWriteWhileAbandoning();
     if (code == SQLITE_BUSY) throw VbError(kDatabaseBusyError, kDatabaseBusyText + " (" + context + ")", context);
     if (code == SQLITE_FULL) throw VbError(kDatabaseFullError, kDatabaseFullText + " (" + context + ")", context);
+    if (code == SQLITE_READONLY)
+        throw VbError(kDatabaseReadOnlyError, kDatabaseReadOnlyText + " (" + context + ")", context);
     raiseDb(message, context);
 }
 
@@ -416,6 +439,11 @@ bool isDatabaseBusy(const std::exception& e) {
     return vb && vb->number() == kDatabaseBusyError;
 }
 
+bool isDatabaseReadOnly(const std::exception& e) {
+    const auto* vb = dynamic_cast<const VbError*>(&e);
+    return vb && vb->number() == kDatabaseReadOnlyError;
+}
+
 bool isDatabaseFull(const std::exception& e) {
     if (const auto* vb = dynamic_cast<const VbError*>(&e)) return vb->number() == kDatabaseFullError;
     if (const auto* seal = dynamic_cast<const sealed::SealError*>(&e)) return seal->diskFull();
@@ -442,9 +470,19 @@ void Connection::setBusyTimeoutMs(int ms) { gBusyTimeoutMs.store(ms < 0 ? 0 : ms
 
 int Connection::busyTimeoutMs() { return gBusyTimeoutMs.load(); }
 
-void Connection::setBusyWaitsGivenUp(bool on) { gBusyWaitsGivenUp.store(on); }
+void Connection::setBusyWaitsGivenUp(bool on) {
+    if (on) giveUpBusyWaitsWithin(0);
+    else gWaitsGivenUpAt.store(kNoGiveUp);
+}
 
-bool Connection::busyWaitsGivenUp() { return gBusyWaitsGivenUp.load(); }
+void Connection::giveUpBusyWaitsWithin(int ms) {
+    const std::int64_t at = steadyMs() + std::max(ms, 0);
+    std::int64_t was = gWaitsGivenUpAt.load();
+    while (at < was && !gWaitsGivenUpAt.compare_exchange_weak(was, at)) {
+    }
+}
+
+bool Connection::busyWaitsGivenUp() { return gWaitsGivenUpAt.load() != kNoGiveUp; }
 
 void Connection::setBusyWaitObserver(BusyWaitObserver observer) { gBusyWaitObserver = std::move(observer); }
 

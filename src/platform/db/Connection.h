@@ -59,6 +59,15 @@ inline const QString kDatabaseFullText = QStringLiteral("The database or disk is
 // (the checked writer, the sealed file) that the disk refused for want of room.
 bool isDatabaseFull(const std::exception& e);
 
+// The number and description of the error raised when the database cannot
+// be written at all: its file (or its folder) is read-only to this user.
+// Trying again does not mend it; callers say so in words.
+constexpr int kDatabaseReadOnlyError = 3027;
+inline const QString kDatabaseReadOnlyText = QStringLiteral("The database cannot be written: it is read-only.");
+
+// True for the error a read-only database raises.
+bool isDatabaseReadOnly(const std::exception& e);
+
 // The reason a failure gives without the statement it names: the database's
 // message of a failed statement ("The database or disk is full."), the
 // description of any other error, the text of any other exception.
@@ -77,14 +86,19 @@ public:
     static constexpr int kDefaultBusyTimeoutMs = 5000;
     static void setBusyTimeoutMs(int ms);
     static int busyTimeoutMs();
-    // Whether statements wait for another connection's lock at all. While
+    // Whether statements wait for another connection's lock at all. Once
     // waits are given up, a statement of any connection of the process that
-    // finds the database locked fails as busy at once, and a wait under way
-    // ends within a few milliseconds; what it would have written is not
-    // written (its transaction rolls back as on any busy failure). For a
-    // process that nobody is at any longer: a wait would only delay its end.
-    // Safe to call from a signal handler.
+    // finds the database locked fails as busy at once; what it would have
+    // written is not written (its transaction rolls back as on any busy
+    // failure). For a process that nobody is at any longer: a wait would only
+    // delay its end. setBusyWaitsGivenUp(true) ends a wait under way too,
+    // within a few milliseconds; giveUpBusyWaitsWithin lets a wait under way
+    // go on for at most ms more, so that work begun before the give-up is
+    // written where the lock goes by then (a later call may shorten that
+    // time, never lengthen it). setBusyWaitsGivenUp(false) has statements
+    // wait again. Each is safe to call from a signal handler.
     static void setBusyWaitsGivenUp(bool on);
+    static void giveUpBusyWaitsWithin(int ms);
     static bool busyWaitsGivenUp();
     // Told, on the thread that waits, each time a statement starts to wait for
     // another connection's lock (not when waits are given up). An empty

@@ -9,6 +9,7 @@
 
 #include "platform/runtime/AbandonedWork.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QWidget>
 
@@ -58,8 +59,21 @@ QWidget* innermostWaitingWindow();
 
 // Runs a modal window's own loop as a counted one that waits on it: every
 // window the program shows modal goes through here (or msgBox). Returns
-// what QDialog::exec returns.
+// what QDialog::exec returns. An exception that an event's handler throws
+// in the window's loop (an abandon thrown where no procedure runs) does not
+// cross Qt's loop, under the program's application object (Application):
+// the window is rejected, so that the loop ends by its own exit, and the
+// exception is thrown again here once the loop has returned.
 int execWaiting(QDialog& dialog);
+
+// The program's application object: it hands an exception thrown by an
+// event that a modal window's loop (execWaiting) delivers to that loop, as
+// above. Elsewhere an exception goes on as it was thrown.
+class Application : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override;
+};
 
 // Notes, for every window shown from now on, the work under way at its show
 // (a filter on the application's events; once, a second call does nothing).

@@ -8,6 +8,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <future>
+#include <mutex>
 #include <cstring>
 #include <functional>
 #include <thread>
@@ -554,79 +558,161 @@ TEST(DbConnection, ALockHeldElsewhereIsTheBusyError) {
     }
 }
 
-// Once waits are given up, a statement that finds the lock held elsewhere
-// fails as busy at once, and one that is waiting stops waiting; waits come
-// back when they are no longer given up.
-TEST(DbConnection, GivingUpWaitsEndsAWaitForALockAndTheNextOnes) {
-    DbFile f;
-    Connection::setBusyTimeoutMs(60000);
-    Connection c;
-    c.open(f.cs());
-    Connection::setBusyTimeoutMs(Connection::kDefaultBusyTimeoutMs);
-    c.execute("CREATE TABLE t (a INTEGER)");
-    c.execute("PRAGMA journal_mode = WAL");
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(f.path.toUtf8().constData(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+namespace {
 
-    std::atomic<int> waits{0};
-    Connection::setBusyWaitObserver([&] {
-        ++waits;
-        waits.notify_all();
-    });
-    struct Restore {
-        ~Restore() {
-            Connection::setBusyWaitObserver({});
-            Connection::setBusyWaitsGivenUp(false);
+// A database whose write lock another connection holds, and statements of a
+// connection that waits up to a minute for it, each run on a thread of its
+// own so that the test waits for what it needs with deadlines of its own:
+// the start of a statement's wait (the busy-wait observer's call) and its end.
+// Whatever a check finds, the lock is let go and every statement has ended
+// before the fixture goes.
+class LockWaits {
+public:
+    LockWaits() {
+        Connection::setBusyTimeoutMs(60000);
+        waiter.open(file.cs());
+        Connection::setBusyTimeoutMs(Connection::kDefaultBusyTimeoutMs);
+        waiter.execute("CREATE TABLE t (a INTEGER)");
+        waiter.execute("PRAGMA journal_mode = WAL");
+        Connection::setBusyWaitObserver([this] {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            ++m_waits;
+            m_told.notify_all();
+        });
+    }
+    ~LockWaits() {
+        letGo();
+        if (m_running.valid()) m_running.wait();
+        Connection::setBusyWaitObserver({});
+        Connection::setBusyWaitsGivenUp(false);
+        if (m_holder) sqlite3_close(m_holder);
+    }
+    // Another connection takes the write lock (BEGIN IMMEDIATE).
+    void hold() {
+        if (!m_holder) {
+            ASSERT_EQ(sqlite3_open(file.path.toUtf8().constData(), &m_holder), SQLITE_OK);
         }
-    } restore;
-    const auto busy = [&](const std::function<void()>& call) {
-        try {
-            call();
-        } catch (const VbError& e) {
-            return isDatabaseBusy(e);
-        }
-        return false;
+        ASSERT_EQ(sqlite3_exec(m_holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        m_held = true;
+    }
+    void letGo() {
+        if (m_held) sqlite3_exec(m_holder, "COMMIT", nullptr, nullptr, nullptr);
+        m_held = false;
+    }
+    // Starts an insert of the value on the waiting connection.
+    void startInsert(int value) {
+        m_running = std::async(std::launch::async, [this, value] {
+            try {
+                waiter.execute("INSERT INTO t VALUES (?)", {Variant(value)});
+            } catch (const VbError& e) {
+                return isDatabaseBusy(e) ? Outcome::Busy : Outcome::Failed;
+            }
+            return Outcome::Written;
+        });
+    }
+    // Whether the number of waits told reached count within ten seconds.
+    bool waitsReach(int count) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_told.wait_for(lock, std::chrono::seconds(10), [&] { return m_waits >= count; });
+    }
+    int waits() {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_waits;
+    }
+    enum class Outcome { Written, Busy, Failed, StillWaiting };
+    // How the insert started last ended, if it ended within ten seconds.
+    Outcome outcome() {
+        if (m_running.wait_for(std::chrono::seconds(10)) != std::future_status::ready) return Outcome::StillWaiting;
+        return m_running.get();
+    }
+    long rows() { return waiter.scalar("SELECT count(*) FROM t").toLong(); }
+
+    DbFile file;
+    Connection waiter;
+
+private:
+    sqlite3* m_holder = nullptr;
+    bool m_held = false;
+    std::future<Outcome> m_running;
+    std::mutex m_mutex;
+    std::condition_variable m_told;
+    int m_waits = 0;
+};
+
+const char* nameOf(LockWaits::Outcome o) {
+    switch (o) {
+    case LockWaits::Outcome::Written: return "written";
+    case LockWaits::Outcome::Busy: return "busy";
+    case LockWaits::Outcome::Failed: return "failed otherwise";
+    case LockWaits::Outcome::StillWaiting: return "still waiting ten seconds on";
+    }
+    return "?";
+}
+
+}  // namespace
+
+// A give-up from another thread (as a signal handler gives up) while a
+// statement waits for a lock: given up at once, the wait ends long before
+// its minute; given up within a time, the wait goes on, and the statement is
+// written where the lock goes within that time, fails as busy at its end
+// where it does not, and a later, longer time does not lengthen it. Either
+// way no statement begins to wait afterwards, and once waits are no longer
+// given up they wait again and are written when the lock goes.
+TEST(DbConnection, GivingUpWaitsEndsAWaitForALockAndTheNextOnes) {
+    using Outcome = LockWaits::Outcome;
+    struct Case {
+        const char* name;
+        std::function<void()> giveUp;
+        bool lockGoes;   // the other connection lets the lock go after the give-up
+        Outcome wanted;
     };
-    const auto insert = [&] { c.execute("INSERT INTO t VALUES (1)"); };
-    // Given up from another thread once the statement waits (as a signal
-    // handler does): the wait ends long before its minute.
-    std::thread givesUp([&] {
-        waits.wait(0);
-        Connection::setBusyWaitsGivenUp(true);
-    });
-    QElapsedTimer took;
-    took.start();
-    EXPECT_TRUE(busy(insert));
-    givesUp.join();
-    EXPECT_LT(took.elapsed(), 30000) << "the wait went on to its timeout";
-    EXPECT_EQ(waits.load(), 1);
-    // The next statements fail at once, without a wait.
-    EXPECT_TRUE(busy(insert));
-    EXPECT_TRUE(busy([&] { c.beginTrans(); }));
-    EXPECT_EQ(waits.load(), 1);
-    Connection::setBusyWaitsGivenUp(false);
+    const Case cases[] = {
+        {"given up at once", [] { Connection::setBusyWaitsGivenUp(true); }, false, Outcome::Busy},
+        {"within a time in which the lock goes", [] { Connection::giveUpBusyWaitsWithin(60000); }, true, Outcome::Written},
+        {"within a short time the lock outlasts", [] { Connection::giveUpBusyWaitsWithin(200); }, false, Outcome::Busy},
+        {"a longer time after a short one",
+         [] {
+             Connection::giveUpBusyWaitsWithin(200);
+             Connection::giveUpBusyWaitsWithin(60000);
+         },
+         false, Outcome::Busy},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LockWaits db;
+        ASSERT_NO_FATAL_FAILURE(db.hold());
+        db.startInsert(1);
+        ASSERT_TRUE(db.waitsReach(1)) << "the insert never began to wait for the lock";
+        c.giveUp();
+        EXPECT_TRUE(Connection::busyWaitsGivenUp());
+        if (c.lockGoes) db.letGo();
+        const Outcome got = db.outcome();
+        EXPECT_EQ(got, c.wanted) << "the wait under way ended " << nameOf(got);
+        db.letGo();
+        EXPECT_EQ(db.rows(), c.wanted == Outcome::Written ? 1 : 0);
+        // No statement begins to wait while waits are given up.
+        ASSERT_NO_FATAL_FAILURE(db.hold());
+        db.startInsert(2);
+        EXPECT_EQ(db.outcome(), Outcome::Busy);
+        EXPECT_EQ(db.waits(), 1) << "a statement began to wait after the give-up";
+        // Waits again: the statement waits, and is written once the lock goes.
+        Connection::setBusyWaitsGivenUp(false);
+        EXPECT_FALSE(Connection::busyWaitsGivenUp());
+        db.startInsert(3);
+        ASSERT_TRUE(db.waitsReach(2)) << "no wait once waits are no longer given up";
+        db.letGo();
+        EXPECT_EQ(db.outcome(), Outcome::Written);
+    }
     // A wait that lasts its whole (short) timeout, through many sleeps, is
     // told once.
-    {
-        Connection::setBusyTimeoutMs(150);
-        Connection shortWait;
-        shortWait.open(f.cs());
-        Connection::setBusyTimeoutMs(Connection::kDefaultBusyTimeoutMs);
-        EXPECT_TRUE(busy([&] { shortWait.execute("INSERT INTO t VALUES (2)"); }));
-        EXPECT_EQ(waits.load(), 2) << "one wait was told as several";
-        waits.store(1);
-    }
-    // Waits again: the statement waits, and is written once the lock is let go.
-    std::thread letsGo([&] {
-        waits.wait(1);
-        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
-    });
-    EXPECT_FALSE(busy(insert));
-    letsGo.join();
-    EXPECT_EQ(waits.load(), 2);
-    EXPECT_EQ(c.scalar("SELECT count(*) FROM t").toLong(), 1);
-    sqlite3_close(other);
+    LockWaits db;
+    ASSERT_NO_FATAL_FAILURE(db.hold());
+    Connection::setBusyTimeoutMs(150);
+    Connection shortWait;
+    shortWait.open(db.file.cs());
+    Connection::setBusyTimeoutMs(Connection::kDefaultBusyTimeoutMs);
+    EXPECT_THROW(shortWait.execute("INSERT INTO t VALUES (2)"), VbError);
+    EXPECT_EQ(db.waits(), 1) << "one wait was told as several";
 }
 
 TEST(DbConnection, AReadObserverHearsEveryTableAStatementReadsOnEveryConnection) {

@@ -184,11 +184,12 @@ TEST(DbStatementWork, EachRunCountsItsOwnStepsOnce) {
         SCOPED_TRACE(road.name);
         StatementWork work(db.conn);
         road.run();
+        const std::int64_t first = work.steps();
+        EXPECT_GT(first, 0);
         road.run();
-        if (road.name == roads[3].name) {
-            EXPECT_GT(work.steps(), 0);
-            continue;
-        }
+        // The count holds every run: the second one's steps come on top.
+        EXPECT_GE(work.steps(), 2 * first - 4) << "the count kept only the last run";
+        if (road.name == roads[3].name) continue;
         // A row set may run a small statement of its own beside, and a road
         // that reads on to the end takes a step or two more than one that
         // stops at the row.
