@@ -20,6 +20,9 @@ jobs="${PD_BUILD_JOBS:-$(nproc)}"
 # clone of the repository reuses them.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
 export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
+# The three builds (and the warnings-as-errors variants of their commands) fill
+# more than ccache's default 5 GB; a smaller cache evicts entries mid-run.
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
 dir=build
 extra=()
 targets=()
