@@ -653,7 +653,8 @@ const char* nameOf(LockWaits::Outcome o) {
 
 // A give-up from another thread (as a signal handler gives up) while a
 // statement waits for a lock: given up at once, the wait ends long before
-// its minute; given up within a time, the wait goes on, and the statement is
+// its minute, at the end of the sleep it is in though the lock goes during
+// it; given up within a time, the wait goes on, and the statement is
 // written where the lock goes within that time, fails as busy at its end
 // where it does not, and a later, longer time does not lengthen it. Either
 // way no statement begins to wait afterwards, and once waits are no longer
@@ -668,6 +669,11 @@ TEST(DbConnection, GivingUpWaitsEndsAWaitForALockAndTheNextOnes) {
     };
     const Case cases[] = {
         {"given up at once", [] { Connection::setBusyWaitsGivenUp(true); }, false, Outcome::Busy},
+        // The give-up comes while the wait sleeps, and the lock goes before
+        // the sleep ends: the wait ends there all the same, with no try for
+        // the lock after the sleep.
+        {"given up at once, the lock going just after", [] { Connection::setBusyWaitsGivenUp(true); }, true,
+         Outcome::Busy},
         {"within a time in which the lock goes", [] { Connection::giveUpBusyWaitsWithin(60000); }, true, Outcome::Written},
         {"within a short time the lock outlasts", [] { Connection::giveUpBusyWaitsWithin(200); }, false, Outcome::Busy},
         {"a longer time after a short one",
