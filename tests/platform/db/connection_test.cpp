@@ -721,6 +721,33 @@ TEST(DbConnection, GivingUpWaitsEndsAWaitForALockAndTheNextOnes) {
     EXPECT_EQ(db.waits(), 1) << "one wait was told as several";
 }
 
+// The time a wait under way may go on after a give-up counts from the
+// give-up, however long the wait went on before it: a wait begun well before
+// a give-up within 1.5 s is written where the lock goes a little after the
+// give-up. (The lock is held a while after the give-up, so that the wait
+// finds it taken at least once more.)
+TEST(DbConnection, TheTimeAWaitUnderWayGoesOnCountsFromTheGiveUp) {
+    using Outcome = LockWaits::Outcome;
+    using Clock = std::chrono::steady_clock;
+    constexpr auto within = std::chrono::milliseconds(1500);
+    LockWaits db;
+    ASSERT_NO_FATAL_FAILURE(db.hold());
+    db.startInsert(1);
+    ASSERT_TRUE(db.waitsReach(1)) << "the insert never began to wait for the lock";
+    // The wait has gone on for longer than the time the give-up leaves it.
+    std::this_thread::sleep_until(Clock::now() + within + std::chrono::milliseconds(200));
+    const Clock::time_point givenUp = Clock::now();
+    Connection::giveUpBusyWaitsWithin(static_cast<int>(within.count()));
+    std::this_thread::sleep_until(givenUp + std::chrono::milliseconds(250));
+    db.letGo();
+    const auto letGoAfter = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - givenUp);
+    const Outcome got = db.outcome();
+    if (letGoAfter >= within) GTEST_SKIP() << "the lock went only " << letGoAfter.count() << " ms after the give-up";
+    EXPECT_EQ(got, Outcome::Written) << "the wait ended " << nameOf(got) << " though the lock went "
+                                     << letGoAfter.count() << " ms after the give-up";
+    EXPECT_EQ(db.rows(), 1);
+}
+
 TEST(DbConnection, AReadObserverHearsEveryTableAStatementReadsOnEveryConnection) {
     DbFile f;
     Connection a;
