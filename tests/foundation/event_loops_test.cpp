@@ -283,6 +283,12 @@ TEST(EventLoopsInWork, AnExceptionThrownInAModalWindowsLoopLeavesTheLoopByItsExi
         EXPECT_FALSE(leftByTheDeadline) << "the window's loop was not left";
         ASSERT_FALSE(dialog->isVisible()) << "the window stays shown";
         EXPECT_NE(QApplication::activeModalWidget(), dialog);
+        // A loop left by its exit leaves the window as any closed one: it
+        // runs again (Qt's loop, crossed by the exception, would still be
+        // the window's and refuse the new one).
+        deadline.stop();
+        QTimer::singleShot(0, dialog, [dialog] { dialog->accept(); });
+        EXPECT_EQ(ui::execWaiting(*dialog), QDialog::Accepted) << "the window does not run again";
         delete dialog;
     }
 }
