@@ -292,3 +292,44 @@ TEST(EventLoopsInWork, AnExceptionThrownInAModalWindowsLoopLeavesTheLoopByItsExi
         delete dialog;
     }
 }
+
+namespace {
+
+// An object whose handler of the user event throws.
+class ThrowingObject : public QObject {
+public:
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::User) throw std::runtime_error("thrown by the event sent");
+        return QObject::event(e);
+    }
+};
+
+}  // namespace
+
+// An exception thrown by an event that a handler in the window's loop sends
+// itself (not the loop) goes back to that handler, as anywhere else: its own
+// catch has it, and the window's loop goes on to the handler's close.
+TEST(EventLoopsInWork, AnExceptionOfAnEventAHandlerSendsGoesBackToThatHandler) {
+    QDialog dialog;
+    ThrowingObject thrower;
+    bool caught = false, wentOn = false;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &dialog, &QDialog::reject);
+    deadline.start(10000);
+    QTimer::singleShot(0, &dialog, [&] {
+        try {
+            QEvent sent(QEvent::User);
+            QCoreApplication::sendEvent(&thrower, &sent);
+            wentOn = true;
+        } catch (const std::runtime_error&) {
+            caught = true;
+        }
+        dialog.accept();
+    });
+    int result = -1;
+    EXPECT_NO_THROW(result = ui::execWaiting(dialog));
+    EXPECT_TRUE(caught) << "the handler that sent the event did not catch what it threw";
+    EXPECT_FALSE(wentOn) << "the handler went on past the send as if nothing was thrown";
+    EXPECT_EQ(result, QDialog::Accepted);
+}
