@@ -80,9 +80,10 @@ protected:
     }
     // Whether another program could take the target's write lock now (a
     // backup, a second copy of the program).
-    bool writeLockFree() {
+    bool writeLockFree() { return writeLockFree(target); }
+    bool writeLockFree(db::Connection& working) {
         sqlite3* other = nullptr;
-        const bool free = sqlite3_open(target.filePath().toUtf8().constData(), &other) == SQLITE_OK &&
+        const bool free = sqlite3_open(working.filePath().toUtf8().constData(), &other) == SQLITE_OK &&
                           sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
         sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(other);
@@ -2447,15 +2448,20 @@ TEST_F(CertifiedImportTest, RowByRowAndSetWiseMergesStoreTheSameCells) {
         QStringList asked[2];
         for (int way = 0; way < 2; ++way) {
             questions.clear();
+            lockFreeAtQuestion.clear();
             results[way] = mergeCertifiedFile(source.conn(), *copies[way], countyOffice(),
                                               QDateTime(QDate(2002, 12, 20), QTime(9, 30, 5)),
-                                              [this](const QString& text, const QString&) {
+                                              [&, way](const QString& text, const QString&) {
                                                   questions << text;
+                                                  lockFreeAtQuestion << writeLockFree(*copies[way]);
                                                   return 6;
                                               },
                                               way == 0 ? nullptr : &seen);
             ASSERT_TRUE(results[way].ok) << results[way].error.toStdString();
             asked[way] = questions;
+            // Each group's question waits for a person while nothing holds the write lock.
+            EXPECT_EQ(lockFreeAtQuestion, QList<bool>(questions.size(), true))
+                << "the write lock was held while a question was up";
         }
         EXPECT_EQ(results[0].setWiseLeas, 0);
         EXPECT_EQ(results[1].setWiseLeas, c.setWise);
