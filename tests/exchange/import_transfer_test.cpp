@@ -575,8 +575,10 @@ TEST_F(TransferWindowTest, TheNextUploadRemovesThePartsEarlierStoppedUploadsLeft
 // The settings' disk has no room, from before the upload on or from the
 // middle of its data on: the upload goes on to its end all the same (sent,
 // named, its log shown, or cancelled as the person asked), no box stops it,
-// and its result says in one line what the settings could not record. A
-// part they still name though it is gone is forgotten by the next upload.
+// however many records of its parts fail (an earlier upload's part removed
+// as well), and its result says in one line what the settings could not
+// record. A part they still name though it is gone is forgotten by the next
+// upload.
 TEST_F(TransferWindowTest, SettingsThatCannotBeWrittenStopNoUploadAndTheResultSaysWhatWasNotRecorded) {
     PD_REQUIRE_FTP_SERVER();
     const QString folder = dir.file("server/TRUV/Attendance/2002");
@@ -587,11 +589,14 @@ TEST_F(TransferWindowTest, SettingsThatCannotBeWrittenStopNoUploadAndTheResultSa
         bool fullFromTheStart;   // else from the middle of the data on
         bool cancelled;          // the server goes silent in the data and the person cancels
         test::LoopbackFtpServer::Options options;
+        bool earlierPart = false;   // an earlier upload's part on the server, which the settings name
     } cases[] = {
         {"full before, sent", true, false, {}},
         {"full before, cancelled in the data", true, true, {.stall = "data", .stallAfter = 1000}},
         {"full in the data, sent", false, false, {.readRate = 20000}},
+        {"full before, an earlier part removed, sent", true, false, {}, true},
     };
+    const QString earlierPart = ".pdup-0123456789abcdef.part";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         test::LoopbackFtpServer server(dir.file("server"), "TRUVUpload", "Pw-123", c.options);
@@ -600,6 +605,14 @@ TEST_F(TransferWindowTest, SettingsThatCannotBeWrittenStopNoUploadAndTheResultSa
         frmTransfer w;
         const QString name = QStringLiteral("V2_05_2002_2_full_") + QString::number(&c - cases);
         readyToUpload(w, name, 60000);
+        if (c.earlierPart) {
+            QFile part(folder + "/" + earlierPart);
+            ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+            part.write("an earlier upload's part");
+            const QString before = Settings::get("FTPUploadParts");
+            Settings::set("FTPUploadParts", (before.isEmpty() ? QString() : before + "\n") + earlierPart +
+                                                " TRUVUpload@127.0.0.1 /TRUV/Attendance/2002");
+        }
         const QString recordedBefore = Settings::get("FTPUploadParts");
         const frmStatus* logBefore = frmStatus::lastShown();
         std::optional<test::FolderFileSizeLimit> full;
@@ -640,6 +653,20 @@ TEST_F(TransferWindowTest, SettingsThatCannotBeWrittenStopNoUploadAndTheResultSa
         EXPECT_EQ(remote.size(), 60000);
         EXPECT_EQ(parts, QStringList());
         ASSERT_NE(frmStatus::lastShown(), logBefore) << "no upload log was shown";
+        if (c.earlierPart) {
+            // The settings still name the parts removed (or found gone).
+            QStringList gone;
+            for (const QString& record : recordedBefore.split('\n', Qt::SkipEmptyParts)) gone << record.section(' ', 0, 0);
+            ASSERT_GE(gone.size(), 1);
+            EXPECT_EQ(Settings::get("FTPUploadParts"), recordedBefore);
+            ASSERT_EQ(lines.size(), 2) << w.lblStatus->text().toStdString();
+            EXPECT_EQ(lines[0], "Upload Complete");
+            EXPECT_EQ(lines[1], notRecorded + "that the part" + (gone.size() == 1 ? " " : "s ") + gone.join(", ") +
+                                    (gone.size() == 1 ? " is" : " are") +
+                                    " gone from the server (the next upload to this folder forgets " +
+                                    (gone.size() == 1 ? "it" : "them") + ").");
+            continue;
+        }
         if (c.fullFromTheStart) {
             // Nothing is left that the settings should hold.
             EXPECT_EQ(w.lblStatus->text(), "Upload Complete");
