@@ -338,7 +338,8 @@ TEST_F(StatusWindow, PrintToThePrinterSetupsPdfFileWithoutRoomAsksRetryOrCancel)
 
 // A line wider than the page goes on in the lines below it on the paper:
 // the printed text holds every character of the log once, in its order (a
-// path without a blank as well as words), over the end of a page.
+// path without a blank as well as words), and a line that begins on a
+// page's last line goes on at the top of the next page.
 TEST_F(StatusWindow, PrintWrapsALineWiderThanThePageAndPrintsEachCharacterOnce) {
     PD_REQUIRE_PDFTOTEXT();
     QPrinter printer(QPrinter::HighResolution);
@@ -346,19 +347,38 @@ TEST_F(StatusWindow, PrintWrapsALineWiderThanThePageAndPrintsEachCharacterOnce) 
     printer.setOutputFileName(dir.file("printer.pdf"));
     report::setProgramPrinterProvider([&] { return &printer; });
     report::setPrinterInstalledOverride(0);
+    const auto print = [&](const QStringList& lines) {
+        QFile::remove(dir.file("printer Status.pdf"));
+        frmStatus w;
+        w.txtStatus->setPlainText(lines.join('\n'));
+        w.cmdPrint_Click();
+        QString printed;
+        EXPECT_TRUE(test::readPdfText(dir.file("printer Status.pdf"), &printed));
+        return printed;
+    };
+    // How many lines a page holds, from a printout of short lines.
+    QStringList numbered;
+    for (int i = 1; i <= 300; ++i) numbered << QStringLiteral("Line %1").arg(i);
+    const int perPage = static_cast<int>(print(numbered).section('\f', 0, 0).split('\n', Qt::SkipEmptyParts).size());
+    ASSERT_GT(perPage, 2);
+    ASSERT_LT(perPage, 300);
+
     const QString path = "/srv/shares/County Office of Education/Attendance/Certified Data/2002-2003/Second Period/" +
                          QString("V2_05_2002_2_99_99201_Dec_16_2002_15_17_22").repeated(4);
     QStringList lines{"Import Date & Time: Dec-16-2002 15:17:22"};
-    for (int i = 1; i <= 70; ++i) lines << QStringLiteral("LEA %1 imported").arg(99200 + i);
-    lines << "Certified Data FileName: " + path << "Import Operation Completed.";
-    frmStatus w;
-    w.txtStatus->setPlainText(lines.join('\n'));
-    w.cmdPrint_Click();
-    QString printed;
-    ASSERT_TRUE(test::readPdfText(dir.file("printer Status.pdf"), &printed));
-    EXPECT_GT(printed.count('\f'), 1) << "the log fits one page: no line crosses the end of one";
+    for (int i = 1; i <= perPage - 2; ++i) lines << QStringLiteral("LEA %1 imported").arg(99200 + i);
+    // On the first page's last line.
+    const QString longLine = "Certified Data FileName: " + path;
+    lines << longLine << "Import Operation Completed.";
+    const QString printed = print(lines);
     const auto withoutBlanks = [](QString text) { return text.remove(QRegularExpression("\\s")); };
     EXPECT_EQ(withoutBlanks(printed), withoutBlanks(lines.join('\n'))) << printed.toStdString();
+    // The first page ends in the middle of the long line.
+    const QString firstPage = withoutBlanks(printed.section('\f', 0, 0));
+    const QString onTheFirst = firstPage.mid(firstPage.indexOf("CertifiedDataFileName:"));
+    EXPECT_TRUE(firstPage.contains("CertifiedDataFileName:") && withoutBlanks(longLine).startsWith(onTheFirst) &&
+                onTheFirst.size() < withoutBlanks(longLine).size())
+        << "the long line does not cross the end of the first page:\n" << printed.toStdString();
 }
 
 TEST_F(StatusWindow, PrintSendsTheWholeText) {
