@@ -16,13 +16,18 @@
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
 
 using namespace pd;
@@ -332,4 +337,59 @@ TEST(EventLoopsInWork, AnExceptionOfAnEventAHandlerSendsGoesBackToThatHandler) {
     EXPECT_TRUE(caught) << "the handler that sent the event did not catch what it threw";
     EXPECT_FALSE(wentOn) << "the handler went on past the send as if nothing was thrown";
     EXPECT_EQ(result, QDialog::Accepted);
+}
+
+// Another thread's events are none of a modal window's loop, even while one
+// of them is being handled (it waits here for the window's loop to throw):
+// an exception thrown by an event of the window's loop then leaves that loop
+// by its exit and is thrown again after it, as ever.
+TEST(EventLoopsInWork, AnotherThreadsEventsLeaveAModalWindowsLoopItsOwn) {
+    auto* dialog = new QDialog;
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool handling = false, thrown = false;
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [&] {
+            std::unique_lock<std::mutex> lock(mutex);
+            handling = true;
+            changed.wait_for(lock, std::chrono::seconds(10), [&] { return thrown; });
+            loop.quit();
+        });
+        loop.exec();
+    }));
+    const auto handlingThere = [&] {
+        const std::lock_guard<std::mutex> lock(mutex);
+        return handling;
+    };
+    bool leftByTheDeadline = false;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, dialog, [&] {
+        leftByTheDeadline = true;
+        dialog->reject();
+    });
+    deadline.start(10000);
+    // Once the other thread handles its event, an event of the window's loop throws.
+    QTimer poll;
+    poll.setInterval(1);
+    QObject::connect(&poll, &QTimer::timeout, dialog, [&] {
+        if (!handlingThere()) return;
+        poll.stop();
+        throw std::runtime_error("thrown in the window's loop");
+    });
+    QTimer::singleShot(0, dialog, [&] {
+        worker->start();
+        poll.start();
+    });
+    EXPECT_THROW(ui::execWaiting(*dialog), std::runtime_error);
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        thrown = true;
+    }
+    changed.notify_all();
+    worker->wait();
+    EXPECT_FALSE(leftByTheDeadline) << "the window's loop was not left";
+    EXPECT_FALSE(dialog->isVisible()) << "the window stays shown";
+    delete dialog;
 }
