@@ -42,6 +42,21 @@ void answerTheNextBox() {
     });
 }
 
+// A deadline of its own for a window's loop: a loop that is not left ends
+// here (the window rejected), and hit says so.
+struct LoopDeadline {
+    explicit LoopDeadline(QDialog& dialog) {
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, &dialog, [this, &dialog] {
+            hit = true;
+            dialog.reject();
+        });
+        timer.start(10000);
+    }
+    bool hit = false;
+    QTimer timer;
+};
+
 }  // namespace
 
 TEST(EventLoopsInWork, EveryLoopThatRunsEventsInWorkIsCountedOrSeen) {
@@ -257,15 +272,7 @@ TEST(EventLoopsInWork, AnExceptionThrownInAModalWindowsLoopLeavesTheLoopByItsExi
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto* dialog = new QDialog;
-        // A deadline of its own: a loop that is not left ends here.
-        bool leftByTheDeadline = false;
-        QTimer deadline;
-        deadline.setSingleShot(true);
-        QObject::connect(&deadline, &QTimer::timeout, dialog, [&] {
-            leftByTheDeadline = true;
-            dialog->reject();
-        });
-        deadline.start(10000);
+        LoopDeadline deadline(*dialog);
         QTimer::singleShot(0, dialog, c.thrower);   // an event of the window's loop
         const int missed = missedAbandons();
         bool wentOn = false;
@@ -285,13 +292,13 @@ TEST(EventLoopsInWork, AnExceptionThrownInAModalWindowsLoopLeavesTheLoopByItsExi
                 std::runtime_error);
         }
         EXPECT_FALSE(wentOn) << "the work went on past the window as if nothing was thrown";
-        EXPECT_FALSE(leftByTheDeadline) << "the window's loop was not left";
+        EXPECT_FALSE(deadline.hit) << "the window's loop was not left";
         ASSERT_FALSE(dialog->isVisible()) << "the window stays shown";
         EXPECT_NE(QApplication::activeModalWidget(), dialog);
         // A loop left by its exit leaves the window as any closed one: it
         // runs again (Qt's loop, crossed by the exception, would still be
         // the window's and refuse the new one).
-        deadline.stop();
+        deadline.timer.stop();
         QTimer::singleShot(0, dialog, [dialog] { dialog->accept(); });
         EXPECT_EQ(ui::execWaiting(*dialog), QDialog::Accepted) << "the window does not run again";
         delete dialog;
@@ -318,10 +325,7 @@ TEST(EventLoopsInWork, AnExceptionOfAnEventAHandlerSendsGoesBackToThatHandler) {
     QDialog dialog;
     ThrowingObject thrower;
     bool caught = false, wentOn = false;
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, &dialog, &QDialog::reject);
-    deadline.start(10000);
+    const LoopDeadline deadline(dialog);
     QTimer::singleShot(0, &dialog, [&] {
         try {
             QEvent sent(QEvent::User);
@@ -362,14 +366,7 @@ TEST(EventLoopsInWork, AnotherThreadsEventsLeaveAModalWindowsLoopItsOwn) {
         const std::lock_guard<std::mutex> lock(mutex);
         return handling;
     };
-    bool leftByTheDeadline = false;
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, dialog, [&] {
-        leftByTheDeadline = true;
-        dialog->reject();
-    });
-    deadline.start(10000);
+    const LoopDeadline deadline(*dialog);
     // Once the other thread handles its event, an event of the window's loop throws.
     QTimer poll;
     poll.setInterval(1);
@@ -389,7 +386,7 @@ TEST(EventLoopsInWork, AnotherThreadsEventsLeaveAModalWindowsLoopItsOwn) {
     }
     changed.notify_all();
     worker->wait();
-    EXPECT_FALSE(leftByTheDeadline) << "the window's loop was not left";
+    EXPECT_FALSE(deadline.hit) << "the window's loop was not left";
     EXPECT_FALSE(dialog->isVisible()) << "the window stays shown";
     delete dialog;
 }
