@@ -7,12 +7,16 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QUuid>
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include <string>
+#include <sys/un.h>
 #include <unistd.h>
 
 using pd::sys::SingleInstance;
@@ -134,26 +138,43 @@ TEST(SingleInstance, LockOfACopyThatDiedIsTakenOver) {
 }
 
 // A temporary or runtime folder too deep for a socket address: the copy
-// holding the lock still listens, and a second copy brings it forward.
+// holding the lock still listens, and a second copy brings it forward. So do
+// copies in runtime folders whose depth puts a socket named as the lock file
+// about what a socket address holds (its bytes and the end), the local
+// socket keeping one byte more back.
 TEST(SingleInstance, ASecondCopyIsHeardWhateverTheDepthOfTheFolders) {
     pd::test::TempDir dir;
     const QString deep = dir.file(QString(130, QLatin1Char('d')));
     ASSERT_TRUE(QDir().mkpath(deep));
     ASSERT_TRUE(QFile(deep).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    const struct {
-        const char* folders;
+    struct Case {
+        std::string folders;
         QString tmp, runtime;   // the runtime folder unset when empty
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {"a deep temporary folder, no runtime folder", deep, QString()},
         {"a deep runtime folder", deep, deep},
     };
+    const QString name = uniqueName("deep");
+    const qsizetype lockFile = QFileInfo(SingleInstance(name).lockFilePath()).fileName().size();
+    const qsizetype limit = sizeof(sockaddr_un{}.sun_path);
+    QTemporaryDir shallow(QStringLiteral("/tmp/pd-depth-XXXXXX"));
+    ASSERT_TRUE(shallow.isValid());
+    for (const qsizetype socketPath : {limit - 2, limit - 1, limit, limit + 1}) {
+        const qsizetype padding = socketPath - lockFile - 1 - shallow.path().size() - 1;
+        ASSERT_GT(padding, 0);
+        const QString folder = shallow.path() + QLatin1Char('/') + QString(padding, QLatin1Char('r'));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(QFile(folder).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        cases.push_back({"a runtime folder putting the socket's path at " + std::to_string(socketPath) + " bytes", folder, folder});
+    }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folders);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("TMPDIR", c.tmp);
         if (c.runtime.isEmpty()) env.remove("XDG_RUNTIME_DIR");
         else env.insert("XDG_RUNTIME_DIR", c.runtime);
-        std::unique_ptr<QProcess> child(startChild("both", uniqueName("deep"), env));
+        std::unique_ptr<QProcess> child(startChild("both", name, env));
         ASSERT_TRUE(child->waitForFinished(30000));
         EXPECT_EQ(child->exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(child->exitCode(), 0) << child->readAllStandardOutput().toStdString();
