@@ -135,3 +135,13 @@ TEST(ChildProcesses, TheStacksOfAStuckProgramNameEachProcessItStarted) {
             << child << " is not named:\n" << stacks.toStdString();
     EXPECT_TRUE(endsSoon(orphan)) << "the group of a program started by QProcess kept " << orphan;
 }
+
+// A program the tests start has no session bus in every build: the bus
+// address it gets names none, so the bus library neither connects to the
+// user's bus nor forks a launcher to start one.
+TEST(ChildProcesses, AProgramTheTestsStartHasNoSessionBus) {
+    const pd::test::ChildRun run = pd::test::runChild(
+        QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("printf '%s' \"${DBUS_SESSION_BUS_ADDRESS-(unset)}\"")}, 10000);
+    ASSERT_TRUE(run.succeeded);
+    EXPECT_EQ(QString::fromLocal8Bit(run.output), QStringLiteral("disabled:"));
+}
