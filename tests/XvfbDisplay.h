@@ -63,6 +63,7 @@ public:
     // ":n", once started.
     QString name() const { return m_name; }
     bool running() const { return m_x.state() == QProcess::Running; }
+    qint64 processId() const { return m_x.processId(); }
 
 private:
     QString log() const { return m_files.filePath(QStringLiteral("Xvfb.log")); }

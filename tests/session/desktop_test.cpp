@@ -5,10 +5,15 @@
 #include "TestSupport.h"
 #include "XvfbDisplay.h"
 
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
+
+#include <poll.h>
+#include <unistd.h>
 
 
 namespace {
@@ -30,7 +35,48 @@ private:
     QByteArray m_was;
 };
 
+// How many sockets the process holds open.
+int socketsOf(qint64 pid) {
+    const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
+    int n = 0;
+    for (const QString& fd : QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        char target[64] = {};
+        const ssize_t got = ::readlink(QFile::encodeName(fds + QLatin1Char('/') + fd).constData(), target, sizeof target - 1);
+        if (got > 0 && qstrncmp(target, "socket:", 7) == 0) ++n;
+    }
+    return n;
+}
+
 }  // namespace
+
+// The X server stays as it was when its last client leaves: what a client
+// that came and went left on it (a property of the root) is there for the
+// next one, which neither meets a server that reset nor is ended by one.
+TEST(Desktop, TheServerKeepsItsStateWhenItsLastClientLeaves) {
+    for (const char* tool : {"Xvfb", "xprop"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) PD_SKIP_UNLESS_CI(std::string("no ") + tool);
+    pd::test::XvfbDisplay x;
+    ASSERT_EQ(x.start(QStringLiteral("800x600x24")), QString());
+    const int unconnected = socketsOf(x.processId());
+    const pd::test::ChildRun set = pd::test::runChild(
+        QStringLiteral("xprop"), {QStringLiteral("-display"), x.name(), QStringLiteral("-root"), QStringLiteral("-f"),
+                                  QStringLiteral("_PD_LEFT"), QStringLiteral("8s"), QStringLiteral("-set"),
+                                  QStringLiteral("_PD_LEFT"), QStringLiteral("kept")},
+        10000, true);
+    ASSERT_TRUE(set.succeeded) << set.output.toStdString();
+    // The server has let the client go once it holds no socket more.
+    const QDeadlineTimer deadline(10000);
+    while (socketsOf(x.processId()) > unconnected && !deadline.hasExpired()) {
+        pollfd none{-1, 0, 0};
+        ::poll(&none, 0, 20);
+    }
+    ASSERT_EQ(socketsOf(x.processId()), unconnected) << "the server kept its client's connection";
+    const pd::test::ChildRun read = pd::test::runChild(
+        QStringLiteral("xprop"), {QStringLiteral("-display"), x.name(), QStringLiteral("-root"), QStringLiteral("_PD_LEFT")}, 10000, true);
+    EXPECT_TRUE(read.succeeded) << read.output.toStdString();
+    EXPECT_TRUE(read.output.contains("\"kept\"")) << read.output.toStdString();
+    EXPECT_TRUE(x.running());
+}
 
 TEST(Desktop, RunsItsWindowManagerOrFailsWithTheWindowManagersOwnWords) {
     for (const char* tool : {"Xvfb", "openbox", "xprop"})
