@@ -86,12 +86,12 @@ public:
     // Starts both, the screen of the size ("1024x768"); the reason when it
     // could not. Returns once the window manager runs its loop: it has said
     // so (it runs the command it was given to run once started) and named
-    // its check window on the root.
-    QString start(const QString& screen) {
+    // its check window on the root, within withinMs.
+    QString start(const QString& screen, int withinMs = 30000) {
         if (!m_files.isValid()) return QStringLiteral("no folder for the window manager's messages");
         if (const QString why = m_x.start(screen + QStringLiteral("x24")); !why.isEmpty()) return why;
         m_display = m_x.name();
-        QDeadlineTimer deadline(30000);
+        QDeadlineTimer deadline(withinMs);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), m_display);
         env.remove(QStringLiteral("XAUTHORITY"));
@@ -116,7 +116,7 @@ public:
             }
             m_wm.waitForFinished(50);   // a turn for the window manager to come up
         }
-        return failed(QStringLiteral("did not come up in 30 s on ") + m_display);
+        return failed(QStringLiteral("did not come up in %1 s on %2").arg(withinMs / 1000.0).arg(m_display));
     }
     QString display() const { return m_display; }
     qint64 windowManager() const { return m_wm.processId(); }

@@ -81,6 +81,7 @@ TEST(Desktop, TheServerKeepsItsStateWhenItsLastClientLeaves) {
 TEST(Desktop, RunsItsWindowManagerOrFailsWithTheWindowManagersOwnWords) {
     for (const char* tool : {"Xvfb", "openbox", "xprop"})
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) PD_SKIP_UNLESS_CI(std::string("no ") + tool);
+    const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
     {
         pd::test::Desktop desktop;
         ASSERT_EQ(desktop.start(QStringLiteral("800x600")), QString());
@@ -110,13 +111,17 @@ TEST(Desktop, RunsItsWindowManagerOrFailsWithTheWindowManagersOwnWords) {
          "echo 'Openbox-Message: Failed to open the display from the DISPLAY environment variable.' "
          ">\"$XDG_CACHE_HOME/openbox/openbox.log\"\nexit 1\n"},
     };
+    // The window manager the desktop finds first on the path.
+    const auto windowManager = [&](const QByteArray& body) {
+        QFile script(dir.file(QStringLiteral("openbox")));
+        if (!script.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+        script.write("#!/bin/sh\n" + body);
+        script.close();
+        return script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
     for (const auto& f : failing) {
         SCOPED_TRACE(f.said);
-        QFile script(dir.file(QStringLiteral("openbox")));
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        script.write(QByteArray("#!/bin/sh\n") + f.script);
-        script.close();
-        ASSERT_TRUE(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        ASSERT_TRUE(windowManager(f.script));
         pd::test::Desktop desktop;
         const QString why = desktop.start(QStringLiteral("800x600"));
         const QString words = QString::fromLatin1(f.script).section(QLatin1Char('\''), 1, 1);
@@ -124,4 +129,11 @@ TEST(Desktop, RunsItsWindowManagerOrFailsWithTheWindowManagersOwnWords) {
         EXPECT_TRUE(why.contains(QLatin1String("exit code 1"))) << why.toStdString();
         EXPECT_FALSE(desktop.running());
     }
+    // A window manager that comes up and names its check window but never
+    // runs the command it was given to run once started does not run its
+    // loop for the start.
+    ASSERT_TRUE(windowManager("exec '" + QFile::encodeName(openbox) + "' --sm-disable\n"));
+    pd::test::Desktop desktop;
+    const QString why = desktop.start(QStringLiteral("800x600"), 3000);
+    EXPECT_TRUE(why.contains(QLatin1String("did not come up in 3 s"))) << why.toStdString();
 }
