@@ -11,6 +11,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <memory>
+
 namespace pd::test {
 
 // What a tool wrote into its own file, trimmed; "(nothing)" when it wrote
@@ -137,6 +139,27 @@ private:
     XvfbDisplay m_x;
     QProcess m_wm;
     QString m_display;
+};
+
+// A desktop the cases of a suite share: each case asks for it to be up, and
+// one that finds none running (it could not start, or it has ended since)
+// starts it again, so that a start that failed fails the case it met, not
+// every case after it.
+class SharedDesktop {
+public:
+    // The reason when no desktop runs and none of the screen's size
+    // ("1024x768") could be started.
+    QString up(const QString& screen) {
+        if (m_desktop && m_desktop->running()) return QString();
+        m_desktop.reset();
+        m_desktop = std::make_unique<Desktop>();
+        return m_desktop->start(screen);
+    }
+    Desktop* operator->() const { return m_desktop.get(); }
+    void end() { m_desktop.reset(); }
+
+private:
+    std::unique_ptr<Desktop> m_desktop;
 };
 
 }  // namespace pd::test

@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 #include "XvfbDisplay.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <poll.h>
 #include <unistd.h>
 
@@ -34,6 +36,16 @@ private:
     bool m_had;
     QByteArray m_was;
 };
+
+// Writes the window manager a desktop finds first on a path that begins
+// with folder: a script of body.
+bool putWindowManager(const QString& folder, const QByteArray& body) {
+    QFile script(folder + QStringLiteral("/openbox"));
+    if (!script.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    script.write("#!/bin/sh\n" + body);
+    script.close();
+    return script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
 
 // How many sockets the process holds open.
 int socketsOf(qint64 pid) {
@@ -111,17 +123,9 @@ TEST(Desktop, RunsItsWindowManagerOrFailsWithTheWindowManagersOwnWords) {
          "echo 'Openbox-Message: Failed to open the display from the DISPLAY environment variable.' "
          ">\"$XDG_CACHE_HOME/openbox/openbox.log\"\nexit 1\n"},
     };
-    // The window manager the desktop finds first on the path.
-    const auto windowManager = [&](const QByteArray& body) {
-        QFile script(dir.file(QStringLiteral("openbox")));
-        if (!script.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-        script.write("#!/bin/sh\n" + body);
-        script.close();
-        return script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    };
     for (const auto& f : failing) {
         SCOPED_TRACE(f.said);
-        ASSERT_TRUE(windowManager(f.script));
+        ASSERT_TRUE(putWindowManager(dir.path(), f.script));
         pd::test::Desktop desktop;
         const QString why = desktop.start(QStringLiteral("800x600"));
         const QString words = QString::fromLatin1(f.script).section(QLatin1Char('\''), 1, 1);
@@ -132,8 +136,36 @@ TEST(Desktop, RunsItsWindowManagerOrFailsWithTheWindowManagersOwnWords) {
     // A window manager that comes up and names its check window but never
     // runs the command it was given to run once started does not run its
     // loop for the start.
-    ASSERT_TRUE(windowManager("exec '" + QFile::encodeName(openbox) + "' --sm-disable\n"));
+    ASSERT_TRUE(putWindowManager(dir.path(), "exec '" + QFile::encodeName(openbox) + "' --sm-disable\n"));
     pd::test::Desktop desktop;
     const QString why = desktop.start(QStringLiteral("800x600"), 3000);
     EXPECT_TRUE(why.contains(QLatin1String("did not come up in 3 s"))) << why.toStdString();
+}
+
+// A desktop the cases of a suite share is started again by the next case that
+// asks for it when it could not start, and when it has ended since; while it
+// runs, each case gets the same one.
+TEST(Desktop, ASharedDesktopThatIsDownIsStartedAgainForTheNextCase) {
+    for (const char* tool : {"Xvfb", "openbox", "xprop"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) PD_SKIP_UNLESS_CI(std::string("no ") + tool);
+    pd::test::SharedDesktop shared;
+    {
+        pd::test::TempDir dir;
+        const Variable cache("XDG_CACHE_HOME", QFile::encodeName(dir.file(QStringLiteral("user cache"))));
+        const Variable path("PATH", QFile::encodeName(dir.path()) + ':' + qgetenv("PATH"));
+        ASSERT_TRUE(putWindowManager(dir.path(), "echo 'Openbox-Message: no display for this case'\nexit 1\n"));
+        const QString why = shared.up(QStringLiteral("800x600"));
+        EXPECT_TRUE(why.contains(QLatin1String("no display for this case"))) << why.toStdString();
+    }
+    ASSERT_EQ(shared.up(QStringLiteral("800x600")), QString());
+    ASSERT_TRUE(shared->running());
+    const QString display = shared->display();
+    ASSERT_EQ(shared.up(QStringLiteral("800x600")), QString());
+    EXPECT_EQ(shared->display(), display);
+    ::kill(static_cast<pid_t>(shared->windowManager()), SIGKILL);
+    const QDeadlineTimer deadline(10000);
+    while (shared->running() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_FALSE(shared->running()) << "the window manager did not end";
+    ASSERT_EQ(shared.up(QStringLiteral("800x600")), QString());
+    EXPECT_TRUE(shared->running());
 }
