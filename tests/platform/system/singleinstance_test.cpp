@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUuid>
@@ -178,6 +179,73 @@ TEST(SingleInstance, ASecondCopyIsHeardWhateverTheDepthOfTheFolders) {
         ASSERT_TRUE(child->waitForFinished(30000));
         EXPECT_EQ(child->exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(child->exitCode(), 0) << child->readAllStandardOutput().toStdString();
+    }
+}
+
+// The short folder for a socket too deep for its own folder is the user's own
+// private folder: made so where there is none, and not taken where what the
+// path names is open to others, a link, or (where the test runs as the
+// superuser) another user's folder. Each copy runs in a temporary folder of
+// its own where the short folder's place is, as the system's is, so that no
+// other program's short folder is touched; where the system gives the test
+// no such folder, the test is skipped.
+TEST(SingleInstance, TheShortFolderIsTakenOnlyWhenItIsTheUsersOwnAndPrivate) {
+    const QString self = QCoreApplication::applicationFilePath();
+    if (self.startsWith(QLatin1String("/tmp/"))) GTEST_SKIP() << "the test program is in the folder it would hide";
+    if (QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty()) GTEST_SKIP() << "no unshare";
+    // A private temporary folder: as the superuser, or as a user mapped to it.
+    QStringList privateTmp;
+    for (const QStringList& how : {QStringList{QStringLiteral("-m")}, QStringList{QStringLiteral("-r"), QStringLiteral("-m")}})
+        if (pd::test::runChild(QStringLiteral("unshare"), how + QStringList{QStringLiteral("sh"), QStringLiteral("-c"),
+                                                                              QStringLiteral("mount -t tmpfs tmpfs /tmp")},
+                               10000)
+                .succeeded) {
+            privateTmp = how;
+            break;
+        }
+    if (privateTmp.isEmpty()) GTEST_SKIP() << "no private temporary folder (unshare -m) for the copies";
+    const bool superuser = privateTmp.size() == 1;
+    const struct {
+        const char* there;
+        const char* setUp;   // shell commands; $u is the short folder's path
+        bool taken;
+    } cases[] = {
+        {"nothing", "", true},
+        {"a folder open to others", "mkdir -m 755 \"$u\"", false},
+        {"a link to a private folder", "mkdir -m 700 /tmp/elsewhere && ln -s /tmp/elsewhere \"$u\"", false},
+        {"another user's private folder", "mkdir -m 700 \"$u\" && chown 65534 \"$u\"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.there);
+        if (!superuser && QByteArray(c.setUp).contains("chown")) continue;
+        const QString script = QStringLiteral(
+                                   "set -e\n"
+                                   "mount -t tmpfs tmpfs /tmp\n"
+                                   "mkdir -m 700 /tmp/%1\n"
+                                   "u=/tmp/pd-$(id -u)\n"
+                                   "%2\n"
+                                   "TMPDIR=/tmp/%1 \"$1\" --gtest_filter=SingleInstanceChild.* --gtest_also_run_disabled_tests "
+                                   ">/dev/null\n"
+                                   "echo \"mode $(stat -c %a \"$u\")\"\n"
+                                   "echo \"sockets $(find -L \"$u\" -type s | wc -l)\"\n")
+                                   .arg(QString(130, QLatin1Char('d')), QLatin1String(c.setUp));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("XDG_RUNTIME_DIR");
+        env.insert("PD_SI_CHILD_MODE", "die");
+        env.insert("PD_SI_CHILD_NAME", uniqueName("short"));
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        QProcess copy;
+        copy.setProcessEnvironment(env);
+        copy.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        copy.start(QStringLiteral("unshare"), privateTmp + QStringList{QStringLiteral("sh"), QStringLiteral("-c"), script,
+                                                                       QStringLiteral("sh"), self});
+        ASSERT_TRUE(copy.waitForFinished(30000));
+        const QString said = QString::fromLocal8Bit(copy.readAllStandardOutput());
+        ASSERT_EQ(copy.exitCode(), 0) << said.toStdString();
+        EXPECT_TRUE(said.contains(c.taken ? QLatin1String("sockets 1") : QLatin1String("sockets 0"))) << said.toStdString();
+        if (c.taken) {
+            EXPECT_TRUE(said.contains(QLatin1String("mode 700"))) << said.toStdString();
+        }
     }
 }
 
