@@ -260,12 +260,16 @@ std::vector<std::pair<qint64, QString>> processesOf(qint64 pid) {
 }  // namespace
 
 QStringList threadStacks(qint64 pid) {
-    if (QStandardPaths::findExecutable(QStringLiteral("gdb")).isEmpty()) return {QStringLiteral("(no gdb for the threads' stacks)")};
+    const bool withGdb = !QStandardPaths::findExecutable(QStringLiteral("gdb")).isEmpty();
     QStringList lines;
     for (const auto& [p, command] : processesOf(pid)) {
         lines << QStringLiteral("---- process %1%2: %3 ----")
                      .arg(p)
                      .arg(p == pid ? QString() : QStringLiteral(" (started by the program)"), command);
+        if (!withGdb) {
+            lines << QStringLiteral("(no gdb for the threads' stacks)");
+            continue;
+        }
         QProcess gdb;
         gdb.setProcessChannelMode(QProcess::MergedChannels);
         gdb.start(QStringLiteral("gdb"), {QStringLiteral("-batch"), QStringLiteral("-p"), QString::number(p), QStringLiteral("-ex"),

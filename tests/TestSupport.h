@@ -62,7 +62,7 @@ void inItsOwnGroup(QProcess& p);
 void endItsGroup(qint64 pid);
 // What each thread of a running program is doing, and of each process it
 // started (its group and its descendants), as gdb sees them: the lines for a
-// failure.
+// failure. Without gdb, the processes alone.
 QStringList threadStacks(qint64 pid);
 
 // How a program the tests ran ended, and what it wrote.

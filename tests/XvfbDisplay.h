@@ -11,6 +11,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <memory>
+
 namespace pd::test {
 
 // What a tool wrote into its own file, trimmed; "(nothing)" when it wrote
@@ -63,6 +65,7 @@ public:
     // ":n", once started.
     QString name() const { return m_name; }
     bool running() const { return m_x.state() == QProcess::Running; }
+    qint64 processId() const { return m_x.processId(); }
 
 private:
     QString log() const { return m_files.filePath(QStringLiteral("Xvfb.log")); }
@@ -85,12 +88,12 @@ public:
     // Starts both, the screen of the size ("1024x768"); the reason when it
     // could not. Returns once the window manager runs its loop: it has said
     // so (it runs the command it was given to run once started) and named
-    // its check window on the root.
-    QString start(const QString& screen) {
+    // its check window on the root, within withinMs.
+    QString start(const QString& screen, int withinMs = 30000) {
         if (!m_files.isValid()) return QStringLiteral("no folder for the window manager's messages");
         if (const QString why = m_x.start(screen + QStringLiteral("x24")); !why.isEmpty()) return why;
         m_display = m_x.name();
-        QDeadlineTimer deadline(30000);
+        QDeadlineTimer deadline(withinMs);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), m_display);
         env.remove(QStringLiteral("XAUTHORITY"));
@@ -115,7 +118,7 @@ public:
             }
             m_wm.waitForFinished(50);   // a turn for the window manager to come up
         }
-        return failed(QStringLiteral("did not come up in 30 s on ") + m_display);
+        return failed(QStringLiteral("did not come up in %1 s on %2").arg(withinMs / 1000.0).arg(m_display));
     }
     QString display() const { return m_display; }
     qint64 windowManager() const { return m_wm.processId(); }
@@ -136,6 +139,27 @@ private:
     XvfbDisplay m_x;
     QProcess m_wm;
     QString m_display;
+};
+
+// A desktop the cases of a suite share: each case asks for it to be up, and
+// one that finds none running (it could not start, or it has ended since)
+// starts it again, so that a start that failed fails the case it met, not
+// every case after it.
+class SharedDesktop {
+public:
+    // The reason when no desktop runs and none of the screen's size
+    // ("1024x768") could be started.
+    QString up(const QString& screen) {
+        if (m_desktop && m_desktop->running()) return QString();
+        m_desktop.reset();
+        m_desktop = std::make_unique<Desktop>();
+        return m_desktop->start(screen);
+    }
+    Desktop* operator->() const { return m_desktop.get(); }
+    void end() { m_desktop.reset(); }
+
+private:
+    std::unique_ptr<Desktop> m_desktop;
 };
 
 }  // namespace pd::test

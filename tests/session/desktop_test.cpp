@@ -5,10 +5,17 @@
 #include "TestSupport.h"
 #include "XvfbDisplay.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <poll.h>
+#include <unistd.h>
 
 
 namespace {
@@ -30,11 +37,63 @@ private:
     QByteArray m_was;
 };
 
+// Writes the window manager a desktop finds first on a path that begins
+// with folder: a script of body.
+bool putWindowManager(const QString& folder, const QByteArray& body) {
+    QFile script(folder + QStringLiteral("/openbox"));
+    if (!script.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    script.write("#!/bin/sh\n" + body);
+    script.close();
+    return script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// How many sockets the process holds open.
+int socketsOf(qint64 pid) {
+    const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
+    int n = 0;
+    for (const QString& fd : QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        char target[64] = {};
+        const ssize_t got = ::readlink(QFile::encodeName(fds + QLatin1Char('/') + fd).constData(), target, sizeof target - 1);
+        if (got > 0 && qstrncmp(target, "socket:", 7) == 0) ++n;
+    }
+    return n;
+}
+
 }  // namespace
+
+// The X server stays as it was when its last client leaves: what a client
+// that came and went left on it (a property of the root) is there for the
+// next one, which neither meets a server that reset nor is ended by one.
+TEST(Desktop, TheServerKeepsItsStateWhenItsLastClientLeaves) {
+    for (const char* tool : {"Xvfb", "xprop"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) PD_SKIP_UNLESS_CI(std::string("no ") + tool);
+    pd::test::XvfbDisplay x;
+    ASSERT_EQ(x.start(QStringLiteral("800x600x24")), QString());
+    const int unconnected = socketsOf(x.processId());
+    const pd::test::ChildRun set = pd::test::runChild(
+        QStringLiteral("xprop"), {QStringLiteral("-display"), x.name(), QStringLiteral("-root"), QStringLiteral("-f"),
+                                  QStringLiteral("_PD_LEFT"), QStringLiteral("8s"), QStringLiteral("-set"),
+                                  QStringLiteral("_PD_LEFT"), QStringLiteral("kept")},
+        10000, true);
+    ASSERT_TRUE(set.succeeded) << set.output.toStdString();
+    // The server has let the client go once it holds no socket more.
+    const QDeadlineTimer deadline(10000);
+    while (socketsOf(x.processId()) > unconnected && !deadline.hasExpired()) {
+        pollfd none{-1, 0, 0};
+        ::poll(&none, 0, 20);
+    }
+    ASSERT_EQ(socketsOf(x.processId()), unconnected) << "the server kept its client's connection";
+    const pd::test::ChildRun read = pd::test::runChild(
+        QStringLiteral("xprop"), {QStringLiteral("-display"), x.name(), QStringLiteral("-root"), QStringLiteral("_PD_LEFT")}, 10000, true);
+    EXPECT_TRUE(read.succeeded) << read.output.toStdString();
+    EXPECT_TRUE(read.output.contains("\"kept\"")) << read.output.toStdString();
+    EXPECT_TRUE(x.running());
+}
 
 TEST(Desktop, RunsItsWindowManagerOrFailsWithTheWindowManagersOwnWords) {
     for (const char* tool : {"Xvfb", "openbox", "xprop"})
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) PD_SKIP_UNLESS_CI(std::string("no ") + tool);
+    const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
     {
         pd::test::Desktop desktop;
         ASSERT_EQ(desktop.start(QStringLiteral("800x600")), QString());
@@ -66,11 +125,7 @@ TEST(Desktop, RunsItsWindowManagerOrFailsWithTheWindowManagersOwnWords) {
     };
     for (const auto& f : failing) {
         SCOPED_TRACE(f.said);
-        QFile script(dir.file(QStringLiteral("openbox")));
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        script.write(QByteArray("#!/bin/sh\n") + f.script);
-        script.close();
-        ASSERT_TRUE(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        ASSERT_TRUE(putWindowManager(dir.path(), f.script));
         pd::test::Desktop desktop;
         const QString why = desktop.start(QStringLiteral("800x600"));
         const QString words = QString::fromLatin1(f.script).section(QLatin1Char('\''), 1, 1);
@@ -78,4 +133,39 @@ TEST(Desktop, RunsItsWindowManagerOrFailsWithTheWindowManagersOwnWords) {
         EXPECT_TRUE(why.contains(QLatin1String("exit code 1"))) << why.toStdString();
         EXPECT_FALSE(desktop.running());
     }
+    // A window manager that comes up and names its check window but never
+    // runs the command it was given to run once started does not run its
+    // loop for the start.
+    ASSERT_TRUE(putWindowManager(dir.path(), "exec '" + QFile::encodeName(openbox) + "' --sm-disable\n"));
+    pd::test::Desktop desktop;
+    const QString why = desktop.start(QStringLiteral("800x600"), 3000);
+    EXPECT_TRUE(why.contains(QLatin1String("did not come up in 3 s"))) << why.toStdString();
+}
+
+// A desktop the cases of a suite share is started again by the next case that
+// asks for it when it could not start, and when it has ended since; while it
+// runs, each case gets the same one.
+TEST(Desktop, ASharedDesktopThatIsDownIsStartedAgainForTheNextCase) {
+    for (const char* tool : {"Xvfb", "openbox", "xprop"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) PD_SKIP_UNLESS_CI(std::string("no ") + tool);
+    pd::test::SharedDesktop shared;
+    {
+        pd::test::TempDir dir;
+        const Variable cache("XDG_CACHE_HOME", QFile::encodeName(dir.file(QStringLiteral("user cache"))));
+        const Variable path("PATH", QFile::encodeName(dir.path()) + ':' + qgetenv("PATH"));
+        ASSERT_TRUE(putWindowManager(dir.path(), "echo 'Openbox-Message: no display for this case'\nexit 1\n"));
+        const QString why = shared.up(QStringLiteral("800x600"));
+        EXPECT_TRUE(why.contains(QLatin1String("no display for this case"))) << why.toStdString();
+    }
+    ASSERT_EQ(shared.up(QStringLiteral("800x600")), QString());
+    ASSERT_TRUE(shared->running());
+    const QString display = shared->display();
+    ASSERT_EQ(shared.up(QStringLiteral("800x600")), QString());
+    EXPECT_EQ(shared->display(), display);
+    ::kill(static_cast<pid_t>(shared->windowManager()), SIGKILL);
+    const QDeadlineTimer deadline(10000);
+    while (shared->running() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_FALSE(shared->running()) << "the window manager did not end";
+    ASSERT_EQ(shared.up(QStringLiteral("800x600")), QString());
+    EXPECT_TRUE(shared->running());
 }

@@ -86,19 +86,12 @@ protected:
     // The desktop is shared by the suite's cases; a case that finds none up
     // (it could not start, or it ended) starts it again, and each case it
     // fails names the reason.
-    static void TearDownTestSuite() {
-        delete s_display;
-        s_display = nullptr;
-    }
+    static void TearDownTestSuite() { s_display.end(); }
     void SetUp() override {
         QString why;
         for (const char* tool : {"Xvfb", "openbox", "xprop"})
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) why = QStringLiteral("no ") + tool;
-        if (why.isEmpty() && !(s_display && s_display->running())) {
-            delete s_display;
-            s_display = new test::Desktop;
-            why = s_display->start(QStringLiteral("1280x1024"));
-        }
+        if (why.isEmpty()) why = s_display.up(QStringLiteral("1280x1024"));
         if (!why.isEmpty()) {
             if (qEnvironmentVariableIsSet("CI")) FAIL() << why.toStdString();
             GTEST_SKIP() << why.toStdString();
@@ -322,7 +315,7 @@ protected:
         bool arrival = false;
     };
     std::vector<Cue> cues;
-    static inline test::Desktop* s_display = nullptr;
+    static inline test::SharedDesktop s_display;
 };
 
 // The waiting states: nothing under way, a window or box waits for a person.

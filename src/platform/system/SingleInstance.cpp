@@ -47,9 +47,12 @@ QString fileBaseName(const QString& lockName) {
     return base + QLatin1Char('-') + QString::fromLatin1(digest);
 }
 
-// Whether a socket at path fits a socket address (its bytes and the end).
+// Whether a socket at path fits a socket address as the local socket fills
+// it: its bytes, the end and one byte more, which the local socket keeps back
+// for an abstract name (where the system has them) even for a path, refusing
+// to connect to a longer one.
 bool fitsASocketAddress(const QString& path) {
-    return QFile::encodeName(path).size() < qsizetype(sizeof(sockaddr_un{}.sun_path));
+    return QFile::encodeName(path).size() + 2 <= qsizetype(sizeof(sockaddr_un{}.sun_path));
 }
 
 // A short folder of the user's own for the socket when the lock's folder is

@@ -7,12 +7,17 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QUuid>
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include <string>
+#include <sys/un.h>
 #include <unistd.h>
 
 using pd::sys::SingleInstance;
@@ -134,29 +139,113 @@ TEST(SingleInstance, LockOfACopyThatDiedIsTakenOver) {
 }
 
 // A temporary or runtime folder too deep for a socket address: the copy
-// holding the lock still listens, and a second copy brings it forward.
+// holding the lock still listens, and a second copy brings it forward. So do
+// copies in runtime folders whose depth puts a socket named as the lock file
+// about what a socket address holds (its bytes and the end), the local
+// socket keeping one byte more back.
 TEST(SingleInstance, ASecondCopyIsHeardWhateverTheDepthOfTheFolders) {
     pd::test::TempDir dir;
     const QString deep = dir.file(QString(130, QLatin1Char('d')));
     ASSERT_TRUE(QDir().mkpath(deep));
     ASSERT_TRUE(QFile(deep).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    const struct {
-        const char* folders;
+    struct Case {
+        std::string folders;
         QString tmp, runtime;   // the runtime folder unset when empty
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {"a deep temporary folder, no runtime folder", deep, QString()},
         {"a deep runtime folder", deep, deep},
     };
+    const QString name = uniqueName("deep");
+    const qsizetype lockFile = QFileInfo(SingleInstance(name).lockFilePath()).fileName().size();
+    const qsizetype limit = sizeof(sockaddr_un{}.sun_path);
+    QTemporaryDir shallow(QStringLiteral("/tmp/pd-depth-XXXXXX"));
+    ASSERT_TRUE(shallow.isValid());
+    for (const qsizetype socketPath : {limit - 2, limit - 1, limit, limit + 1}) {
+        const qsizetype padding = socketPath - lockFile - 1 - shallow.path().size() - 1;
+        ASSERT_GT(padding, 0);
+        const QString folder = shallow.path() + QLatin1Char('/') + QString(padding, QLatin1Char('r'));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(QFile(folder).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        cases.push_back({"a runtime folder putting the socket's path at " + std::to_string(socketPath) + " bytes", folder, folder});
+    }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folders);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("TMPDIR", c.tmp);
         if (c.runtime.isEmpty()) env.remove("XDG_RUNTIME_DIR");
         else env.insert("XDG_RUNTIME_DIR", c.runtime);
-        std::unique_ptr<QProcess> child(startChild("both", uniqueName("deep"), env));
+        std::unique_ptr<QProcess> child(startChild("both", name, env));
         ASSERT_TRUE(child->waitForFinished(30000));
         EXPECT_EQ(child->exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(child->exitCode(), 0) << child->readAllStandardOutput().toStdString();
+    }
+}
+
+// The short folder for a socket too deep for its own folder is the user's own
+// private folder: made so where there is none, and not taken where what the
+// path names is open to others, a link, or (where the test runs as the
+// superuser) another user's folder. Each copy runs in a temporary folder of
+// its own where the short folder's place is, as the system's is, so that no
+// other program's short folder is touched; where the system gives the test
+// no such folder, the test is skipped.
+TEST(SingleInstance, TheShortFolderIsTakenOnlyWhenItIsTheUsersOwnAndPrivate) {
+    const QString self = QCoreApplication::applicationFilePath();
+    if (self.startsWith(QLatin1String("/tmp/"))) GTEST_SKIP() << "the test program is in the folder it would hide";
+    if (QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty()) GTEST_SKIP() << "no unshare";
+    // A private temporary folder: as the superuser, or as a user mapped to it.
+    QStringList privateTmp;
+    for (const QStringList& how : {QStringList{QStringLiteral("-m")}, QStringList{QStringLiteral("-r"), QStringLiteral("-m")}})
+        if (pd::test::runChild(QStringLiteral("unshare"), how + QStringList{QStringLiteral("sh"), QStringLiteral("-c"),
+                                                                              QStringLiteral("mount -t tmpfs tmpfs /tmp")},
+                               10000)
+                .succeeded) {
+            privateTmp = how;
+            break;
+        }
+    if (privateTmp.isEmpty()) GTEST_SKIP() << "no private temporary folder (unshare -m) for the copies";
+    const bool superuser = privateTmp.size() == 1;
+    const struct {
+        const char* there;
+        const char* setUp;   // shell commands; $u is the short folder's path
+        bool taken;
+    } cases[] = {
+        {"nothing", "", true},
+        {"a folder open to others", "mkdir -m 755 \"$u\"", false},
+        {"a link to a private folder", "mkdir -m 700 /tmp/elsewhere && ln -s /tmp/elsewhere \"$u\"", false},
+        {"another user's private folder", "mkdir -m 700 \"$u\" && chown 65534 \"$u\"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.there);
+        if (!superuser && QByteArray(c.setUp).contains("chown")) continue;
+        const QString script = QStringLiteral(
+                                   "set -e\n"
+                                   "mount -t tmpfs tmpfs /tmp\n"
+                                   "mkdir -m 700 /tmp/%1\n"
+                                   "u=/tmp/pd-$(id -u)\n"
+                                   "%2\n"
+                                   "TMPDIR=/tmp/%1 \"$1\" --gtest_filter=SingleInstanceChild.* --gtest_also_run_disabled_tests "
+                                   ">/dev/null\n"
+                                   "echo \"mode $(stat -c %a \"$u\")\"\n"
+                                   "echo \"sockets $(find -L \"$u\" -type s | wc -l)\"\n")
+                                   .arg(QString(130, QLatin1Char('d')), QLatin1String(c.setUp));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("XDG_RUNTIME_DIR");
+        env.insert("PD_SI_CHILD_MODE", "die");
+        env.insert("PD_SI_CHILD_NAME", uniqueName("short"));
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        QProcess copy;
+        copy.setProcessEnvironment(env);
+        copy.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        copy.start(QStringLiteral("unshare"), privateTmp + QStringList{QStringLiteral("sh"), QStringLiteral("-c"), script,
+                                                                       QStringLiteral("sh"), self});
+        ASSERT_TRUE(copy.waitForFinished(30000));
+        const QString said = QString::fromLocal8Bit(copy.readAllStandardOutput());
+        ASSERT_EQ(copy.exitCode(), 0) << said.toStdString();
+        EXPECT_TRUE(said.contains(c.taken ? QLatin1String("sockets 1") : QLatin1String("sockets 0"))) << said.toStdString();
+        if (c.taken) {
+            EXPECT_TRUE(said.contains(QLatin1String("mode 700"))) << said.toStdString();
+        }
     }
 }
 
