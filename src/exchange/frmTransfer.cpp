@@ -490,10 +490,13 @@ bool frmTransfer::refuseCloseDuringUpload() {
             QStringLiteral("An upload is under way in the window \"%1\", and it goes on: the program cannot "
                            "close until the upload has ended. To stop the upload, click Cancel in its window.")
                 .arg(upload->windowTitle()),
-            ui::mb::Information, progress ? progress : upload);
-        // Beside the progress window, whose Cancel it speaks of (and placed
-        // again should the window grow under it).
-        if (notice && progress) placeBeside(*notice, *progress);
+            ui::mb::Information, progress ? progress : upload,
+            // Beside the progress window, whose Cancel it speaks of, before it
+            // is on screen, so that the window manager keeps it there (and
+            // placed again should the window grow under it).
+            [progress](QWidget& box) {
+                if (progress) placeBeside(box, *progress);
+            });
         upload->m_closeNotice = notice;
         return true;
     }

@@ -15,12 +15,14 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPointer>
+#include <QShowEvent>
 #include <QThread>
 #include <QWindow>
 
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <utility>
 
 namespace pd::ui {
 
@@ -101,8 +103,15 @@ public:
         done(0);
     }
     bool abandoned() const { return m_abandoned; }
+    // Runs once the box has its size and before its window is mapped, so that
+    // a window manager takes the place it is given as the program's own.
+    void placeWhenShown(std::function<void(QWidget&)> place) { m_place = std::move(place); }
 
 protected:
+    void showEvent(QShowEvent* e) override {
+        QMessageBox::showEvent(e);
+        if (m_place) std::exchange(m_place, {})(*this);
+    }
     void keyPressEvent(QKeyEvent* e) override {
         if (!m_escapable && e->key() == Qt::Key_Escape) {
             e->accept();
@@ -127,6 +136,7 @@ private:
     bool m_escapable;
     int m_style;
     bool m_abandoned = false;
+    std::function<void(QWidget&)> m_place;
 };
 
 // One entry per open "on": whether it set an override cursor.
@@ -289,7 +299,8 @@ Answer msgBox(const QString& text, int style, const QString& title, const char* 
     return answer;
 }
 
-QMessageBox* showNotice(const QString& text, int icon, QWidget* over, const char* file, int line) {
+QMessageBox* showNotice(const QString& text, int icon, QWidget* over, std::function<void(QWidget&)> place,
+                        const char* file, int line) {
     ShownBox box;
     box.site = siteOf(file, line);
     box.text = text;
@@ -303,6 +314,7 @@ QMessageBox* showNotice(const QString& text, int icon, QWidget* over, const char
     QMessageBox* dialog = createMessageBox(text, box.style, box.title, over ? over : askingWindow());
     dialog->setWindowModality(Qt::NonModal);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    if (place) static_cast<ClassicMessageBox*>(dialog)->placeWhenShown(std::move(place));
     dialog->show();
     return dialog;
 }

@@ -98,9 +98,12 @@ Answer msgBox(const QString& text, int style = mb::OKOnly, const QString& title 
 // at once and the work that showed it goes on (an upload keeps moving) while
 // the box stands over the window over (the asking window when null) until
 // its OK closes it. Recorded as msgBox records a box; shown only where
-// msgBox would open a dialog. The box, or null where none opened.
+// msgBox would open a dialog. place, when given, puts the box where it is to
+// stand once it has its size and before it is on screen. The box, or null
+// where none opened.
 QMessageBox* showNotice(const QString& text, int icon = mb::Information, QWidget* over = nullptr,
-                        const char* file = __builtin_FILE(), int line = __builtin_LINE());
+                        std::function<void(QWidget&)> place = {}, const char* file = __builtin_FILE(),
+                        int line = __builtin_LINE());
 // The site of a call as ShownBox names it.
 QString siteOf(const char* file, int line);
 
