@@ -121,8 +121,14 @@ TEST_F(WorkingDbUpgrade, TheCatalogsChangesAreAppliedOnceAndRecorded) {
     EXPECT_EQ(marks(), current);
     EXPECT_EQ(count("PRAGMA user_version"), catalogVersion());
     const long changes = count("SELECT total_changes()");
+    // Nor is its record written again: another connection sees no commit.
+    db::Connection watcher;
+    watcher.open(test::connectionStringFor(s_path));
+    const long seen = watcher.scalar("PRAGMA data_version").toLong();
     upgradeWorkingDatabase(conn);
     EXPECT_EQ(count("SELECT total_changes()"), changes);
+    EXPECT_EQ(watcher.scalar("PRAGMA data_version").toLong(), seen) << "an opening writes the database it left current";
+    watcher.close();
 
     // A database without the catalog records nothing.
     test::TempDir dir;
