@@ -140,4 +140,38 @@ TEST_F(WorkingDbUpgrade, TheCatalogsChangesAreAppliedOnceAndRecorded) {
     bare.close();
 }
 
+// A catalog upgrade whose commit another connection's read holds off is
+// refused with the busy error itself, nothing of it kept and nothing
+// recorded; the next opening after the read applies it.
+TEST_F(WorkingDbUpgrade, AnUpgradeWhoseCommitIsRefusedFailsWithTheRefusalAndIsTakenAgainLater) {
+    conn.execute("PRAGMA journal_mode = DELETE");
+    conn.execute("UPDATE QTV_TRUV_FORMS SET COE = NULL WHERE FORM_NO = 45");
+    conn.execute("PRAGMA user_version = 0");
+    const auto mark = [&] { return conn.scalar("SELECT IFNULL(COE, '') FROM QTV_TRUV_FORMS WHERE FORM_NO = 45").toString(); };
+    db::Connection reader;
+    reader.open(test::connectionStringFor(s_path));
+    reader.beginTrans(db::Connection::Begin::Deferred);
+    ASSERT_GT(reader.scalar("SELECT COUNT(*) FROM QTV_TRUV_FORMS").toLong(), 0);
+    // The commit finds the read's lock held and waits for none.
+    db::Connection::setBusyWaitsGivenUp(true);
+    int refusal = 0;
+    try {
+        upgradeCatalog(conn);
+    } catch (const VbError& e) {
+        refusal = e.number();
+    }
+    db::Connection::setBusyWaitsGivenUp(false);
+    EXPECT_EQ(refusal, db::kDatabaseBusyError);
+    EXPECT_FALSE(conn.inTransaction());
+    reader.rollbackTrans();
+    reader.close();
+    EXPECT_EQ(mark(), "");
+    EXPECT_EQ(count("PRAGMA user_version"), 0);
+
+    upgradeWorkingDatabase(conn);
+    EXPECT_EQ(mark(), "Y");
+    EXPECT_EQ(count("PRAGMA user_version"), catalogVersion());
+    conn.execute("PRAGMA journal_mode = WAL");
+}
+
 }  // namespace
