@@ -1140,6 +1140,9 @@ TEST_F(CertifiedImportTest, OverwriteAnswersDecideWhatIsWritten) {
     EXPECT_EQ(lockFreeAtQuestion, QList<bool>{true}) << "the write lock was held while the question was up";
     EXPECT_TRUE(no.log.contains("\tProgram Skipped.\r\n"));
     EXPECT_EQ(targetState(), state);
+    // Rows kept by the answer are the person's choice, none of them left out.
+    EXPECT_FALSE(no.log.contains("Not Imported")) << no.log.toStdString();
+    EXPECT_EQ(no.leftOut, 0);
 
     questions.clear();
     MergeResult yes = merge(countyOffice(), {1});
