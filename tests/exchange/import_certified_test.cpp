@@ -1155,6 +1155,37 @@ TEST_F(CertifiedImportTest, OverwriteAnswersDecideWhatIsWritten) {
     EXPECT_EQ(target.scalar("SELECT COUNT(*) FROM ATT_SD WHERE CERT_KEY = 1").toLong(), 0);
 }
 
+// The answer No to a group's first pair holds for the group's other pairs:
+// each keeps its rows as they were, and none of their rows is counted or
+// named as left out.
+TEST_F(CertifiedImportTest, AnAnswerNoKeepsEveryPairOfTheGroupAndLeavesNoneOut) {
+    ASSERT_GT(count("SELECT COUNT(*) FROM ATT_SD WHERE SCHOOL_DISTRICT_ID = 99202 AND FISCAL_YEAR = 2002 AND "
+                    "PERIOD_ID = 1"),
+              0);
+    status(99202, 0, 12, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
+    auto county = districtRequest();
+    county.session.LogonUserGroup = 2;
+    county.session.Username = QStringLiteral("Marla Quenby");
+    county.logon = {99, 10991, 0};
+    county.leas = {lea("99201"), lea("99202")};
+    const CertifiedExportResult exported = runCertifiedExport(county, working);
+    ASSERT_EQ(exported.outcome, CertifiedExportResult::Outcome::Exported) << exported.message.toStdString();
+    sealed = exported.filePath;
+    ASSERT_TRUE(accept(countyOffice()));
+    ASSERT_TRUE(merge(countyOffice()).ok);
+    source.close();
+    const QString state = targetState();
+
+    ASSERT_TRUE(accept(countyOffice()));
+    questions.clear();
+    const MergeResult no = merge(countyOffice(), {7});
+    ASSERT_TRUE(no.ok) << no.error.toStdString();
+    EXPECT_EQ(questions.size(), 1);
+    EXPECT_EQ(targetState(), state);
+    EXPECT_FALSE(no.log.contains("Not Imported")) << no.log.toStdString();
+    EXPECT_EQ(no.leftOut, 0);
+}
+
 TEST_F(CertifiedImportTest, AFailedWriteLeavesTheWorkingDatabaseAsItWas) {
     const QString state = targetState();
     // The status row cannot be written: the form rows before it go back too.
