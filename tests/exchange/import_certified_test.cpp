@@ -1596,6 +1596,33 @@ TEST_F(CertifiedImportTest, CharterBasicAidFiledUnderTheCountyOfficeComesBackToT
     EXPECT_FALSE(accept(district));
 }
 
+// A district's logon takes the contact rows of its own district alone: the
+// county office's re-export of the district's form, imported at the
+// district, brings the form's rows; the county office's contact row is named
+// as left out and counted, and the district's contact stays as it was.
+TEST_F(CertifiedImportTest, ADistrictsLogonTakesOnlyItsOwnDistrictsContactRows) {
+    exportAsTheCountyOffice();
+    if (HasFatalFailure()) return;
+    target.execute("DELETE FROM ImportContactInfo");
+    target.execute("INSERT INTO ImportContactInfo (COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID, "
+                   "CONTACT) VALUES (99, 99201, 0, 2002, 1, 'The District Contact')");
+    ImportScope district = countyOffice();
+    district.logonUserGroup = 3;
+    district.district = 99201;
+    QString reason;
+    ASSERT_TRUE(accept(district, QStringLiteral("test password"), &reason)) << reason.toStdString();
+    ASSERT_EQ(source.conn().scalar("SELECT COUNT(*) FROM ImportContactInfo WHERE SCHOOL_DISTRICT_ID = 10991").toLong(), 1);
+    const MergeResult m = merge(district);
+    ASSERT_TRUE(m.ok) << m.error.toStdString();
+    EXPECT_GT(m.copied, 0);
+    EXPECT_TRUE(m.log.contains("Not Imported: ImportContactInfo, row with COUNTY_ID = 99, SCHOOL_DISTRICT_ID = 10991, "
+                               "SCHOOL_ID = 0: the contact rows this logon takes are those of its district (99201).\r\n"))
+        << m.log.toStdString();
+    EXPECT_EQ(m.leftOut, 1) << m.log.toStdString();
+    EXPECT_EQ(dump(target, "SELECT SCHOOL_DISTRICT_ID, CONTACT FROM ImportContactInfo"),
+              QStringList{"99201|The District Contact"});
+}
+
 TEST_F(CertifiedImportTest, ScopeRulesOfEachLogonGroup) {
     // Status rows as "form, county, district, school[, corrected]"; the demo
     // county 99 has its county office 99101, districts 99201-99203 (99204
