@@ -572,8 +572,8 @@ TEST_F(CertifiedImportTest, ACountyOfficesFileOfAnOutOfCountySelpaItAdministersR
 // LEA of its contact row that may certify the listed pairs, found from the
 // listing and the receiver's directory: a listed LEA, the district of a listed
 // school (listed under its district or under another, as a charter's basic aid
-// is), the county office of a listed LEA's county, the county office that is a
-// listed SELPA's administrative unit; no other LEA.
+// is), the county office or a SELPA of a listed LEA's county, the county
+// office that is a listed SELPA's administrative unit; no other LEA.
 TEST_F(CertifiedImportTest, AnEarlierLayoutFilesCertifierIsTheContactRowsLeaThatMayCertifyTheListedPairs) {
     target.execute("UPDATE OVM_LEAS SET AU_COUNTY = 99 WHERE COUNTY_ID = 98 AND SCHOOL_DISTRICT_ID = 98301");
     const struct {
@@ -586,6 +586,7 @@ TEST_F(CertifiedImportTest, AnEarlierLayoutFilesCertifierIsTheContactRowsLeaThat
         {"the district of a listed school the directory does not hold", {99, 99201, 9999999}, {99, 99201, 0}, true},
         {"the district of a school listed under the county office", {99, 10991, 9900013}, {99, 99201, 0}, true},
         {"the county office of a listed district's county", {99, 99202, 0}, {99, 10991, 0}, true},
+        {"a SELPA of a listed district's county", {99, 99202, 0}, {99, 99301, 0}, true},
         {"the county office administering a listed SELPA", {98, 98301, 0}, {99, 10991, 0}, true},
         {"another district", {99, 99202, 0}, {99, 99201, 0}, false},
         {"another school of the district", {99, 99201, 9900013}, {99, 99201, 9900012}, false},
