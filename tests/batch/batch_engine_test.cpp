@@ -100,9 +100,11 @@ TEST_F(BatchEngineTest, CountyUserComputesEveryOpenDistrictInNameOrder) {
 // Each district's A-25 adds the county's county office charter block grant
 // rows of the county office's charter schools: the run's log names, once,
 // each row of the county the sum leaves out, and says nothing where there is
-// none.
+// none (a stray row of another period is none of the run's).
 TEST_F(BatchEngineTest, TheRunNamesTheRowsOfTheCountyA25LeavesOut) {
     db().execute("DELETE FROM AttCsBgCoe WHERE FISCAL_YEAR = 2002 AND PERIOD_ID = 1");
+    db().execute("INSERT INTO AttCsBgCoe (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                 "ADATotalsElementary, ADATotalshigh) VALUES (2002, 2, 99, 99203, 0, 5, 5)");
     RevenueLimitBatch clean(db(), county());
     clean.setCalculator(server());
     ASSERT_EQ(clean.DistrictProcess(), RevenueLimitBatch::Outcome::Completed);

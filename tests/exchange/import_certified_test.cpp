@@ -573,8 +573,8 @@ TEST_F(CertifiedImportTest, ACountyOfficesFileOfAnOutOfCountySelpaItAdministersR
 // LEA of its contact row that may certify the listed pairs, found from the
 // listing and the receiver's directory: a listed LEA, the district of a listed
 // school (listed under its district or under another, as a charter's basic aid
-// is), the county office of a listed LEA's county, the county office that is a
-// listed SELPA's administrative unit; no other LEA.
+// is), the county office or a SELPA of a listed LEA's county, the county
+// office that is a listed SELPA's administrative unit; no other LEA.
 TEST_F(CertifiedImportTest, AnEarlierLayoutFilesCertifierIsTheContactRowsLeaThatMayCertifyTheListedPairs) {
     target.execute("UPDATE OVM_LEAS SET AU_COUNTY = 99 WHERE COUNTY_ID = 98 AND SCHOOL_DISTRICT_ID = 98301");
     const struct {
@@ -587,6 +587,7 @@ TEST_F(CertifiedImportTest, AnEarlierLayoutFilesCertifierIsTheContactRowsLeaThat
         {"the district of a listed school the directory does not hold", {99, 99201, 9999999}, {99, 99201, 0}, true},
         {"the district of a school listed under the county office", {99, 10991, 9900013}, {99, 99201, 0}, true},
         {"the county office of a listed district's county", {99, 99202, 0}, {99, 10991, 0}, true},
+        {"a SELPA of a listed district's county", {99, 99202, 0}, {99, 99301, 0}, true},
         {"the county office administering a listed SELPA", {98, 98301, 0}, {99, 10991, 0}, true},
         {"another district", {99, 99202, 0}, {99, 99201, 0}, false},
         {"another school of the district", {99, 99201, 9900013}, {99, 99201, 9900012}, false},
@@ -1141,6 +1142,9 @@ TEST_F(CertifiedImportTest, OverwriteAnswersDecideWhatIsWritten) {
     EXPECT_EQ(lockFreeAtQuestion, QList<bool>{true}) << "the write lock was held while the question was up";
     EXPECT_TRUE(no.log.contains("\tProgram Skipped.\r\n"));
     EXPECT_EQ(targetState(), state);
+    // Rows kept by the answer are the person's choice, none of them left out.
+    EXPECT_FALSE(no.log.contains("Not Imported")) << no.log.toStdString();
+    EXPECT_EQ(no.leftOut, 0);
 
     questions.clear();
     MergeResult yes = merge(countyOffice(), {1});
@@ -1151,6 +1155,37 @@ TEST_F(CertifiedImportTest, OverwriteAnswersDecideWhatIsWritten) {
                             "AND PERIOD_ID = 1").toLong());
     EXPECT_EQ(yes.copied, 0);
     EXPECT_EQ(target.scalar("SELECT COUNT(*) FROM ATT_SD WHERE CERT_KEY = 1").toLong(), 0);
+}
+
+// The answer No to a group's first pair holds for the group's other pairs:
+// each keeps its rows as they were, and none of their rows is counted or
+// named as left out.
+TEST_F(CertifiedImportTest, AnAnswerNoKeepsEveryPairOfTheGroupAndLeavesNoneOut) {
+    ASSERT_GT(count("SELECT COUNT(*) FROM ATT_SD WHERE SCHOOL_DISTRICT_ID = 99202 AND FISCAL_YEAR = 2002 AND "
+                    "PERIOD_ID = 1"),
+              0);
+    status(99202, 0, 12, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
+    auto county = districtRequest();
+    county.session.LogonUserGroup = 2;
+    county.session.Username = QStringLiteral("Marla Quenby");
+    county.logon = {99, 10991, 0};
+    county.leas = {lea("99201"), lea("99202")};
+    const CertifiedExportResult exported = runCertifiedExport(county, working);
+    ASSERT_EQ(exported.outcome, CertifiedExportResult::Outcome::Exported) << exported.message.toStdString();
+    sealed = exported.filePath;
+    ASSERT_TRUE(accept(countyOffice()));
+    ASSERT_TRUE(merge(countyOffice()).ok);
+    source.close();
+    const QString state = targetState();
+
+    ASSERT_TRUE(accept(countyOffice()));
+    questions.clear();
+    const MergeResult no = merge(countyOffice(), {7});
+    ASSERT_TRUE(no.ok) << no.error.toStdString();
+    EXPECT_EQ(questions.size(), 1);
+    EXPECT_EQ(targetState(), state);
+    EXPECT_FALSE(no.log.contains("Not Imported")) << no.log.toStdString();
+    EXPECT_EQ(no.leftOut, 0);
 }
 
 TEST_F(CertifiedImportTest, AFailedWriteLeavesTheWorkingDatabaseAsItWas) {
@@ -1561,6 +1596,33 @@ TEST_F(CertifiedImportTest, CharterBasicAidFiledUnderTheCountyOfficeComesBackToT
     source.close();
     district.district = 99202;
     EXPECT_FALSE(accept(district));
+}
+
+// A district's logon takes the contact rows of its own district alone: the
+// county office's re-export of the district's form, imported at the
+// district, brings the form's rows; the county office's contact row is named
+// as left out and counted, and the district's contact stays as it was.
+TEST_F(CertifiedImportTest, ADistrictsLogonTakesOnlyItsOwnDistrictsContactRows) {
+    exportAsTheCountyOffice();
+    if (HasFatalFailure()) return;
+    target.execute("DELETE FROM ImportContactInfo");
+    target.execute("INSERT INTO ImportContactInfo (COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID, "
+                   "CONTACT) VALUES (99, 99201, 0, 2002, 1, 'The District Contact')");
+    ImportScope district = countyOffice();
+    district.logonUserGroup = 3;
+    district.district = 99201;
+    QString reason;
+    ASSERT_TRUE(accept(district, QStringLiteral("test password"), &reason)) << reason.toStdString();
+    ASSERT_EQ(source.conn().scalar("SELECT COUNT(*) FROM ImportContactInfo WHERE SCHOOL_DISTRICT_ID = 10991").toLong(), 1);
+    const MergeResult m = merge(district);
+    ASSERT_TRUE(m.ok) << m.error.toStdString();
+    EXPECT_GT(m.copied, 0);
+    EXPECT_TRUE(m.log.contains("Not Imported: ImportContactInfo, row with COUNTY_ID = 99, SCHOOL_DISTRICT_ID = 10991, "
+                               "SCHOOL_ID = 0: the contact rows this logon takes are those of its district (99201).\r\n"))
+        << m.log.toStdString();
+    EXPECT_EQ(m.leftOut, 1) << m.log.toStdString();
+    EXPECT_EQ(dump(target, "SELECT SCHOOL_DISTRICT_ID, CONTACT FROM ImportContactInfo"),
+              QStringList{"99201|The District Contact"});
 }
 
 TEST_F(CertifiedImportTest, ScopeRulesOfEachLogonGroup) {

@@ -121,8 +121,14 @@ TEST_F(WorkingDbUpgrade, TheCatalogsChangesAreAppliedOnceAndRecorded) {
     EXPECT_EQ(marks(), current);
     EXPECT_EQ(count("PRAGMA user_version"), catalogVersion());
     const long changes = count("SELECT total_changes()");
+    // Nor is its record written again: another connection sees no commit.
+    db::Connection watcher;
+    watcher.open(test::connectionStringFor(s_path));
+    const long seen = watcher.scalar("PRAGMA data_version").toLong();
     upgradeWorkingDatabase(conn);
     EXPECT_EQ(count("SELECT total_changes()"), changes);
+    EXPECT_EQ(watcher.scalar("PRAGMA data_version").toLong(), seen) << "an opening writes the database it left current";
+    watcher.close();
 
     // A database without the catalog records nothing.
     test::TempDir dir;
@@ -132,6 +138,40 @@ TEST_F(WorkingDbUpgrade, TheCatalogsChangesAreAppliedOnceAndRecorded) {
     upgradeWorkingDatabase(bare);
     EXPECT_EQ(bare.scalar("PRAGMA user_version").toLong(), 0);
     bare.close();
+}
+
+// A catalog upgrade whose commit another connection's read holds off is
+// refused with the busy error itself, nothing of it kept and nothing
+// recorded; the next opening after the read applies it.
+TEST_F(WorkingDbUpgrade, AnUpgradeWhoseCommitIsRefusedFailsWithTheRefusalAndIsTakenAgainLater) {
+    conn.execute("PRAGMA journal_mode = DELETE");
+    conn.execute("UPDATE QTV_TRUV_FORMS SET COE = NULL WHERE FORM_NO = 45");
+    conn.execute("PRAGMA user_version = 0");
+    const auto mark = [&] { return conn.scalar("SELECT IFNULL(COE, '') FROM QTV_TRUV_FORMS WHERE FORM_NO = 45").toString(); };
+    db::Connection reader;
+    reader.open(test::connectionStringFor(s_path));
+    reader.beginTrans(db::Connection::Begin::Deferred);
+    ASSERT_GT(reader.scalar("SELECT COUNT(*) FROM QTV_TRUV_FORMS").toLong(), 0);
+    // The commit finds the read's lock held and waits for none.
+    db::Connection::setBusyWaitsGivenUp(true);
+    int refusal = 0;
+    try {
+        upgradeCatalog(conn);
+    } catch (const VbError& e) {
+        refusal = e.number();
+    }
+    db::Connection::setBusyWaitsGivenUp(false);
+    EXPECT_EQ(refusal, db::kDatabaseBusyError);
+    EXPECT_FALSE(conn.inTransaction());
+    reader.rollbackTrans();
+    reader.close();
+    EXPECT_EQ(mark(), "");
+    EXPECT_EQ(count("PRAGMA user_version"), 0);
+
+    upgradeWorkingDatabase(conn);
+    EXPECT_EQ(mark(), "Y");
+    EXPECT_EQ(count("PRAGMA user_version"), catalogVersion());
+    conn.execute("PRAGMA journal_mode = WAL");
 }
 
 }  // namespace
