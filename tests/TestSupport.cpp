@@ -27,7 +27,11 @@
 #include <poll.h>
 #include <spawn.h>
 #include <stdexcept>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -409,6 +413,95 @@ OtherWriter::OtherWriter(const QString& path) {
 OtherWriter::~OtherWriter() {
     release();
     db::Connection::setBusyTimeoutMs(db::Connection::kDefaultBusyTimeoutMs);
+}
+
+OtherProcessWriter::OtherProcessWriter(const QString& path) {
+    db::Connection::setBusyTimeoutMs(20);
+    m_child = std::make_unique<Child>(QCoreApplication::applicationFilePath(),
+                                      QStringList{QStringLiteral("--hold-write-lock"), path});
+    m_said = m_child->readLine(30000);
+    m_holding = m_said == "held";
+    if (!m_holding) {
+        m_said += m_child->takeErrors();
+        m_child.reset();
+    }
+}
+
+OtherProcessWriter::~OtherProcessWriter() {
+    release();
+    db::Connection::setBusyTimeoutMs(db::Connection::kDefaultBusyTimeoutMs);
+}
+
+void OtherProcessWriter::release() {
+    // The process ends, and the system lets its locks go with it.
+    if (m_child) m_child->end(SIGTERM, 10000);
+    m_child.reset();
+    m_holding = false;
+}
+
+int holdWriteLockAndWait(const char* path) {
+    // Ends with the test program, whatever ends that.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    sqlite3* db = nullptr;
+    if (sqlite3_open(path, &db) != SQLITE_OK || sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        std::printf("not held: %s\n", db ? sqlite3_errmsg(db) : "no connection");
+        std::fflush(stdout);
+        sqlite3_close(db);
+        return 1;
+    }
+    std::printf("held\n");
+    std::fflush(stdout);
+    for (;;) ::pause();   // until a signal ends the process
+}
+
+UnwritableFile::UnwritableFile(const QString& path) : m_path(path) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0) return;
+    m_mode = st.st_mode & 07777;
+    if (::geteuid() == 0) {
+        const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return;
+        int flags = 0;
+        if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags |= FS_IMMUTABLE_FL;
+            m_immutable = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        ::close(fd);
+    } else {
+        ::chmod(name.constData(), m_mode & ~0222u);
+    }
+    // Made when a write is refused, whatever the way.
+    const int probe = ::open(name.constData(), O_WRONLY | O_CLOEXEC);
+    m_made = probe < 0;
+    if (probe >= 0) ::close(probe);
+}
+
+UnwritableFile::~UnwritableFile() {
+    const QByteArray name = QFile::encodeName(m_path);
+    if (m_immutable) {
+        const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        int flags = 0;
+        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags &= ~FS_IMMUTABLE_FL;
+            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        if (fd >= 0) ::close(fd);
+    }
+    if (m_mode) ::chmod(name.constData(), m_mode);
+}
+
+::testing::AssertionResult writeEarlierWorkingDb(const QString& path) {
+    QFile packed(sourceDir() + QStringLiteral("/tests/fixtures/working_db_4509f8d.db.qz"));
+    if (!packed.open(QIODevice::ReadOnly)) return ::testing::AssertionFailure() << "cannot read " << packed.fileName().toStdString();
+    const QByteArray db = qUncompress(packed.readAll());
+    if (db.isEmpty()) return ::testing::AssertionFailure() << "the fixture " << packed.fileName().toStdString() << " does not uncompress";
+    QDir().mkpath(QFileInfo(path).path());
+    QFile::remove(path);
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(db) != db.size())
+        return ::testing::AssertionFailure() << "cannot write " << path.toStdString();
+    return ::testing::AssertionSuccess();
 }
 
 FullDisk::FullDisk(db::Connection& conn, const QString& table) : m_conn(conn) {

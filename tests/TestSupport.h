@@ -207,6 +207,59 @@ private:
     sqlite3* m_db = nullptr;
 };
 
+// Another program writing, in a process of its own: this test program run
+// again as "--hold-write-lock <file>" (holdWriteLockAndWait) takes the file's
+// write lock (BEGIN IMMEDIATE) and keeps it until release() or the end of the
+// object, which end that process. Meanwhile the program's connections wait
+// only a moment for a lock, as under OtherWriter.
+class OtherProcessWriter {
+public:
+    explicit OtherProcessWriter(const QString& path);
+    ~OtherProcessWriter();
+    OtherProcessWriter(const OtherProcessWriter&) = delete;
+    OtherProcessWriter& operator=(const OtherProcessWriter&) = delete;
+    // True once the other process said it holds the lock (and until release()).
+    bool holding() const { return m_holding; }
+    // What the other process said when it did not take the lock.
+    QByteArray said() const { return m_said; }
+    void release();
+private:
+    std::unique_ptr<Child> m_child;
+    bool m_holding = false;
+    QByteArray m_said;
+};
+
+// The other process's part: takes the write lock of the file, writes "held"
+// on its output (or why not), and keeps the lock until it is ended. Returns
+// only when the lock was not taken (the exit code).
+int holdWriteLockAndWait(const char* path);
+
+// A file that cannot be written from the start, as a database copied from a
+// disc or a folder without write rights is: to a user its mode is made
+// read-only; root, whom modes do not stop, meets it immutable (chattr +i).
+// made() is false where neither can be had (a file system without the flag,
+// no right to set it); the object's end puts the file back as it was.
+class UnwritableFile {
+public:
+    explicit UnwritableFile(const QString& path);
+    ~UnwritableFile();
+    UnwritableFile(const UnwritableFile&) = delete;
+    UnwritableFile& operator=(const UnwritableFile&) = delete;
+    bool made() const { return m_made; }
+private:
+    QString m_path;
+    bool m_immutable = false;
+    bool m_made = false;
+    unsigned m_mode = 0;
+};
+
+// The working database as an earlier version's database builder made it (the
+// demo county; tests/fixtures/working_db_4509f8d.db.qz, made by
+// make_earlier_working_db.sh there): PRAGMA user_version 0, form 45 not
+// marked for county offices, forms 44, 47 and 49 in program group 2. Written
+// to path, its folder made; a failure names what went wrong.
+::testing::AssertionResult writeEarlierWorkingDb(const QString& path);
+
 // A full disk for the writes of one connection into one table: each row
 // inserted into it brings more bytes along (a temporary trigger of the
 // connection) than the database may grow by (the connection's page limit), so

@@ -11,7 +11,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 int main(int argc, char** argv) {
+    // Run again by a test as another program holding a database's write lock.
+    if (argc == 3 && std::strcmp(argv[1], "--hold-write-lock") == 0) return pd::test::holdWriteLockAndWait(argv[2]);
     pd::test::leaveTheSessionBusOut();
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
                                                                       : qgetenv("QT_QPA_PLATFORM"));

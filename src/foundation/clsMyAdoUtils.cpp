@@ -6,7 +6,9 @@
 #include "foundation/clsGlobalParam.h"
 #include "foundation/clsTableCols.h"
 #include "platform/db/TypeMap.h"
+#include "platform/ui/MsgBox.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -43,9 +45,9 @@ std::vector<std::pair<QString, QString>> viewStatements(const QString& script) {
     return out;
 }
 
-// Each view whose stored definition differs from the program's is made anew,
-// all in one transaction; a database whose views are current is not written.
-void redefineViews(db::Connection& conn) {
+// The views whose stored definition differs from the program's (or that the
+// database lacks), with the program's definition.
+std::vector<std::pair<QString, QString>> staleViews(db::Connection& conn) {
     std::vector<std::pair<QString, QString>> stale;
     for (const char* name : kViewScripts) {
         QFile file(QString::fromLatin1(name));
@@ -58,14 +60,15 @@ void redefineViews(db::Connection& conn) {
             if (stored.isNull() || stored.isEmpty() || stored.toString() != sql) stale.emplace_back(view, sql);
         }
     }
-    if (stale.empty()) return;
-    db::Transaction t(conn);
+    return stale;
+}
+
+void redefineViews(db::Connection& conn, const std::vector<std::pair<QString, QString>>& stale) {
     for (const auto& [view, sql] : stale) {
         // View names come from the program's own scripts only.
         conn.execute(QStringLiteral("DROP VIEW IF EXISTS ") + view);
         conn.execute(sql);
     }
-    t.commit();
 }
 
 std::unique_ptr<clsMyAdoUtils>& globalSlot() {
@@ -155,15 +158,166 @@ void clsMyAdoUtils::OpenConnOrThrow(std::unique_ptr<db::Connection> opened) {
         m_conn->setConnectionString(ConnectionString);
         m_conn->open(ConnectionString);
     }
+    m_upgradeDue.clear();
+    try {
+        refuseLaterVersion(*m_conn);
+    } catch (const VbError&) {
+        // Left as it was found: not even its journal mode is changed.
+        m_conn->closeScratch();
+        throw;
+    }
     m_cat.setActiveConnection(m_conn.get());
     useWriteAheadLog(*m_conn);
+    runUpgrade();
+}
+
+bool clsMyAdoUtils::runUpgrade() {
     try {
         upgradeWorkingDatabase(*m_conn);
-    } catch (const VbError&) {
+        m_upgradeDue.clear();
+        return true;
+    } catch (const VbError& e) {
+        m_upgradeDue = upgradeFailedText(e);
+        return false;
     }
 }
 
+bool clsMyAdoUtils::upgradeIfDue(QString* why) {
+    if (!m_conn->isOpen()) OpenConn();
+    if (!m_conn->isOpen()) {
+        if (why) *why = QStringLiteral("The working database is not open.");
+        return false;
+    }
+    if (m_upgradeDue.isEmpty() || runUpgrade()) return true;
+    if (why) *why = m_upgradeDue;
+    return false;
+}
+
+bool workingDatabaseUpToDate() {
+    if (!hasGlobalAdoUtil()) return true;
+    QString why;
+    if (gAdoUtil().upgradeIfDue(&why)) return true;
+    ui::msgBox(why, ui::mb::Exclamation | ui::mb::OKOnly);
+    return false;
+}
+
+void refuseLaterVersion(db::Connection& conn) {
+    const long marked = conn.scalar(QStringLiteral("PRAGMA user_version")).toLong();
+    if (marked <= catalogVersion()) return;
+    throw VbError(err::DatabaseError,
+                  QStringLiteral("%1 was made by a later version of the program: its form catalog has had %2 changes, "
+                                 "this version knows %3. This version leaves it as it is; use it with the version that "
+                                 "made it.")
+                      .arg(QDir::toNativeSeparators(conn.filePath()))
+                      .arg(marked)
+                      .arg(catalogVersion()));
+}
+
+QString upgradeFailedText(const std::exception& failure) {
+    QString why;
+    QString then = QStringLiteral(" The program tries again before each of them.");
+    QString todo;
+    if (db::isDatabaseBusy(failure)) {
+        why = QStringLiteral("another program is using the database");
+        todo = QStringLiteral("Let the other program finish its work, then try again.");
+    } else if (db::isDatabaseFull(failure)) {
+        why = QStringLiteral("the database or disk is full");
+        todo = QStringLiteral("Make room on the disk, then try again.");
+    } else if (db::isDatabaseReadOnly(failure)) {
+        why = QStringLiteral("its file, or the folder it is in, is read-only");
+        todo = QStringLiteral("Have them made writable, then start the program again.");
+        then.clear();
+    } else {
+        why = db::databaseReason(failure);
+        while (why.endsWith(QLatin1Char('.'))) why.chop(1);
+        todo = QStringLiteral("Start the program again.");
+        then.clear();
+    }
+    return QStringLiteral("The working database could not be brought up to date for this version: ") + why +
+           QStringLiteral(". Until it is, nothing is certified, exported, imported or printed, so that no file or "
+                          "report lacks forms.") +
+           then + QLatin1Char(' ') + todo;
+}
+
+namespace {
+
+// The changes to the form catalog's rows that a database made before them
+// lacks, in the order they were made. Each is decided by the catalog's rows
+// themselves (due), never by the count PRAGMA user_version keeps: a header
+// that another program wrote neither skips a change nor makes one again.
+// What is due is made, and the count written after it, in one transaction.
+struct CatalogStep {
+    bool (*due)(db::Connection&);
+    void (*apply)(db::Connection&);
+};
+
+// A county office's charter school files the charter block grant as a
+// district's charter school does.
+const QString kCharterBlockGrantUnmarked =
+    QStringLiteral("FORM_NO = 45 AND UPPER(FORM_NAME) = 'ATT_CS_BG_U' AND IFNULL(COE, '') <> 'Y'");
+
+bool charterBlockGrantUnmarked(db::Connection& conn) {
+    return conn.scalar(QStringLiteral("SELECT COUNT(*) FROM QTV_TRUV_FORMS WHERE ") + kCharterBlockGrantUnmarked).toLong() > 0;
+}
+
+void markCharterBlockGrantForCountyOffices(db::Connection& conn) {
+    conn.execute(QStringLiteral("UPDATE QTV_TRUV_FORMS SET COE = 'Y' WHERE ") + kCharterBlockGrantUnmarked);
+}
+
+// Each form's program group of the certified export is the kind of LEA whose
+// form it is; a worksheet keeps its value. The forms whose stored group
+// differs, with the group they take.
+std::vector<std::pair<QString, int>> programTypesDue(db::Connection& conn) {
+    std::vector<std::pair<QString, int>> types;
+    db::Recordset catalog;
+    catalog.open(QStringLiteral("SELECT FORM_NAME, program_type FROM QTV_TRUV_FORMS"), conn);
+    for (; !catalog.EOF(); catalog.moveNext()) {
+        const QString form = vb::strOrEmpty(catalog.value(QStringLiteral("FORM_NAME")));
+        const std::optional<int> type = formholders::programTypeOf(conn, form);
+        const Variant stored = catalog.value(QStringLiteral("program_type"));
+        if (type && (stored.isNull() || stored.isEmpty() || stored.toLong() != *type)) types.emplace_back(form, *type);
+    }
+    return types;
+}
+
+bool programTypesDiffer(db::Connection& conn) { return !programTypesDue(conn).empty(); }
+
+void deriveProgramTypes(db::Connection& conn) {
+    for (const auto& [form, type] : programTypesDue(conn))
+        conn.execute(QStringLiteral("UPDATE QTV_TRUV_FORMS SET program_type = ? WHERE FORM_NAME = ?"),
+                     {Variant(type), Variant(form)});
+}
+
+constexpr CatalogStep kCatalogSteps[] = {{charterBlockGrantUnmarked, markCharterBlockGrantForCountyOffices},
+                                         {programTypesDiffer, deriveProgramTypes}};
+
+bool hasFormCatalog(db::Connection& conn) {
+    return conn.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = "
+                                      "'QTV_TRUV_FORMS'")).toLong() > 0;
+}
+
+// The steps the catalog's rows lack; empty for a database without the catalog.
+std::vector<const CatalogStep*> catalogStepsDue(db::Connection& conn) {
+    std::vector<const CatalogStep*> due;
+    if (!hasFormCatalog(conn)) return due;
+    for (const CatalogStep& step : kCatalogSteps)
+        if (step.due(conn)) due.push_back(&step);
+    return due;
+}
+
+// Whether upgradeCatalog would write: a step is due, or the count is not this
+// version's.
+bool catalogDue(db::Connection& conn) {
+    return hasFormCatalog(conn) && (!catalogStepsDue(conn).empty() ||
+                                    conn.scalar(QStringLiteral("PRAGMA user_version")).toLong() != catalogVersion());
+}
+
+}  // namespace
+
+int catalogVersion() { return static_cast<int>(std::size(kCatalogSteps)); }
+
 void upgradeWorkingDatabase(db::Connection& conn) {
+    refuseLaterVersion(conn);
     struct AddedColumn {
         const char* table;
         const char* column;
@@ -180,78 +334,52 @@ void upgradeWorkingDatabase(db::Connection& conn) {
         const Variant n = conn.scalar(sql, p);
         return n.isNull() || n.isEmpty() ? 0L : n.toLong();
     };
+    // What is due is read first: a database that has everything is not
+    // written (nor is a read-only or busy file asked for its write lock).
+    std::vector<const AddedColumn*> missing;
     for (const AddedColumn& a : kAdded) {
         const Variant table(QString::fromLatin1(a.table));
         if (count(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
-                  {table}) == 0)
-            continue;
-        if (count(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"),
-                  {table, Variant(QString::fromLatin1(a.column))}) > 0)
-            continue;
-        // Table and column names come from the list above only.
-        conn.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
-                         .arg(QLatin1String(a.table), QLatin1String(a.column), QLatin1String(a.type)));
+                  {table}) > 0 &&
+            count(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"),
+                  {table, Variant(QString::fromLatin1(a.column))}) == 0)
+            missing.push_back(&a);
     }
     // The class size penalty form is of the second period alone (its rows,
     // its import and the forms status report are); an earlier catalog offered
     // its window in every period.
-    if (count(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'QTV_TRUV_FORMS'"), {}) > 0)
-        conn.execute(QStringLiteral("UPDATE QTV_TRUV_FORMS SET REPORTING_PERIOD = 'P-2' WHERE FORM_NO = 24 AND "
-                                    "UPPER(FORM_NAME) = 'BRL_SD_CSP_NEW' AND IFNULL(REPORTING_PERIOD, '') <> 'P-2'"));
+    const QString classSizePenaltyElsewhere = QStringLiteral(
+        "FORM_NO = 24 AND UPPER(FORM_NAME) = 'BRL_SD_CSP_NEW' AND IFNULL(REPORTING_PERIOD, '') <> 'P-2'");
+    const bool periodDue =
+        hasFormCatalog(conn) && count(QStringLiteral("SELECT COUNT(*) FROM QTV_TRUV_FORMS WHERE ") + classSizePenaltyElsewhere, {}) > 0;
+    const std::vector<std::pair<QString, QString>> views = staleViews(conn);
+    if (missing.empty() && !periodDue && views.empty() && !catalogDue(conn)) return;
+    // One transaction: an upgrade that fails part-way leaves the database as
+    // it was, and the next opening takes it whole.
+    db::Transaction t(conn);
+    for (const AddedColumn* a : missing)
+        // Table and column names come from the list above only.
+        conn.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                         .arg(QLatin1String(a->table), QLatin1String(a->column), QLatin1String(a->type)));
+    if (periodDue)
+        conn.execute(QStringLiteral("UPDATE QTV_TRUV_FORMS SET REPORTING_PERIOD = 'P-2' WHERE ") + classSizePenaltyElsewhere);
     upgradeCatalog(conn);
-    redefineViews(conn);
+    redefineViews(conn, views);
+    t.commit();
 }
-
-namespace {
-
-// The changes to the form catalog's rows that a database made before them
-// lacks, in the order they were made. PRAGMA user_version records how many of
-// them the database has had: each is applied once, the steps still due and the
-// new count in one transaction. A database without the catalog has none to
-// take.
-void markCharterBlockGrantForCountyOffices(db::Connection& conn) {
-    // A county office's charter school files the charter block grant as a
-    // district's charter school does.
-    conn.execute(QStringLiteral("UPDATE QTV_TRUV_FORMS SET COE = 'Y' WHERE FORM_NO = 45 AND UPPER(FORM_NAME) = "
-                                "'ATT_CS_BG_U' AND IFNULL(COE, '') <> 'Y'"));
-}
-
-void deriveProgramTypes(db::Connection& conn) {
-    // Each form's program group of the certified export is the kind of LEA
-    // whose form it is; a worksheet keeps its value.
-    std::vector<std::pair<QString, int>> types;
-    {
-        db::Recordset catalog;
-        catalog.open(QStringLiteral("SELECT FORM_NAME, program_type FROM QTV_TRUV_FORMS"), conn);
-        for (; !catalog.EOF(); catalog.moveNext()) {
-            const QString form = vb::strOrEmpty(catalog.value(QStringLiteral("FORM_NAME")));
-            const std::optional<int> type = formholders::programTypeOf(conn, form);
-            const Variant stored = catalog.value(QStringLiteral("program_type"));
-            if (type && (stored.isNull() || stored.isEmpty() || stored.toLong() != *type)) types.emplace_back(form, *type);
-        }
-    }
-    for (const auto& [form, type] : types)
-        conn.execute(QStringLiteral("UPDATE QTV_TRUV_FORMS SET program_type = ? WHERE FORM_NAME = ?"),
-                     {Variant(type), Variant(form)});
-}
-
-using CatalogStep = void (*)(db::Connection&);
-constexpr CatalogStep kCatalogSteps[] = {markCharterBlockGrantForCountyOffices, deriveProgramTypes};
-
-}  // namespace
-
-int catalogVersion() { return static_cast<int>(std::size(kCatalogSteps)); }
 
 void upgradeCatalog(db::Connection& conn) {
-    const long done = conn.scalar(QStringLiteral("PRAGMA user_version")).toLong();
-    if (done >= catalogVersion()) return;
-    if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = "
-                                   "'QTV_TRUV_FORMS'")).toLong() == 0)
-        return;
+    refuseLaterVersion(conn);
+    if (!hasFormCatalog(conn)) return;
+    // Read first: a catalog that has every change is not written (nor is a
+    // read-only or busy file asked for its write lock).
+    const std::vector<const CatalogStep*> due = catalogStepsDue(conn);
+    if (due.empty() && conn.scalar(QStringLiteral("PRAGMA user_version")).toLong() == catalogVersion()) return;
     conn.beginTrans();
     try {
-        for (long step = std::max(done, 0L); step < catalogVersion(); ++step) kCatalogSteps[step](conn);
-        // A number of the program's own list, never outside input.
+        for (const CatalogStep* step : due) step->apply(conn);
+        // Last, after the rows: a step that fails leaves no count behind. A
+        // number of the program's own list, never outside input.
         conn.execute(QStringLiteral("PRAGMA user_version = %1").arg(catalogVersion()));
         conn.commitTrans();
     } catch (...) {

@@ -70,6 +70,17 @@ public:
     // Closes the connection when it is open; otherwise does nothing.
     void CloseConn();
 
+    // The working database's upgrade (upgradeWorkingDatabase) runs as the
+    // connection opens. One that could not run then (another program holds
+    // the file past the busy wait, the disk is full, the file is read-only)
+    // leaves the database as it was and is due: it runs again here, before
+    // work that reads the form catalog. True when the database is up to date
+    // (the connection opened first when it is not open); otherwise false, and
+    // why (when given) receives what is wrong and what to do, in words.
+    bool upgradeIfDue(QString* why = nullptr);
+    // The words of the last failed upgrade; empty when none is due.
+    QString upgradeDueText() const { return m_upgradeDue; }
+
     clsMyCollection getTables();
     clsMyCollection getFields(const QString& tableName);
     // The table's key columns from the table metadata (clsTableCols::getPKeys);
@@ -101,8 +112,12 @@ public:
 private:
     static QString connectionStringFor(const QString& path);
 
+    // Runs the upgrade on the open connection; records its failure in words.
+    bool runUpgrade();
+
     std::unique_ptr<db::Connection> m_conn;
     db::Catalog m_cat;
+    QString m_upgradeDue;   // what the failed upgrade said; empty when none is due
 };
 
 // The global instance holding the shared connection. gAdoUtil() raises "Object
@@ -122,17 +137,37 @@ void useWriteAheadLog(db::Connection& conn);
 // lacks one gets it, empty. Views whose definitions
 // changed since (the forms status report's CHECKLIST and STATUS) are made
 // anew from the program's schema, and the form catalog takes the changes to
-// its rows it has not had (upgradeCatalog). The working connection runs it
-// when it opens; a file it cannot change (read-only, busy) opens as it is.
+// its rows it has not had (upgradeCatalog). Each change is decided by reading
+// the database, and a database that has them all is not written. The working
+// connection runs it when it opens; a file it cannot change (read-only, busy,
+// full) opens as it is, and the upgrade is due (clsMyAdoUtils::upgradeIfDue).
+// A later version's database (refuseLaterVersion) is not written: the
+// refusal is raised.
 void upgradeWorkingDatabase(db::Connection& conn);
 // The changes to the form catalog's rows since the first version (the
 // charter block grant marked for county offices; each form's program group of
-// the certified export, the kind of LEA whose form it is), each applied once
-// to a database that has the catalog: PRAGMA user_version counts those it has
-// had, catalogVersion() of them in all. A fresh database gets them as the
-// database builder opens it.
+// the certified export, the kind of LEA whose form it is). Each is made where
+// the catalog's own rows lack it, whatever PRAGMA user_version says; the
+// changes and the count of them, catalogVersion(), are written in one
+// transaction, the count last, only when something is due. A fresh database
+// gets them as the database builder opens it.
 void upgradeCatalog(db::Connection& conn);
 int catalogVersion();
+// Before work that reads the form catalog (the certified export,
+// certification, the imports, the prints): the shared connection's due
+// upgrade runs again (clsMyAdoUtils::upgradeIfDue). True when the database is
+// up to date; otherwise what is wrong and what to do are said in an OK box,
+// and the work is not to be done.
+bool workingDatabaseUpToDate();
+// A database whose PRAGMA user_version is above catalogVersion() was marked
+// by a later version of the program: its catalog and views are that
+// version's, and this one neither reads nor rewrites them. Raises VbError
+// (err::DatabaseError) saying so in words; does nothing for any other.
+void refuseLaterVersion(db::Connection& conn);
+// What is wrong and what to do, in words, when the upgrade failed with
+// failure: the certified export, certification, the imports and the prints
+// wait for it.
+QString upgradeFailedText(const std::exception& failure);
 void createGlobalAdoUtil();    // replaces any existing one with a new, unopened object
 void destroyGlobalAdoUtil();
 

@@ -461,9 +461,23 @@ void frmMain::connectHandlers(const MenuHandler* items, size_t count) {
         disconnect(action, &QAction::triggered, this, nullptr);
         connect(action, &QAction::triggered, this, [this, action, handler = items[i].second](bool checked) {
             if (action->isCheckable()) action->setChecked(!checked);
+            if (!catalogReadyFor(action)) return;
             (this->*handler)();
         });
     }
+}
+
+bool frmMain::catalogReadyFor(const QAction* action) {
+    // The File menu's imports, exports and prints read the form catalog.
+    for (QObject* o = action->parent(); o; o = o->parent()) {
+        auto* menu = qobject_cast<QMenu*>(o);
+        if (!menu) break;
+        const QString name = menu->objectName();
+        if (name == QLatin1String("mnuNew_Import") || name == QLatin1String("mnuNew_Export") ||
+            name == QLatin1String("mnuNew_Print"))
+            return workingDatabaseUpToDate();
+    }
+    return true;
 }
 
 void frmMain::sayUnavailableItems() {

@@ -387,6 +387,10 @@ protected:
         connectHandlers(items, N);
     }
     void connectHandlers(const MenuHandler* items, size_t count);
+    // False, the reason said, when the item's work reads the form catalog
+    // and the working database could not be brought up to date
+    // (workingDatabaseUpToDate); true otherwise.
+    bool catalogReadyFor(const QAction* action);
 
 private:
     void buildControls();

@@ -22,7 +22,9 @@ void frmMain::connectRevenueReportItems() {
         QAction* action = menuItem(QString::fromLatin1(name));
         if (!action) continue;
         disconnect(action, &QAction::triggered, this, nullptr);
-        connect(action, &QAction::triggered, this, [this, handler = handler] { (this->*handler)(); });
+        connect(action, &QAction::triggered, this, [this, action, handler = handler] {
+            if (catalogReadyFor(action)) (this->*handler)();
+        });
     }
 }
 

@@ -261,6 +261,11 @@ bool OpenSharedConnection(std::unique_ptr<db::Connection> opened) {
         ui::msgBox(databaseUnopenableText(reason), ui::mb::Critical | ui::mb::OKOnly);
         return false;
     }
+    // An upgrade the opening could not make (the file busy past the wait, a
+    // full disk, a read-only file) is said now, in words; the work that needs
+    // it tries it again.
+    const QString due = gAdoUtil().upgradeDueText();
+    if (!due.isEmpty()) ui::msgBox(due, ui::mb::Exclamation | ui::mb::OKOnly);
     return true;
 }
 

@@ -54,7 +54,9 @@ bool CheckProgramFolders(const QString& programFolder);
 void SetUpRun(const QString& programFolder);
 // 9. Creates the database utility object and opens the shared connection.
 //    True when the connection is open; otherwise the one critical message
-//    naming the file and the reason has been shown.
+//    naming the file and the reason has been shown (a later version's
+//    database among them). An upgrade of the database that could not be made
+//    is said in an OK box, and the connection is open.
 bool OpenSharedConnection();
 // The same, taking a connection already open on the working database in place
 // of opening it again (clsMyAdoUtils::OpenConnOrThrow).

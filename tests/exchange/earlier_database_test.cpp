@@ -24,13 +24,8 @@ class EarlierDatabase : public test::ExchangeTest {
 protected:
     // A program folder whose working database the earlier version made.
     static void layOutEarlierFolder(const QString& root) {
-        QFile packed(test::sourceDir() + QStringLiteral("/tests/fixtures/working_db_4509f8d.db.qz"));
-        ASSERT_TRUE(packed.open(QIODevice::ReadOnly)) << packed.fileName().toStdString();
-        const QByteArray db = qUncompress(packed.readAll());
-        ASSERT_FALSE(db.isEmpty()) << "the fixture does not uncompress";
         for (const char* sub : {"Data", "Import", "Export", "Help"}) QDir(root).mkpath(sub);
-        QFile out(root + QStringLiteral("/Data/OVMLEA.db"));
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(db) == db.size());
+        ASSERT_TRUE(test::writeEarlierWorkingDb(root + QStringLiteral("/Data/OVMLEA.db")));
     }
     // Opens the folder's working database as the program does, and closes it.
     static void openAsTheProgramDoes(const QString& root) {

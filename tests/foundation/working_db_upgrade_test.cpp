@@ -40,6 +40,18 @@ protected:
                      "COUNTY_ID = 99 AND FISCAL_YEAR = 2002 AND (PERIOD_ID = 1 OR PERIOD_ID IS NULL))");
     }
     long schemaVersion() { return count("PRAGMA schema_version"); }
+    // The catalog's cells the changes since the first version touch.
+    QString marks() {
+        return conn.scalar("SELECT group_concat(FORM_NO || ':' || IFNULL(COE, '') || ':' || IFNULL(program_type, ''), ' ') "
+                           "FROM QTV_TRUV_FORMS WHERE FORM_NO IN (44, 45, 47, 49)")
+            .toString();
+    }
+    // The cells as an earlier version's catalog has them.
+    void asEarlierVersion() {
+        conn.execute("UPDATE QTV_TRUV_FORMS SET COE = NULL WHERE FORM_NO = 45");
+        conn.execute("UPDATE QTV_TRUV_FORMS SET program_type = 2 WHERE FORM_NO IN (44, 47, 49)");
+    }
+    static constexpr const char* kTodays = "44:Y:4 45:Y:4 47:Y:4 49:Y:4";
 };
 
 TEST_F(WorkingDbUpgrade, OldStatusViewsAreRedefinedAndCurrentOnesLeftAlone) {
@@ -96,26 +108,13 @@ TEST_F(WorkingDbUpgrade, TheClassSizePenaltyFormOfAnEarlierCatalogIsOfferedInThe
 
 namespace {
 
-// The catalog's changes are applied once, as the database records them: a
-// database that has had them keeps its catalog as it stands; one that has not
-// (an earlier version's) gets each, and the record of them.
+// The catalog's changes are applied once, and recorded: an earlier version's
+// catalog gets each, and the record of them; the next opening writes nothing.
 TEST_F(WorkingDbUpgrade, TheCatalogsChangesAreAppliedOnceAndRecorded) {
-    const auto marks = [&] {
-        return conn.scalar("SELECT group_concat(FORM_NO || ':' || IFNULL(COE, '') || ':' || IFNULL(program_type, ''), ' ') "
-                           "FROM QTV_TRUV_FORMS WHERE FORM_NO IN (44, 45, 47, 49)")
-            .toString();
-    };
     const QString current = marks();
-    ASSERT_EQ(current, "44:Y:4 45:Y:4 47:Y:4 49:Y:4");
+    ASSERT_EQ(current, kTodays);
     ASSERT_EQ(count("PRAGMA user_version"), catalogVersion());
-    // As an earlier version's catalog has them.
-    conn.execute("UPDATE QTV_TRUV_FORMS SET COE = NULL WHERE FORM_NO = 45");
-    conn.execute("UPDATE QTV_TRUV_FORMS SET program_type = 2 WHERE FORM_NO IN (44, 47, 49)");
-    const QString earlier = marks();
-
-    upgradeWorkingDatabase(conn);
-    EXPECT_EQ(marks(), earlier) << "a database that had the changes takes them again";
-
+    asEarlierVersion();
     conn.execute("PRAGMA user_version = 0");
     upgradeWorkingDatabase(conn);
     EXPECT_EQ(marks(), current);
@@ -172,6 +171,90 @@ TEST_F(WorkingDbUpgrade, AnUpgradeWhoseCommitIsRefusedFailsWithTheRefusalAndIsTa
     EXPECT_EQ(mark(), "Y");
     EXPECT_EQ(count("PRAGMA user_version"), catalogVersion());
     conn.execute("PRAGMA journal_mode = WAL");
+}
+
+// Each change is decided by the catalog's own cells, whatever PRAGMA
+// user_version says (any program may write it): at every header up to this
+// version's count the catalog ends as today's, with the count.
+TEST_F(WorkingDbUpgrade, TheCatalogsChangesAreDecidedByItsCellsWhateverItsHeaderSays) {
+    ASSERT_EQ(marks(), kTodays);
+    struct Case {
+        const char* name;
+        long header;
+        bool earlierCells;
+    };
+    const Case cases[] = {
+        {"an earlier version's catalog, header 0", 0, true},
+        {"an earlier version's catalog, header 1 written by another program", 1, true},
+        {"an earlier version's catalog, header at this version's count", catalogVersion(), true},
+        {"today's catalog, header 0", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.earlierCells) asEarlierVersion();
+        conn.execute(QStringLiteral("PRAGMA user_version = %1").arg(c.header));
+        upgradeWorkingDatabase(conn);
+        EXPECT_EQ(marks(), kTodays);
+        EXPECT_EQ(count("PRAGMA user_version"), catalogVersion());
+    }
+}
+
+// A step that fails after the catalog is open (a trigger of the test's own
+// stops the program groups' step) leaves nothing of the upgrade behind: not
+// the rows of the step before it, nor the count. The next opening makes them.
+TEST_F(WorkingDbUpgrade, AStepThatFailsPartWayRecordsNothingAndTheNextOpeningMakesIt) {
+    asEarlierVersion();
+    conn.execute("PRAGMA user_version = 0");
+    const QString earlier = marks();
+    conn.execute("CREATE TEMP TRIGGER stop_program_groups BEFORE UPDATE OF program_type ON main.QTV_TRUV_FORMS "
+                 "BEGIN SELECT RAISE(ABORT, 'the step was stopped'); END");
+    EXPECT_THROW(upgradeWorkingDatabase(conn), VbError);
+    EXPECT_FALSE(conn.inTransaction());
+    EXPECT_EQ(marks(), earlier);
+    EXPECT_EQ(count("PRAGMA user_version"), 0) << "the count was recorded without the rows";
+
+    conn.execute("DROP TRIGGER temp.stop_program_groups");
+    upgradeWorkingDatabase(conn);
+    EXPECT_EQ(marks(), kTodays);
+    EXPECT_EQ(count("PRAGMA user_version"), catalogVersion());
+}
+
+// A database whose header is above this version's count was marked by a
+// later version (here with a table and a STATUS view of its own, and the
+// class size penalty form in another period): the upgrade refuses it in
+// words, and nothing of it is changed.
+TEST_F(WorkingDbUpgrade, ALaterVersionsDatabaseIsRefusedInWordsAndNotRewritten) {
+    conn.execute("CREATE TABLE LATER_VERSION_NOTES (NOTE TEXT)");
+    conn.execute("DROP VIEW STATUS");
+    conn.execute("CREATE VIEW STATUS AS SELECT FORM_NO, 'later' AS KIND FROM LEA_FORMS_STATUS");
+    conn.execute("UPDATE QTV_TRUV_FORMS SET REPORTING_PERIOD = 'P-1,P-2' WHERE FORM_NO = 24");
+    conn.execute("UPDATE QTV_TRUV_FORMS SET COE = NULL WHERE FORM_NO = 45");
+    conn.execute(QStringLiteral("PRAGMA user_version = %1").arg(catalogVersion() + 5));
+    const auto state = [&] {
+        return conn.scalar("SELECT group_concat(type || ' ' || name || ' ' || IFNULL(sql, ''), char(10)) FROM "
+                           "(SELECT * FROM sqlite_master ORDER BY name)").toString() +
+               conn.scalar("SELECT group_concat(FORM_NO || ':' || IFNULL(COE, '') || ':' || IFNULL(REPORTING_PERIOD, '') || "
+                           "':' || IFNULL(program_type, ''), ' ') FROM (SELECT * FROM QTV_TRUV_FORMS ORDER BY FORM_NO)")
+                   .toString();
+    };
+    const QString before = state();
+    const long changes = count("SELECT total_changes()");
+    QString said;
+    try {
+        upgradeWorkingDatabase(conn);
+    } catch (const VbError& e) {
+        said = e.description();
+    }
+    EXPECT_TRUE(said.contains("later version of the program")) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("%1 changes, this version knows %2").arg(catalogVersion() + 5).arg(catalogVersion())))
+        << said.toStdString();
+    EXPECT_EQ(count("SELECT total_changes()"), changes);
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(count("PRAGMA user_version"), catalogVersion() + 5);
+    // Put back as the other cases find it.
+    conn.execute("DROP TABLE LATER_VERSION_NOTES");
+    conn.execute("PRAGMA user_version = 0");
+    upgradeWorkingDatabase(conn);
 }
 
 }  // namespace

@@ -64,6 +64,7 @@
 #include <cctype>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -297,6 +298,9 @@ public:
     // be (what the journey reads while the box is up holds), or until its
     // deadline; unset, every box is answered as soon as it can be.
     void holdEachBoxUntil(std::function<bool(QMessageBox&)> ready) { m_ready = std::move(ready); }
+    // While set, the answer a box gets when no answer is queued: what choose
+    // gives for it, else its default button.
+    void answerEachBoxBy(std::function<std::optional<ui::Answer>(QMessageBox&)> choose) { m_choose = std::move(choose); }
 
     // Why a box cannot be answered yet (empty when it can): the window it
     // opens over is its parent's, else the main window.
@@ -366,6 +370,11 @@ private:
             if (!button)
                 ADD_FAILURE() << "the queued answer " << static_cast<int>(a) << " is not a button of \""
                               << box.text().toStdString() << "\"";
+        } else if (const std::optional<ui::Answer> chosen = m_choose ? m_choose(box) : std::nullopt) {
+            button = ui::buttonFor(box, *chosen);
+            if (!button)
+                ADD_FAILURE() << "the chosen answer " << static_cast<int>(*chosen) << " is not a button of \""
+                              << box.text().toStdString() << "\"";
         }
         if (!button) button = box.defaultButton();
         if (!button && !box.buttons().isEmpty()) button = box.buttons().front();
@@ -378,6 +387,7 @@ private:
 
     QTimer m_timer;
     std::function<bool(QMessageBox&)> m_ready;
+    std::function<std::optional<ui::Answer>(QMessageBox&)> m_choose;
     QSet<QMessageBox*> m_done;
     QHash<QMessageBox*, int> m_turns;
     QHash<QMessageBox*, QElapsedTimer> m_up;   // since the box came up
@@ -944,29 +954,45 @@ inline void checkEveryForm(const QString& root, const QString& period = QString(
 // File > Export > Certified Data > All as the county office (or the contact
 // named), the questions answered No; the file written to the Export folder
 // (log: the export's log).
-inline QString exportCertified(const QString& root, const QString& period = QString(),
-                               const QString& contact = kCountyOffice, QString* log = nullptr) {
-    ProgramRun run(root, ProgramRun::Boxes::OnScreen);
-    if (!run.logOn(contact)) return QString();
+// The same in a run whose logon was made (the run's boxes on screen): whether
+// the certification questions were asked, and the newest certified data file
+// of the Export folder (empty when there is none).
+struct CertifiedExportSeen {
+    bool asked = false;
+    QString file;
+};
+inline CertifiedExportSeen exportCertifiedIn(ProgramRun& run, const QString& period = QString()) {
+    CertifiedExportSeen seen;
     if (!period.isEmpty()) run.menu(period);
     run.chooseFirstLea();
-    bool asked = false;
     run.player.expectNamed(QStringLiteral("frmQuestions"), [&](QWidget& x) {
-        asked = true;
+        seen.asked = true;
         auto& q = static_cast<exchange::frmQuestions&>(x);
         for (QRadioButton* no : q.optNo) no->click();
         q.cmdOK->click();
     }, true);
     run.menu(QStringLiteral("mnu_ALL_Export"));
-    EXPECT_TRUE(waitFor([&] { return run.main().isEnabled() && run.player.idle(); }))
-        << "the export did not end; still expected: " << run.player.pending().join(", ").toStdString();
-    EXPECT_TRUE(asked) << "the certification questions did not show";
-    if (log) *log = ProgramRun::lastLog();
-    QDir exportDir(root + QStringLiteral("/Export"));
+    if (seen.asked)
+        EXPECT_TRUE(waitFor([&] { return run.main().isEnabled() && run.player.idle(); }))
+            << "the export did not end; still expected: " << run.player.pending().join(", ").toStdString();
+    else
+        run.player.clear();   // the command ended before its questions
+    QDir exportDir(run.root() + QStringLiteral("/Export"));
     const QStringList files = exportDir.entryList({QStringLiteral("V*")}, QDir::Files, QDir::Time);
-    EXPECT_FALSE(files.isEmpty()) << "no certified data file; log:\n" << ProgramRun::lastLog().toStdString()
-                                  << "\nboxes: " << test::shownBoxTexts().join(" | ").toStdString();
-    return files.isEmpty() ? QString() : exportDir.filePath(files.front());
+    if (!files.isEmpty()) seen.file = exportDir.filePath(files.front());
+    return seen;
+}
+
+inline QString exportCertified(const QString& root, const QString& period = QString(),
+                               const QString& contact = kCountyOffice, QString* log = nullptr) {
+    ProgramRun run(root, ProgramRun::Boxes::OnScreen);
+    if (!run.logOn(contact)) return QString();
+    const CertifiedExportSeen seen = exportCertifiedIn(run, period);
+    EXPECT_TRUE(seen.asked) << "the certification questions did not show";
+    if (log) *log = ProgramRun::lastLog();
+    EXPECT_FALSE(seen.file.isEmpty()) << "no certified data file; log:\n" << ProgramRun::lastLog().toStdString()
+                                      << "\nboxes: " << test::shownBoxTexts().join(" | ").toStdString();
+    return seen.file;
 }
 
 // ---- Comparing databases ----------------------------------------------------

@@ -12,6 +12,7 @@
 #include "exchange/frmImport.h"
 #include "exchange/frmImportAscii.h"
 #include "exchange/frmTransfer.h"
+#include "foundation/DatabaseBusy.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -525,6 +526,92 @@ TEST(CountyCharterJourney, ItsCountyFormsAreCertifiedExportedPrintedAndCarriedOn
     QString onward;
     ASSERT_FALSE(exportCertified(office.path(), QStringLiteral("mnuPeriod_P2"), kCountyOffice, &onward).isEmpty());
     expectCountyCharterFormsExported(onward);
+}
+
+// An earlier version's database opened while another program holds its
+// write lock past the wait: the opening cannot bring it up to date, and the
+// start says so in words. Where the other program lets go after the logon,
+// Riverbend Court Charter's File > Export > Certified Data > All brings the
+// database up to date first, and its file carries the school's form 49;
+// where the other program holds on, the export is refused in words before
+// its questions, and nothing is written.
+TEST(EarlierDatabaseJourney, AnUpgradeTheOpeningCouldNotMakeIsMadeBeforeTheExportOrTheExportIsRefused) {
+    struct Case {
+        const char* name;
+        bool letGo;
+    };
+    for (const Case& c : {Case{"the lock let go after the logon", true}, Case{"the lock held through", false}}) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        layOutProgram(dir.path());
+        const QString database = dir.file(QStringLiteral("Data/OVMLEA.db"));
+        ASSERT_TRUE(test::writeEarlierWorkingDb(database));
+        const auto written = [&] {
+            auto db = openDatabase(dir.path());
+            return db->scalar(QStringLiteral(
+                                  "SELECT (SELECT COUNT(*) FROM EXPORT_FILE_INFO) || ' exports, ' || (SELECT COUNT(*) FROM "
+                                  "LEA_FORMS_STATUS WHERE LAST_EXPORT_DATE IS NOT NULL) || ' exported, form 45 ' || "
+                                  "(SELECT IFNULL(COE, '') FROM QTV_TRUV_FORMS WHERE FORM_NO = 45) || ', form 49 ' || "
+                                  "(SELECT program_type FROM QTV_TRUV_FORMS WHERE FORM_NO = 49)"))
+                .toString();
+        };
+        {
+            // Its form 49 of P-2 (3 rows), checked.
+            auto db = openDatabase(dir.path());
+            db->execute(QStringLiteral("UPDATE LEA_FORMS_STATUS SET NUM_ERROR = 0, LAST_MODIFIED_DATE = '2003-03-01 "
+                                       "09:00:00', LAST_EDIT_CHECK_DATE = '2003-03-02 10:00:00' WHERE FORM_NO = 49 AND "
+                                       "FISCAL_YEAR = 2002 AND PERIOD_ID = 2 AND SCHOOL_DISTRICT_ID = 10991 AND SCHOOL_ID = "
+                                       "9900022"));
+        }
+        const QString before = written();
+        ASSERT_TRUE(before.endsWith(QLatin1String("form 45 , form 49 2"))) << before.toStdString();
+        auto other = std::make_unique<test::OtherProcessWriter>(database);
+        ASSERT_TRUE(other->holding()) << other->said().toStdString();
+
+        ProgramRun run(dir.path(), ProgramRun::Boxes::OnScreen);
+        // The main window's own writes (the status rows of the LEA's forms)
+        // meet the lock too: the person asked waits for the other program
+        // and tries again, or gives the write up while it holds on.
+        run.boxes()->answerEachBoxBy([&](QMessageBox& box) -> std::optional<ui::Answer> {
+            if (box.text() != kDatabaseBusyQuestion) return std::nullopt;
+            if (!c.letGo) return ui::Answer::Cancel;
+            other->release();
+            return ui::Answer::Retry;
+        });
+        sys::Settings::set(QStringLiteral("Period"), QStringLiteral("2"));   // P-2 from the start
+        ASSERT_TRUE(run.logOn(QStringLiteral("Noor Pettigrew")));
+        const QString busy = QStringLiteral("could not be brought up to date for this version: another program is using "
+                                            "the database");
+        EXPECT_EQ(run.boxes()->answered().filter(busy).size(), 1) << run.boxes()->answered().join(" | ").toStdString();
+        if (c.letGo) other->release();
+        const qsizetype saidBefore = run.boxes()->answered().size();
+        const CertifiedExportSeen seen = exportCertifiedIn(run);
+        const QStringList said = run.boxes()->answered().mid(saidBefore);
+        if (c.letGo) {
+            EXPECT_TRUE(seen.asked) << said.join(" | ").toStdString();
+            ASSERT_FALSE(seen.file.isEmpty()) << ProgramRun::lastLog().toStdString() << said.join(" | ").toStdString();
+            const QString log = ProgramRun::lastLog();
+            const int at = log.indexOf(QStringLiteral("Export Group: County Office Charter Block Grant Attendance"));
+            ASSERT_GE(at, 0) << log.toStdString();
+            EXPECT_TRUE(log.mid(at).section(QStringLiteral("\r\n\r\n"), 0, 0)
+                            .contains(QStringLiteral("LEA: 10991-9900022\t-- Number of Records Exported = 3")))
+                << log.toStdString();
+            EXPECT_TRUE(written().endsWith(QLatin1String("form 45 Y, form 49 4"))) << written().toStdString();
+        } else {
+            EXPECT_FALSE(seen.asked) << "the export went on against the earlier catalog";
+            EXPECT_TRUE(seen.file.isEmpty()) << seen.file.toStdString();
+            const QStringList refusal = said.filter(busy);
+            ASSERT_EQ(refusal.size(), 1) << said.join(" | ").toStdString();
+            EXPECT_TRUE(refusal.front().contains(QStringLiteral("nothing is certified, exported, imported or printed")))
+                << refusal.front().toStdString();
+            EXPECT_TRUE(refusal.front().contains(QStringLiteral("Let the other program finish its work, then try again.")))
+                << refusal.front().toStdString();
+            run.end();
+            other->release();
+            EXPECT_EQ(written(), before);
+            EXPECT_TRUE(QDir(dir.file(QStringLiteral("Export"))).entryList(QDir::Files).isEmpty());
+        }
+    }
 }
 
 // The forms grid of a county office's charter school (charter types 1 and 5

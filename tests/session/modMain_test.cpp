@@ -3,6 +3,7 @@
 
 #include "exchange/ExportRuns.h"
 #include "foundation/ErrHandler.h"
+#include "foundation/clsMyAdoUtils.h"
 #include "platform/db/Connection.h"
 #include "platform/files/CheckedFile.h"
 #include "session/modMain.h"
@@ -180,6 +181,83 @@ TEST_F(StartupTest, ADatabaseThatDoesNotOpenStopsWithOneMessageNamingTheFileAndT
         EXPECT_EQ(box.style, ui::mb::Critical | ui::mb::OKOnly);
         EXPECT_EQ(made, 0);
     }
+}
+
+namespace {
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+// A database a later version marked (its header above this version's count,
+// a table and a STATUS view of its own) is refused at the start, in words
+// that name the file and what to do, and its file is left as it was, to the
+// byte.
+TEST_F(StartupTest, ALaterVersionsDatabaseIsRefusedInWordsAndLeftAsItWas) {
+    test::TempDir dir;
+    test::layOutProgramFolder(dir.path(), true);
+    const QString file = QDir(dir.path()).filePath("Data/OVMLEA.db");
+    {
+        db::Connection c;
+        c.open(test::connectionStringFor(file));
+        c.scalar(QStringLiteral("PRAGMA journal_mode = DELETE"));   // the file alone holds the database
+        c.execute(QStringLiteral("CREATE TABLE LATER_VERSION_NOTES (NOTE TEXT)"));
+        c.execute(QStringLiteral("DROP VIEW STATUS"));
+        c.execute(QStringLiteral("CREATE VIEW STATUS AS SELECT FORM_NO, 'later' AS KIND FROM LEA_FORMS_STATUS"));
+        c.execute(QStringLiteral("PRAGMA user_version = %1").arg(catalogVersion() + 5));
+        c.close();
+    }
+    const QByteArray before = fileBytes(file);
+    ASSERT_FALSE(before.isEmpty());
+    int made = 0;
+    logonHooks().makeLogonWindow = [&] { return selfClosingLogon(&made); };
+
+    EXPECT_EQ(Main(dir.path(), false), StartOutcome::DatabaseUnopenable);
+
+    ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);
+    const QString text = ui::MsgBoxScript::shown().front().text;
+    EXPECT_TRUE(text.startsWith("OVMLEA Database cannot be opened:\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains(file + " was made by a later version of the program")) << text.toStdString();
+    EXPECT_TRUE(text.contains("use it with the version that made it")) << text.toStdString();
+    EXPECT_EQ(made, 0);
+    test::resetProgramState();
+    EXPECT_TRUE(fileBytes(file) == before) << "the later version's database was written";
+    EXPECT_FALSE(QFileInfo::exists(file + "-wal"));
+}
+
+// An earlier version's database that cannot be written from the start (its
+// upgrade due, and refused): the program starts to its logon, and says once,
+// in words, that the file is read-only and what to do. The work that needs
+// the upgrade is refused with the same words.
+TEST_F(StartupTest, AnEarlierDatabaseUnwritableFromTheStartOpensAndIsSaidReadOnly) {
+    test::TempDir dir;
+    for (const char* sub : {"Data", "Import", "Export", "Help"}) QDir(dir.path()).mkpath(sub);
+    const QString file = QDir(dir.path()).filePath("Data/OVMLEA.db");
+    ASSERT_TRUE(test::writeEarlierWorkingDb(file));
+    const test::UnwritableFile unwritable(file);
+    if (!unwritable.made()) PD_SKIP_UNLESS_CI("no file can be made unwritable here (neither its mode nor chattr +i holds)");
+    int made = 0;
+    logonHooks().makeLogonWindow = [&] { return selfClosingLogon(&made); };
+
+    ASSERT_EQ(Main(dir.path(), false), StartOutcome::LogonShown) << test::shownBoxTexts().join(" | ").toStdString();
+
+    EXPECT_EQ(made, 1);
+    ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u) << test::shownBoxTexts().join(" | ").toStdString();
+    const ui::ShownBox box = ui::MsgBoxScript::shown().front();
+    EXPECT_TRUE(box.text.contains("could not be brought up to date")) << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains("read-only")) << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains("Have them made writable")) << box.text.toStdString();
+    EXPECT_EQ(box.style, ui::mb::Exclamation | ui::mb::OKOnly);
+    EXPECT_EQ(gAdoUtil().Conn().scalar(QStringLiteral("SELECT IFNULL(COE, '') FROM QTV_TRUV_FORMS WHERE FORM_NO = 45")).toString(),
+              "");
+
+    ui::MsgBoxScript::clear();
+    EXPECT_FALSE(workingDatabaseUpToDate());
+    ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);
+    EXPECT_EQ(ui::MsgBoxScript::shown().front().text, box.text);
 }
 
 TEST_F(StartupTest, AProgramFolderWhosePathHoldsASemicolonStarts) {
