@@ -203,20 +203,25 @@ TEST_F(WorkingDbUpgrade, TheCatalogsChangesAreDecidedByItsCellsWhateverItsHeader
 // stops the program groups' step) leaves nothing of the upgrade behind: not
 // the rows of the step before it, nor the count. The next opening makes them.
 TEST_F(WorkingDbUpgrade, AStepThatFailsPartWayRecordsNothingAndTheNextOpeningMakesIt) {
-    asEarlierVersion();
-    conn.execute("PRAGMA user_version = 0");
-    const QString earlier = marks();
-    conn.execute("CREATE TEMP TRIGGER stop_program_groups BEFORE UPDATE OF program_type ON main.QTV_TRUV_FORMS "
-                 "BEGIN SELECT RAISE(ABORT, 'the step was stopped'); END");
-    EXPECT_THROW(upgradeWorkingDatabase(conn), VbError);
-    EXPECT_FALSE(conn.inTransaction());
-    EXPECT_EQ(marks(), earlier);
-    EXPECT_EQ(count("PRAGMA user_version"), 0) << "the count was recorded without the rows";
+    const std::pair<const char*, void (*)(db::Connection&)> entries[] = {{"the opening's upgrade", upgradeWorkingDatabase},
+                                                                         {"the catalog's alone", upgradeCatalog}};
+    for (const auto& [name, upgrade] : entries) {
+        SCOPED_TRACE(name);
+        asEarlierVersion();
+        conn.execute("PRAGMA user_version = 0");
+        const QString earlier = marks();
+        conn.execute("CREATE TEMP TRIGGER stop_program_groups BEFORE UPDATE OF program_type ON main.QTV_TRUV_FORMS "
+                     "BEGIN SELECT RAISE(ABORT, 'the step was stopped'); END");
+        EXPECT_THROW(upgrade(conn), VbError);
+        EXPECT_FALSE(conn.inTransaction());
+        EXPECT_EQ(marks(), earlier);
+        EXPECT_EQ(count("PRAGMA user_version"), 0) << "the count was recorded without the rows";
 
-    conn.execute("DROP TRIGGER temp.stop_program_groups");
-    upgradeWorkingDatabase(conn);
-    EXPECT_EQ(marks(), kTodays);
-    EXPECT_EQ(count("PRAGMA user_version"), catalogVersion());
+        conn.execute("DROP TRIGGER temp.stop_program_groups");
+        upgradeWorkingDatabase(conn);
+        EXPECT_EQ(marks(), kTodays);
+        EXPECT_EQ(count("PRAGMA user_version"), catalogVersion());
+    }
 }
 
 // A database whose header is above this version's count was marked by a

@@ -260,6 +260,25 @@ TEST_F(StartupTest, AnEarlierDatabaseUnwritableFromTheStartOpensAndIsSaidReadOnl
     EXPECT_EQ(ui::MsgBoxScript::shown().front().text, box.text);
 }
 
+// Today's database unwritable from the start has nothing due: the opening
+// asks it for no write, says nothing of an upgrade, and keeps no work from it.
+TEST_F(StartupTest, TodaysDatabaseUnwritableFromTheStartHasNoUpgradeDue) {
+    test::TempDir dir;
+    test::layOutProgramFolder(dir.path(), true);
+    const QString file = QDir(dir.path()).filePath("Data/OVMLEA.db");
+    const test::UnwritableFile unwritable(file);
+    if (!unwritable.made()) PD_SKIP_UNLESS_CI("no file can be made unwritable here (neither its mode nor chattr +i holds)");
+    int made = 0;
+    logonHooks().makeLogonWindow = [&] { return selfClosingLogon(&made); };
+
+    ASSERT_EQ(Main(dir.path(), false), StartOutcome::LogonShown) << test::shownBoxTexts().join(" | ").toStdString();
+
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(ui::MsgBoxScript::shown().empty()) << test::shownBoxTexts().join(" | ").toStdString();
+    EXPECT_TRUE(workingDatabaseUpToDate());
+    EXPECT_TRUE(ui::MsgBoxScript::shown().empty()) << test::shownBoxTexts().join(" | ").toStdString();
+}
+
 TEST_F(StartupTest, AProgramFolderWhosePathHoldsASemicolonStarts) {
     test::TempDir dir;
     const QString folder = dir.path() + "/a;b=c";
