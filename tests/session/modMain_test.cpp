@@ -228,55 +228,52 @@ TEST_F(StartupTest, ALaterVersionsDatabaseIsRefusedInWordsAndLeftAsItWas) {
     EXPECT_FALSE(QFileInfo::exists(file + "-wal"));
 }
 
-// An earlier version's database that cannot be written from the start (its
-// upgrade due, and refused): the program starts to its logon, and says once,
-// in words, that the file is read-only and what to do. The work that needs
-// the upgrade is refused with the same words.
-TEST_F(StartupTest, AnEarlierDatabaseUnwritableFromTheStartOpensAndIsSaidReadOnly) {
-    test::TempDir dir;
-    for (const char* sub : {"Data", "Import", "Export", "Help"}) QDir(dir.path()).mkpath(sub);
-    const QString file = QDir(dir.path()).filePath("Data/OVMLEA.db");
-    ASSERT_TRUE(test::writeEarlierWorkingDb(file));
-    const test::UnwritableFile unwritable(file);
-    if (!unwritable.made()) PD_SKIP_UNLESS_CI("no file can be made unwritable here (neither its mode nor chattr +i holds)");
-    int made = 0;
-    logonHooks().makeLogonWindow = [&] { return selfClosingLogon(&made); };
+// A working database that cannot be written from the start opens: the
+// program starts to its logon. An earlier version's (its upgrade due, and
+// refused) is said once, in words, to be read-only, with what to do, and the
+// work that needs the upgrade is refused with the same words; today's has
+// nothing due, is asked for no write, and keeps no work from it.
+TEST_F(StartupTest, ADatabaseUnwritableFromTheStartOpensAndAnUpgradeItCannotTakeIsSaidReadOnly) {
+    struct Case {
+        const char* name;
+        bool earlier;
+    };
+    for (const Case& c : {Case{"an earlier version's database", true}, Case{"today's database", false}}) {
+        SCOPED_TRACE(c.name);
+        test::resetProgramState();
+        test::TempDir dir;
+        test::layOutProgramFolder(dir.path(), !c.earlier);
+        const QString file = QDir(dir.path()).filePath("Data/OVMLEA.db");
+        if (c.earlier) {
+            ASSERT_TRUE(test::writeEarlierWorkingDb(file));
+        }
+        const test::UnwritableFile unwritable(file);
+        if (!unwritable.made()) PD_SKIP_UNLESS_CI("no file can be made unwritable here (neither its mode nor chattr +i holds)");
+        int made = 0;
+        logonHooks().makeLogonWindow = [&] { return selfClosingLogon(&made); };
 
-    ASSERT_EQ(Main(dir.path(), false), StartOutcome::LogonShown) << test::shownBoxTexts().join(" | ").toStdString();
+        ASSERT_EQ(Main(dir.path(), false), StartOutcome::LogonShown) << test::shownBoxTexts().join(" | ").toStdString();
 
-    EXPECT_EQ(made, 1);
-    ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u) << test::shownBoxTexts().join(" | ").toStdString();
-    const ui::ShownBox box = ui::MsgBoxScript::shown().front();
-    EXPECT_TRUE(box.text.contains("could not be brought up to date")) << box.text.toStdString();
-    EXPECT_TRUE(box.text.contains("read-only")) << box.text.toStdString();
-    EXPECT_TRUE(box.text.contains("Have them made writable")) << box.text.toStdString();
-    EXPECT_EQ(box.style, ui::mb::Exclamation | ui::mb::OKOnly);
-    EXPECT_EQ(gAdoUtil().Conn().scalar(QStringLiteral("SELECT IFNULL(COE, '') FROM QTV_TRUV_FORMS WHERE FORM_NO = 45")).toString(),
-              "");
-
-    ui::MsgBoxScript::clear();
-    EXPECT_FALSE(workingDatabaseUpToDate());
-    ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);
-    EXPECT_EQ(ui::MsgBoxScript::shown().front().text, box.text);
-}
-
-// Today's database unwritable from the start has nothing due: the opening
-// asks it for no write, says nothing of an upgrade, and keeps no work from it.
-TEST_F(StartupTest, TodaysDatabaseUnwritableFromTheStartHasNoUpgradeDue) {
-    test::TempDir dir;
-    test::layOutProgramFolder(dir.path(), true);
-    const QString file = QDir(dir.path()).filePath("Data/OVMLEA.db");
-    const test::UnwritableFile unwritable(file);
-    if (!unwritable.made()) PD_SKIP_UNLESS_CI("no file can be made unwritable here (neither its mode nor chattr +i holds)");
-    int made = 0;
-    logonHooks().makeLogonWindow = [&] { return selfClosingLogon(&made); };
-
-    ASSERT_EQ(Main(dir.path(), false), StartOutcome::LogonShown) << test::shownBoxTexts().join(" | ").toStdString();
-
-    EXPECT_EQ(made, 1);
-    EXPECT_TRUE(ui::MsgBoxScript::shown().empty()) << test::shownBoxTexts().join(" | ").toStdString();
-    EXPECT_TRUE(workingDatabaseUpToDate());
-    EXPECT_TRUE(ui::MsgBoxScript::shown().empty()) << test::shownBoxTexts().join(" | ").toStdString();
+        EXPECT_EQ(made, 1);
+        const std::vector<ui::ShownBox> shown = ui::MsgBoxScript::shown();
+        ui::MsgBoxScript::clear();
+        EXPECT_EQ(workingDatabaseUpToDate(), !c.earlier);
+        if (!c.earlier) {
+            EXPECT_TRUE(shown.empty()) << test::shownBoxTexts().join(" | ").toStdString();
+            EXPECT_TRUE(ui::MsgBoxScript::shown().empty()) << test::shownBoxTexts().join(" | ").toStdString();
+            continue;
+        }
+        ASSERT_EQ(shown.size(), 1u);
+        const ui::ShownBox& box = shown.front();
+        EXPECT_TRUE(box.text.contains("could not be brought up to date")) << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains("read-only")) << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains("Have them made writable")) << box.text.toStdString();
+        EXPECT_EQ(box.style, ui::mb::Exclamation | ui::mb::OKOnly);
+        EXPECT_EQ(gAdoUtil().Conn().scalar(QStringLiteral("SELECT IFNULL(COE, '') FROM QTV_TRUV_FORMS WHERE FORM_NO = 45")).toString(),
+                  "");
+        ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);
+        EXPECT_EQ(ui::MsgBoxScript::shown().front().text, box.text);
+    }
 }
 
 TEST_F(StartupTest, AProgramFolderWhosePathHoldsASemicolonStarts) {
