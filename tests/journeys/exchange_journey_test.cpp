@@ -534,7 +534,8 @@ TEST(CountyCharterJourney, ItsCountyFormsAreCertifiedExportedPrintedAndCarriedOn
 // Riverbend Court Charter's File > Export > Certified Data > All brings the
 // database up to date first, and its file carries the school's form 49;
 // where the other program holds on, the export is refused in words before
-// its questions, and nothing is written.
+// its questions (and so are certification, the imports and the reports),
+// and nothing is written.
 TEST(EarlierDatabaseJourney, AnUpgradeTheOpeningCouldNotMakeIsMadeBeforeTheExportOrTheExportIsRefused) {
     struct Case {
         const char* name;
@@ -606,6 +607,16 @@ TEST(EarlierDatabaseJourney, AnUpgradeTheOpeningCouldNotMakeIsMadeBeforeTheExpor
                 << refusal.front().toStdString();
             EXPECT_TRUE(refusal.front().contains(QStringLiteral("Let the other program finish its work, then try again.")))
                 << refusal.front().toStdString();
+            // The other roads that read the catalog say the same, and open nothing.
+            for (const char* item : {"mnuNew_Certification", "mnuNew_ImportCertified", "mnuNew_ImportASCII", "mnuNew_Reports"}) {
+                SCOPED_TRACE(item);
+                ASSERT_TRUE(reachable(run.main().menuItem(QString::fromLatin1(item))));
+                const qsizetype before = run.boxes()->answered().size();
+                run.menu(QString::fromLatin1(item));
+                EXPECT_TRUE(waitFor([&] { return run.boxes()->answered().size() > before; }));
+                const QStringList now = run.boxes()->answered().mid(before);
+                EXPECT_EQ(now.filter(busy).size(), 1) << now.join(" | ").toStdString();
+            }
             run.end();
             other->release();
             EXPECT_EQ(written(), before);
