@@ -125,6 +125,9 @@ void useWriteAheadLog(db::Connection& conn);
 // its rows it has not had (upgradeCatalog). The working connection runs it
 // when it opens; a file it cannot change (read-only, busy) opens as it is.
 void upgradeWorkingDatabase(db::Connection& conn);
+// Whether the column is one of those upgradeWorkingDatabase adds to a file
+// made without it (letter case aside).
+bool isColumnAddedAtOpening(const QString& table, const QString& column);
 // The changes to the form catalog's rows since the first version (the
 // charter block grant marked for county offices; each form's program group of
 // the certified export, the kind of LEA whose form it is), each applied once
