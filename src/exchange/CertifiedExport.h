@@ -100,6 +100,9 @@ struct CertifiedExportResult {
 QString versionTag();
 // The file name for the request's logon group, ids and time, without folder.
 QString exportFileName(const CertifiedExportRequest& request, bool correctionsMark);
+// What a certified export says of a working database that cannot be written
+// (the export is recorded there): nothing is exported.
+QString readOnlyExportText();
 
 // The applicability test of a (program, LEA) pair, the program's form as
 // the catalog of the database given has it.

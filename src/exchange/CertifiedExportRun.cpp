@@ -61,6 +61,13 @@ CertifiedExportResult Export::run() {
                          QStringLiteral(". Nothing was exported; export again once the folder is changed.");
         return result;
     }
+    // The export is recorded in the working database: one that cannot be
+    // written exports nothing, and says so before any work.
+    if (working.isReadOnly()) {
+        result.outcome = Outcome::Failed;
+        result.message = readOnlyExportText();
+        return result;
+    }
     // The record's preparation, on a thread of its own that holds the working
     // connection, beside the prune and the seal: begun here and ended by the
     // record step, or by the failure that gives the export up.
@@ -308,6 +315,12 @@ QString exportFileName(const CertifiedExportRequest& r, bool correctionsMark) {
 bool pairApplies(const CertifiedExportRequest& r, const ExportProgram& program, const ExportLea& lea,
                  db::Connection& catalog) {
     return PairFacts::applies(r, PairFacts::Program(program, catalog), PairFacts::Lea(lea));
+}
+
+QString readOnlyExportText() {
+    const VbError readOnly(db::kDatabaseReadOnlyError, db::kDatabaseReadOnlyText);
+    return db::kDatabaseReadOnlyText + QStringLiteral(" Nothing was exported: ") +
+           whatToDoAfter(readOnly, QStringLiteral("export again"));
 }
 
 CertifiedExportResult runCertifiedExport(const CertifiedExportRequest& request, db::Connection& working) {

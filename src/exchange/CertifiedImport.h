@@ -82,18 +82,20 @@ int removeImportLeftovers();
 // no triggers or views run, the schema is not trusted, every cell's size is
 // checked as it is read. Returns false where they cannot be applied.
 bool hardenOutsideDatabase(db::Connection& conn);
-// Whether the file passes SQLite's quick check (false for a damaged file).
-bool passesQuickCheck(db::Connection& conn);
+// What SQLite's check of the whole file (every page, every index against its
+// table) finds wrong with it, in words for the user; empty for a sound file.
+QString fileDamage(db::Connection& conn);
 
 // The acceptance checks. Re-keys the copy's charter basic aid rows where the
 // logon's rules say so. True when the file may be merged. A file refused for
 // a value of a table the merge writes gets the table, the row's key, the
 // column and the value in reason, one for a listed pair without its status
 // row the pair and what it lacks, one for a row of another year or period or
-// of an LEA the status rows do not declare the row and what is wrong with it;
-// other refusals leave it empty. A file that
-// fails SQLite's quick check is refused with reason empty, whatever else the
-// checks found. What the value checks saw of each table goes to seen, for the
+// of an LEA the status rows do not declare (or whose ids are no whole
+// numbers) the row and what is wrong with it, one for a status row that the
+// logon's rule refuses the row and the rule; other refusals leave it empty. A file that
+// fails SQLite's check of the whole file is refused before any row of it is
+// read, with that check's finding in reason (fileDamage). What the value checks saw of each table goes to seen, for the
 // merge.
 bool acceptCertifiedFile(db::Connection& file, db::Connection& working, const ImportScope& scope,
                          QString* reason = nullptr, SeenValues* seen = nullptr);

@@ -98,12 +98,17 @@ bool hardenOutsideDatabase(db::Connection& conn) {
     }
 }
 
-bool passesQuickCheck(db::Connection& conn) {
+QString fileDamage(db::Connection& conn) {
+    QString found;
     try {
-        return conn.scalar(QStringLiteral("PRAGMA quick_check")).toString() == QLatin1String("ok");
-    } catch (const std::exception&) {
-        return false;
+        // The first of SQLite's findings is enough to name the damage.
+        found = conn.scalar(QStringLiteral("PRAGMA integrity_check(1)")).toString();
+        if (found == QLatin1String("ok")) return QString();
+    } catch (const std::exception& e) {
+        found = db::databaseReason(e);
     }
+    // SQLite's own words for a damaged file, then what its check found.
+    return QStringLiteral("The file is damaged (database disk image is malformed): %1.").arg(found.simplified());
 }
 
 namespace {
@@ -197,6 +202,29 @@ struct Declared {
 
 enum class LeaRule { Exact, WholeDistrict, Any };
 
+QString idText(const std::optional<qint64>& v) { return v ? QString::number(*v) : QStringLiteral("(none)"); }
+
+// What is wrong with a row's ids, year and period (id: the county, district
+// and school, then the year and period) for the import's year and period;
+// empty when nothing is.
+QString timeFault(const IdRow& id, const ImportScope& scope) {
+    const auto &c = id[0], &d = id[1], &s = id[2], &y = id[3], &p = id[4];
+    if (!c || !d || !s || !y || !p) return QStringLiteral("an id, year or period of it is no whole number");
+    if (*y != scope.year || *p != scope.period)
+        return QStringLiteral("it is of fiscal year %1, period %2, where the import is of fiscal year %3, period %4")
+            .arg(*y)
+            .arg(*p)
+            .arg(scope.year)
+            .arg(scope.period);
+    return QString();
+}
+
+// A refused row in words: the table, the row's LEA, year and period, and the rule it breaks.
+QString refusedRowText(const QString& table, const IdRow& id, const QString& wrong) {
+    return scopedRowWords(table, id) + QStringLiteral(", FISCAL_YEAR = ") + idText(id[3]) + QStringLiteral(", PERIOD_ID = ") +
+           idText(id[4]) + QStringLiteral(": ") + wrong + QLatin1Char('.');
+}
+
 // Reads the five scope columns of every row of a table and tests each; the
 // first row that fails is named in why, with what is wrong with it.
 bool rowsPass(db::Connection& file, const QString& table, const ImportScope& scope, const Declared& declared,
@@ -208,27 +236,15 @@ bool rowsPass(db::Connection& file, const QString& table, const ImportScope& sco
         QStringLiteral("SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID FROM ") +
             db::detail::quoteIdent(table),
         {}, [&](const IdRow& id) {
-            const auto &c = id[0], &d = id[1], &s = id[2], &y = id[3], &p = id[4];
-            if (!c || !d || !s || !y || !p)
-                wrong = QStringLiteral("an id, year or period of it is no whole number");
-            else if (*y != scope.year || *p != scope.period)
-                wrong = QStringLiteral("it is of fiscal year %1, period %2, where the import is of fiscal year %3, period %4")
-                            .arg(*y)
-                            .arg(*p)
-                            .arg(scope.year)
-                            .arg(scope.period);
-            else if ((rule == LeaRule::WholeDistrict && !declared.districts.count({*c, *d})) ||
-                     (rule == LeaRule::Exact && !declared.leas.count({*c, *d, *s})))
+            wrong = timeFault(id, scope);
+            if (wrong.isEmpty() && ((rule == LeaRule::WholeDistrict && !declared.districts.count({*id[0], *id[1]})) ||
+                                    (rule == LeaRule::Exact && !declared.leas.count({*id[0], *id[1], *id[2]}))))
                 wrong = QStringLiteral("its LEA is none of those the file's status rows declare");
             if (wrong.isEmpty()) return true;
             failed = id;
             return false;
         });
-    if (!passed && why) {
-        const auto idText = [](const std::optional<qint64>& v) { return v ? QString::number(*v) : QStringLiteral("(none)"); };
-        *why = scopedRowWords(table, failed) + QStringLiteral(", FISCAL_YEAR = ") + idText(failed[3]) +
-               QStringLiteral(", PERIOD_ID = ") + idText(failed[4]) + QStringLiteral(": ") + wrong + QLatin1Char('.');
-    }
+    if (!passed && why) *why = refusedRowText(table, failed, wrong);
     return passed;
 }
 
@@ -343,7 +359,11 @@ bool rowsWithinDeclaredScope(db::Connection& file, db::Connection& working, cons
     statusReader.join();
     if (!beside) readDeclared(file);
     if (declaredFault) std::rethrow_exception(declaredFault);
-    if (!declaredRead) return false;
+    // A status row whose ids are no whole numbers declares no LEA: named.
+    if (!declaredRead) {
+        rowsPass(file, QStringLiteral("LEA_FORMS_STATUS"), scope, Declared{}, LeaRule::Any, why);
+        return false;
+    }
     for (const Lea& l : declared.leas) declared.districts.insert({std::get<0>(l), std::get<1>(l)});
 
     // Each export row of the year and period and of a declared LEA; the
@@ -362,8 +382,16 @@ bool rowsWithinDeclaredScope(db::Connection& file, db::Connection& working, cons
         return false;
     };
     for (const Listed& row : listed) {
-        const auto &c = row.c, &d = row.d, &s = row.s, &y = row.y, &p = row.p;
-        if (!c || !d || !s || !y || !p || *y != scope.year || *p != scope.period) return false;
+        const auto &c = row.c, &d = row.d, &s = row.s;
+        // A listed pair of another year or period, or with ids that are none, names itself and the rule.
+        if (const QString wrong = timeFault({c, d, s, row.y, row.p}, scope); !wrong.isEmpty()) {
+            if (why)
+                *why = QStringLiteral("The file lists %1 of COUNTY_ID = %2, SCHOOL_DISTRICT_ID = %3, SCHOOL_ID = %4, "
+                                      "FISCAL_YEAR = %5, PERIOD_ID = %6: %7.")
+                           .arg(groups.at(row.groupAt), idText(c), idText(d), idText(s), idText(row.y), idText(row.p),
+                                wrong);
+            return false;
+        }
         if (!declared.leas.count({*c, *d, *s})) return lacks(row, QStringLiteral("the file holds no status row of that LEA"));
         if (row.tableAt < 0) continue;
         // A pair the file lists again passes again.
@@ -399,31 +427,70 @@ namespace {
 
 using rules::idOf;
 
-// Reads one column of a statement's rows as ids; false when a value is no id.
-bool readIds(db::Connection& conn, const QString& sql, const db::Params& params, std::vector<qint64>* out,
-             std::vector<qint64>* forms = nullptr) {
-    db::Recordset rs;
-    rs.open(sql, conn, params);
-    for (; !rs.EOF(); rs.moveNext()) {
-        const auto id = idOf(rs.field(0).value());
-        if (!id) return false;
-        out->push_back(*id);
-        if (forms) {
-            const auto form = idOf(rs.field(1).value());
-            if (!form) return false;
-            forms->push_back(*form);
-        }
-    }
+// A status row that the logon's rule refuses, in words: the ids the rule
+// reads of it, its form and the rule.
+QString statusRowText(const QString& ids, const Variant& form, const QString& rule) {
+    return QStringLiteral("LEA_FORMS_STATUS, row with %1, FORM_NO = %2: %3.")
+        .arg(ids, form.isNull() ? QStringLiteral("(none)") : form.toString(), rule);
+}
+
+// The first status row of the condition, named in why with the rule it
+// breaks; true when there is one.
+bool refusedStatusRow(db::Connection& file, const QString& where, const db::Params& params, const QString& rule,
+                      QString* why) {
+    db::Statement st(file,
+                     QStringLiteral("SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FORM_NO FROM LEA_FORMS_STATUS WHERE ") +
+                         where + QStringLiteral(" ORDER BY rowid LIMIT 1"),
+                     params);
+    if (!st.next()) return false;
+    const auto text = [&](int i) {
+        const Variant v = st.value(i);
+        return v.isNull() ? QStringLiteral("(none)") : v.toString();
+    };
+    if (why)
+        *why = statusRowText(QStringLiteral("COUNTY_ID = %1, SCHOOL_DISTRICT_ID = %2, SCHOOL_ID = %3")
+                                 .arg(text(0), text(1), text(2)),
+                             st.value(3), rule);
     return true;
+}
+
+// The status rows of other districts (or counties) than the logon's: the id
+// of the column, and the form, of each.
+struct OtherRows {
+    QString column;
+    std::vector<Variant> ids, forms;
+};
+
+OtherRows otherRows(db::Connection& file, const QString& column, const Variant& own) {
+    OtherRows rows{column, {}, {}};
+    // The column is one of the program's own names.
+    db::Recordset rs;
+    rs.open(QStringLiteral("SELECT %1, FORM_NO FROM LEA_FORMS_STATUS WHERE %1 IS NOT ? ORDER BY rowid").arg(column), file,
+            {own});
+    for (; !rs.EOF(); rs.moveNext()) {
+        rows.ids.push_back(rs.field(0).value());
+        rows.forms.push_back(rs.field(1).value());
+    }
+    return rows;
 }
 
 bool isSelpaForm(qint64 form) { return form == 100 || form == 101 || form == 102; }
 
 // Rows of other districts (or counties) pass only as SELPA forms of an id the
-// list holds; an empty list accepts none.
-bool othersPass(const std::vector<qint64>& ids, const std::vector<qint64>& forms, const std::set<qint64>& accepted) {
-    for (size_t i = 0; i < ids.size(); ++i)
-        if (!isSelpaForm(forms[i]) || !accepted.count(ids[i])) return false;
+// list holds; an empty list accepts none. The first that does not is named
+// in why, with the rule.
+bool othersPass(const OtherRows& rows, const std::set<qint64>& accepted, const QString& rule, QString* why) {
+    for (size_t i = 0; i < rows.ids.size(); ++i) {
+        const auto id = idOf(rows.ids[i]), form = idOf(rows.forms[i]);
+        if (id && form && isSelpaForm(*form) && accepted.count(*id)) continue;
+        if (why) {
+            const QString idWords = rows.column + QStringLiteral(" = ") +
+                                    (rows.ids[i].isNull() ? QStringLiteral("(none)") : rows.ids[i].toString());
+            *why = statusRowText(idWords, rows.forms[i],
+                                 !id || !form ? QStringLiteral("an id or form number of it is no whole number") : rule);
+        }
+        return false;
+    }
     return true;
 }
 
@@ -437,11 +504,11 @@ std::set<qint64> idSet(db::Connection& conn, const QString& sql, const db::Param
     return out;
 }
 
-// mayWrite is asked before the file is written (the charter re-keying) and
-// refuses the file when false.
-bool scopeByUserGroup(db::Connection& file, db::Connection& working, const ImportScope& s,
-                      const std::function<bool()>& mayWrite) {
+// The rules of the logon's user group over the file's status rows; a row
+// that breaks one is named in why with the rule.
+bool scopeByUserGroup(db::Connection& file, db::Connection& working, const ImportScope& s, QString* why) {
     const Variant y(s.year), C(s.county), D(s.district), S(s.school), R(s.auRegion);
+    const QString selpaForms = QStringLiteral("FORM_NO IN (100, 101, 102)");
     switch (s.logonUserGroup) {
     case 2: {
         const bool auCounty = rules::anyRow(working,
@@ -454,13 +521,17 @@ bool scopeByUserGroup(db::Connection& file, db::Connection& working, const Impor
                            "AND stat_type = 'OPEN' UNION SELECT county_id FROM OVM_LEAS WHERE AU_County = ? AND "
                            "FISCAL_YEAR = ? AND lea_type IN (2, 3, 5) AND stat_type = 'OPEN'"),
             {C, y, C, y});
-        std::vector<qint64> ids, forms;
-        if (!readIds(file, QStringLiteral("SELECT COUNTY_ID, FORM_NO FROM LEA_FORMS_STATUS WHERE COUNTY_ID IS NOT ?"),
-                     {C}, &ids, &forms))
-            return false;
-        if (!ids.empty()) return othersPass(ids, forms, accepted);
+        const OtherRows others = otherRows(file, QStringLiteral("COUNTY_ID"), C);
+        if (!others.ids.empty())
+            return othersPass(others, accepted,
+                              QStringLiteral("a county office takes a row of another county only as a SELPA form "
+                                             "(100, 101 or 102) of a county whose SELPA it is the administrative unit of"),
+                              why);
         if (auCounty) return true;
-        return !rules::anyRow(file, QStringLiteral("SELECT FORM_NO FROM LEA_FORMS_STATUS WHERE FORM_NO IN (100, 101, 102)"));
+        return !refusedStatusRow(file, selpaForms, {},
+                                 QStringLiteral("a county office takes a SELPA form only as the administrative unit of "
+                                                "a SELPA"),
+                                 why);
     }
     case 3:
         if (s.selpaAu) {
@@ -470,13 +541,12 @@ bool scopeByUserGroup(db::Connection& file, db::Connection& working, const Impor
                                "SELECT school_district_id FROM OVM_LEAS WHERE LEA_TYPE IN (2, 3, 5) AND "
                                "SELPA_AU_Region = ? AND SELPA_DistrictRegion IS NOT NULL AND stat_type = 'OPEN'"),
                 {C, D, y, R});
-            std::vector<qint64> ids, forms;
-            if (!readIds(file, QStringLiteral("SELECT SCHOOL_DISTRICT_ID, FORM_NO FROM LEA_FORMS_STATUS WHERE "
-                                              "SCHOOL_DISTRICT_ID IS NOT ?"),
-                         {D}, &ids, &forms))
-                return false;
-            return othersPass(ids, forms, accepted);
+            return othersPass(otherRows(file, QStringLiteral("SCHOOL_DISTRICT_ID"), D), accepted,
+                              QStringLiteral("the administrative unit of a SELPA takes a row of another district only "
+                                             "as a SELPA form (100, 101 or 102) of a district of its SELPA's region"),
+                              why);
         } else {
+            const QString ownDistrict = QStringLiteral("a district takes only rows of its own district");
             const std::set<qint64> charters = idSet(working,
                 QStringLiteral("SELECT school_id FROM OVM_LEAS WHERE county_id = ? AND school_district_id = ? AND "
                                "lea_type = 4 AND cs_ba_charter_fill_by_dist = -1"),
@@ -487,9 +557,7 @@ bool scopeByUserGroup(db::Connection& file, db::Connection& working, const Impor
                                                                                "ORDER BY rowid"),
                                                                 {C});
             if (charters.empty() || !idOf(E))
-                return !rules::anyRow(file, QStringLiteral("SELECT SCHOOL_DISTRICT_ID FROM LEA_FORMS_STATUS WHERE "
-                                                 "SCHOOL_DISTRICT_ID IS NOT ?"),
-                            {D});
+                return !refusedStatusRow(file, QStringLiteral("SCHOOL_DISTRICT_ID IS NOT ?"), {D}, ownDistrict, why);
             // Rows filed under the county office's district pass only as the
             // basic aid form of one of this district's own such charters: a
             // file of another district's charter is not taken as this one's.
@@ -499,16 +567,19 @@ bool scopeByUserGroup(db::Connection& file, db::Connection& working, const Impor
                 marks << QStringLiteral("?");
                 params.push_back(Variant(static_cast<std::int64_t>(school)));
             }
-            if (rules::anyRow(file, QStringLiteral("SELECT SCHOOL_DISTRICT_ID FROM LEA_FORMS_STATUS WHERE SCHOOL_DISTRICT_ID IS NOT ? "
-                                         "AND NOT (FORM_NO IS 50 AND SCHOOL_DISTRICT_ID IS ? AND SCHOOL_ID IN (%1))")
-                              .arg(marks.join(QStringLiteral(", "))),
-                    params))
+            if (refusedStatusRow(file,
+                                 QStringLiteral("SCHOOL_DISTRICT_ID IS NOT ? AND NOT (FORM_NO IS 50 AND "
+                                                "SCHOOL_DISTRICT_ID IS ? AND SCHOOL_ID IN (%1))")
+                                     .arg(marks.join(QStringLiteral(", "))),
+                                 params,
+                                 ownDistrict + QStringLiteral(", and the basic aid form (50) of a charter school whose "
+                                                              "form it fills filed under the county office's district"),
+                                 why))
                 return false;
             if (!rules::anyRow(file, QStringLiteral("SELECT FORM_NO FROM LEA_FORMS_STATUS WHERE FORM_NO = 50")))
                 return true;
             // The charter's basic aid rows were filed under the county office's
             // district: put the district's own id back, in the private copy.
-            if (!mayWrite()) return false;
             if (file.execute(QStringLiteral("UPDATE LEA_FORMS_STATUS SET SCHOOL_DISTRICT_ID = ?"), {D}) > 0) {
                 if (hasTable(file, QStringLiteral("CS_BA")))
                     file.execute(QStringLiteral("UPDATE CS_BA SET SCHOOL_DISTRICT_ID = ?"), {D});
@@ -517,26 +588,28 @@ bool scopeByUserGroup(db::Connection& file, db::Connection& working, const Impor
             return true;
         }
     case 4:
-        return !rules::anyRow(file, QStringLiteral("SELECT SCHOOL_ID FROM LEA_FORMS_STATUS WHERE SCHOOL_ID IS NOT ?"), {S});
+        return !refusedStatusRow(file, QStringLiteral("SCHOOL_ID IS NOT ?"), {S},
+                                 QStringLiteral("a charter school takes only rows of its own school"), why);
     case 7:
-        return !rules::anyRow(file, QStringLiteral("SELECT COUNTY_ID FROM LEA_FORMS_STATUS WHERE COUNTY_ID IS NOT ? OR "
-                                         "FORM_NO IS NOT 29"),
-                    {C});
+        return !refusedStatusRow(file, QStringLiteral("COUNTY_ID IS NOT ? OR FORM_NO IS NOT 29"), {C},
+                                 QStringLiteral("this logon takes only form 29 of its own county"), why);
     case 5: {
-        if (rules::anyRow(file, QStringLiteral("SELECT FORM_NO FROM LEA_FORMS_STATUS WHERE FORM_NO IS NULL OR "
-                                     "FORM_NO NOT IN (100, 101, 102) OR (SCHOOL_DISTRICT_ID IS ? AND SCHOOL_ID IS NOT ?)"),
-                {D, S}))
+        if (refusedStatusRow(file,
+                             QStringLiteral("FORM_NO IS NULL OR FORM_NO NOT IN (100, 101, 102) OR "
+                                            "(SCHOOL_DISTRICT_ID IS ? AND SCHOOL_ID IS NOT ?)"),
+                             {D, S},
+                             QStringLiteral("a SELPA takes only SELPA forms (100, 101 or 102), and of its own district "
+                                            "only its own"),
+                             why))
             return false;
         const std::set<qint64> accepted = idSet(working,
             QStringLiteral("SELECT school_district_id FROM OVM_LEAS WHERE LEA_TYPE IN (2, 3, 5) AND SELPA_AU_Region = ? "
                            "AND SELPA_DistrictRegion IS NOT NULL"),
             {R});
-        std::vector<qint64> ids, forms;
-        if (!readIds(file, QStringLiteral("SELECT SCHOOL_DISTRICT_ID, FORM_NO FROM LEA_FORMS_STATUS WHERE "
-                                          "SCHOOL_DISTRICT_ID IS NOT ?"),
-                     {D}, &ids, &forms))
-            return false;
-        return othersPass(ids, forms, accepted);
+        return othersPass(otherRows(file, QStringLiteral("SCHOOL_DISTRICT_ID"), D), accepted,
+                          QStringLiteral("a SELPA takes a row of another district only as a SELPA form (100, 101 or "
+                                         "102) of a district of its region"),
+                          why);
     }
     default:
         // No scope rule exists for any other logon: nothing is accepted.
@@ -642,32 +715,6 @@ private:
     std::vector<std::thread> m_workers;
 };
 
-// SQLite's quick check of the file, on a read-only view of its bytes in a
-// thread of its own, beside the checks; where no view can be opened (a file
-// on a disk), on the caller's connection before them. The file is not
-// written while the check runs: a writer asks passed() first.
-class QuickCheck {
-public:
-    explicit QuickCheck(db::Connection& file) {
-        if (rules::openViewOfFile(m_view, file))
-            m_thread = JoinedThread([this] { m_passed = passesQuickCheck(m_view); });
-        else
-            m_passed = passesQuickCheck(file);
-    }
-    QuickCheck(const QuickCheck&) = delete;
-    QuickCheck& operator=(const QuickCheck&) = delete;
-    // Waits for the check's end.
-    bool passed() {
-        m_thread.join();
-        return m_passed;
-    }
-
-private:
-    db::Connection m_view;
-    bool m_passed = false;
-    JoinedThread m_thread;   // last: joined before the view closes
-};
-
 // The outcome of a step of the checks run apart: whether it passed, why not
 // (for the user), or that it threw.
 struct Outcome {
@@ -689,7 +736,7 @@ void runStep(Outcome& outcome, const Step& step) {
 namespace {
 
 bool acceptCheckedFile(db::Connection& file, db::Connection& working, const ImportScope& scope, QString* reason,
-                       SeenValues* seen, QuickCheck& quick) {
+                       SeenValues* seen) {
     try {
         // A name the working database keeps a table under is a table in the
         // file too: an export writes tables, never views in their place.
@@ -709,7 +756,10 @@ bool acceptCheckedFile(db::Connection& file, db::Connection& working, const Impo
                 {Variant(scope.period), Variant(scope.year)}))
             return false;
         // The last step that writes to the file (the charter re-keying).
-        if (!scopeByUserGroup(file, working, scope, [&] { return quick.passed(); })) return false;
+        if (QString refused; !scopeByUserGroup(file, working, scope, &refused)) {
+            if (reason) *reason = refused;
+            return false;
+        }
         if (rules::anyRow(file, QStringLiteral("SELECT PY_FORMS_CORRECTED FROM LEA_FORMS_STATUS WHERE PY_FORMS_CORRECTED = ?"),
                 {Variant(scope.corrections ? QStringLiteral("No") : QStringLiteral("Yes"))}))
             return false;
@@ -825,13 +875,14 @@ bool acceptCertifiedFile(db::Connection& file, db::Connection& working, const Im
         }
     };
     forget();
-    // The checks go on beside the quick check; a damaged file is refused as
-    // damaged, whatever they found in it.
-    QuickCheck quick(file);
-    const bool accepted = acceptCheckedFile(file, working, scope, reason, seen, quick);
-    if (quick.passed()) return accepted;
-    forget();
-    return false;
+    // No row is read before SQLite's check of the whole file has passed: a
+    // table and its index that disagree would give rows the file does not
+    // hold. A damaged file is refused as damaged, by what the check found.
+    if (const QString damage = fileDamage(file); !damage.isEmpty()) {
+        if (reason) *reason = damage;
+        return false;
+    }
+    return acceptCheckedFile(file, working, scope, reason, seen);
 }
 
 }  // namespace pd::exchange

@@ -316,20 +316,30 @@ bool catalogDue(db::Connection& conn) {
 
 int catalogVersion() { return static_cast<int>(std::size(kCatalogSteps)); }
 
+namespace {
+struct AddedColumn {
+    const char* table;
+    const char* column;
+    const char* type;
+};
+const AddedColumn kAdded[] = {
+    {"SeCostPool", "ThreSmallOtherSELPA", "DOUBLE"},
+    {"SeCostPool", "Thre", "DOUBLE"},
+    {"SeCostPool", "ExcessCost", "DOUBLE"},
+    {"BrlSdNses", "CurrentYearData", "TEXT(3) COLLATE NOCASE"},
+    {"BrlSdNshs", "CurrentYearData", "TEXT(3) COLLATE NOCASE"},
+};
+}  // namespace
+
+bool isColumnAddedAtOpening(const QString& table, const QString& column) {
+    return std::any_of(std::begin(kAdded), std::end(kAdded), [&](const AddedColumn& a) {
+        return table.compare(QLatin1String(a.table), Qt::CaseInsensitive) == 0 &&
+               column.compare(QLatin1String(a.column), Qt::CaseInsensitive) == 0;
+    });
+}
+
 void upgradeWorkingDatabase(db::Connection& conn) {
     refuseLaterVersion(conn);
-    struct AddedColumn {
-        const char* table;
-        const char* column;
-        const char* type;
-    };
-    static const AddedColumn kAdded[] = {
-        {"SeCostPool", "ThreSmallOtherSELPA", "DOUBLE"},
-        {"SeCostPool", "Thre", "DOUBLE"},
-        {"SeCostPool", "ExcessCost", "DOUBLE"},
-        {"BrlSdNses", "CurrentYearData", "TEXT(3) COLLATE NOCASE"},
-        {"BrlSdNshs", "CurrentYearData", "TEXT(3) COLLATE NOCASE"},
-    };
     auto count = [&](const QString& sql, const db::Params& p) {
         const Variant n = conn.scalar(sql, p);
         return n.isNull() || n.isEmpty() ? 0L : n.toLong();

@@ -144,6 +144,9 @@ void useWriteAheadLog(db::Connection& conn);
 // A later version's database (refuseLaterVersion) is not written: the
 // refusal is raised.
 void upgradeWorkingDatabase(db::Connection& conn);
+// Whether the column is one of those upgradeWorkingDatabase adds to a file
+// made without it (letter case aside).
+bool isColumnAddedAtOpening(const QString& table, const QString& column);
 // The changes to the form catalog's rows since the first version (the
 // charter block grant marked for county offices; each form's program group of
 // the certified export, the kind of LEA whose form it is). Each is made where

@@ -331,6 +331,8 @@ public:
 private:
     void ExportCertified(bool bSelected, bool bCorrections);
     bool askCertificationQuestions();
+    // True, having said so, when the working database cannot be written.
+    bool refusedForReadOnlyDatabase();
     void afterExport(bool ran, int row);
     int rememberLeaRow() const;
     void restoreLeaRow(int row);

@@ -113,6 +113,14 @@ frmMain::TextArray frmMain::GetExportSelected() {
     return ticked;
 }
 
+bool frmMain::refusedForReadOnlyDatabase() {
+    // The answers and the export are written to the working database: one
+    // that cannot be written is said before the questions are asked.
+    if (!gAdoUtil().Conn().isReadOnly()) return false;
+    ui::msgBox(exchange::readOnlyExportText(), ui::mb::Critical | ui::mb::OKOnly);
+    return true;
+}
+
 bool frmMain::askCertificationQuestions() {
     exchange::frmQuestions w(gAdoUtil().Conn(), this);
     w.CtyId = m_logonScope.CountyID;
@@ -201,7 +209,7 @@ void frmMain::mnu_Export_Selected_Click() {
             restoreLeaRow(row);
             return;
         }
-        if (!askCertificationQuestions()) {
+        if (refusedForReadOnlyDatabase() || !askCertificationQuestions()) {
             restoreLeaRow(row);
             return;
         }
@@ -217,7 +225,7 @@ void frmMain::mnu_ALL_Export_Click() {
     const int row = rememberLeaRow();
     bool ran = false;
     guarded(kSource, QStringLiteral("mnu_ALL_Export_Click"), [&] {
-        if (!askCertificationQuestions()) return;
+        if (refusedForReadOnlyDatabase() || !askCertificationQuestions()) return;
         ran = true;
         mintSavedFormPosition = rsForm ? static_cast<std::int16_t>(rsForm->absolutePosition()) : -1;
         mintSavedLEAPosition = rsDist ? static_cast<std::int16_t>(rsDist->absolutePosition()) : -1;

@@ -13,6 +13,7 @@
 #include "foundation/frmWait.h"
 #include "foundation/clsGlobalParam.h"
 #include "foundation/clsMyAdoUtils.h"
+#include "foundation/WorkingDatabaseCheck.h"
 #include "main_window/frmMain.h"
 #include "platform/files/CheckedFile.h"
 #include "platform/report/Report.h"
@@ -245,17 +246,12 @@ bool OpenSharedConnection(std::unique_ptr<db::Connection> opened) {
     // A database that does not open ends the start-up with one message that
     // names the file and the reason; nothing after it could work.
     try {
+        // What the program relies on in the file is checked before anything
+        // writes to it; a file refused is left as it was found, its log too.
+        checkWorkingDatabase(db::dataSourceOf(gAdoUtil().ConnectionString), opened.get());
         gAdoUtil().OpenConnOrThrow(std::move(opened));
-        // SQLite opens an empty file (0 bytes) as an empty database: a file
-        // without tables is no working database either.
-        db::Connection& conn = gAdoUtil().Conn();
-        if (conn.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table'")).toLong() == 0) {
-            const QString path = conn.filePath();
-            conn.close();
-            throw VbError(err::DatabaseError,
-                          QStringLiteral("file is not a database: it is empty (opening '%1')").arg(path));
-        }
     } catch (const std::exception& e) {
+        if (opened) opened->closeScratch();
         const auto* vbe = dynamic_cast<const VbError*>(&e);
         const QString reason = vbe ? vbe->description() : QString::fromLocal8Bit(e.what());
         ui::msgBox(databaseUnopenableText(reason), ui::mb::Critical | ui::mb::OKOnly);

@@ -52,7 +52,8 @@ bool CheckProgramFolders(const QString& programFolder);
 // 4-8. Process id, version text, the global session context, BasePath written
 //    to the settings, then ReadSettings.
 void SetUpRun(const QString& programFolder);
-// 9. Creates the database utility object and opens the shared connection.
+// 9. Creates the database utility object, checks the working database before
+//    anything writes to it (checkWorkingDatabase) and opens the shared connection.
 //    True when the connection is open; otherwise the one critical message
 //    naming the file and the reason has been shown (a later version's
 //    database among them). An upgrade of the database that could not be made

@@ -149,6 +149,33 @@ TEST_F(CertifiedExportTest, ExportsFromAProgramFolderWhosePathHoldsSeparators) {
     EXPECT_EQ(fileCount("SELECT COUNT(*) FROM LEA_FORMS_STATUS"), 1);
 }
 
+// A working database that cannot be written exports nothing: the run says
+// so in words before any work, whether the file opened for reading only or
+// writes to it are refused, and leaves no file.
+TEST_F(CertifiedExportTest, AWorkingDatabaseThatCannotBeWrittenExportsNothingAndSaysSo) {
+    status(99201, 0, 12, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
+    const QString path = working.filePath();
+    const std::pair<const char*, std::function<void(db::Connection&)>> ways[] = {
+        {"opened for reading only", [&](db::Connection& c) { c.openFileReadOnly(path); }},
+        {"writes refused",
+         [&](db::Connection& c) {
+             c.openFile(path);
+             c.execute("PRAGMA query_only = 1");
+         }},
+    };
+    for (const auto& [way, open] : ways) {
+        SCOPED_TRACE(way);
+        db::Connection readOnly;
+        open(readOnly);
+        const CertifiedExportResult res = runCertifiedExport(districtRequest(), readOnly);
+        EXPECT_EQ(res.outcome, Outcome::Failed);
+        EXPECT_EQ(res.message, readOnlyExportText());
+        EXPECT_TRUE(res.message.startsWith(db::kDatabaseReadOnlyText + " Nothing was exported: ")) << res.message.toStdString();
+        EXPECT_TRUE(QDir(root.file("Export")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM LEA_FORMS_STATUS WHERE FORM_NO = 21 AND LAST_EXPORT_DATE > '2002-12-01'"), 0);
+}
+
 TEST_F(CertifiedExportTest, StatusRulesDecideEachPairAndTheLogSaysWhy) {
     status(99201, 0, 12, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");   // exported
     status(99202, 0, 5, 0, "2002-12-01 08:00:00", "2002-12-01 09:00:00");    // changed after its check

@@ -62,6 +62,14 @@ protected:
         s.district = 99101;
         return s;
     }
+    // The same year and period for another logon's user group, district and school.
+    static ImportScope logonOf(std::int32_t group, std::int32_t district = 99101, std::int32_t school = 0) {
+        ImportScope s = countyOffice();
+        s.logonUserGroup = group;
+        s.district = district;
+        s.school = school;
+        return s;
+    }
     bool accept(const ImportScope& s, const QString& password = QStringLiteral("test password"),
                 QString* reason = nullptr) {
         if (source.open(sealed, password) != CertifiedSource::Failure::None) return false;
@@ -283,14 +291,7 @@ TEST_F(CertifiedImportTest, RefusedFilesChangeNothing) {
     otherYear.year = 2003;
     ImportScope otherPeriod = countyOffice();
     otherPeriod.period = 2;
-    ImportScope otherDistrict = countyOffice();
-    otherDistrict.logonUserGroup = 3;
-    otherDistrict.district = 99202;
-    ImportScope charter = countyOffice();
-    charter.logonUserGroup = 4;
-    charter.school = 1234;
-    ImportScope auditor = countyOffice();
-    auditor.logonUserGroup = 7;
+    const ImportScope otherDistrict = logonOf(3, 99202), charter = logonOf(4, 99101, 1234), auditor = logonOf(7);
     ImportScope corrections = countyOffice();
     corrections.corrections = true;
     ImportScope unknownGroup = countyOffice();
@@ -322,13 +323,18 @@ TEST_F(CertifiedImportTest, RefusedFilesChangeNothing) {
     EXPECT_EQ(source.open(sealed, "test password"), CertifiedSource::Failure::Damaged);
 }
 
-// A file with a row outside its declared LEAs, year or period is refused,
-// naming the row and what is wrong with it; a listed pair without its status
-// row is refused naming the pair and what it lacks.
+// A file with a row outside its declared LEAs, year or period, or whose LEA
+// is no whole number, is refused, naming the row and what is wrong with it; a
+// listed pair without its status row is refused naming the pair and what it
+// lacks.
 TEST_F(CertifiedImportTest, RowsOutsideTheDeclaredLeasYearOrPeriodRefuseTheFile) {
     const QString lacks = "The file lists ATT_SD of COUNTY_ID = 99, SCHOOL_DISTRICT_ID = %1, SCHOOL_ID = 0 without its "
                           "status row: %2.";
     const QString noStatusRow = "the file holds no status row of that LEA";
+    const QString listedAt = "The file lists ATT_SD of COUNTY_ID = 99, SCHOOL_DISTRICT_ID = 99201, SCHOOL_ID = 0, "
+                             "FISCAL_YEAR = %1, PERIOD_ID = %2: ";
+    const QString otherListedTime = "it is of fiscal year %1, period %2, where the import is of fiscal year 2002, period 1.";
+    const QString notWhole = "an id, year or period of it is no whole number.";
     const QString otherTime = "%1, row with COUNTY_ID = 99, SCHOOL_DISTRICT_ID = 99201, SCHOOL_ID = 0, FISCAL_YEAR = %2, "
                               "PERIOD_ID = %3: it is of fiscal year %2, period %3, where the import is of fiscal year "
                               "2002, period 1.";
@@ -352,11 +358,19 @@ TEST_F(CertifiedImportTest, RowsOutsideTheDeclaredLeasYearOrPeriodRefuseTheFile)
          "SCHOOL_ID) VALUES ('ATT_SD', 2002, 1, 99, 99202, 0), ('ATTCOE', 2002, 1, 99, 99201, 0)",
          lacks.arg("99202", noStatusRow)},
         // an export row of another period
-        {"UPDATE EXPORT_FILE_INFO SET PERIOD_ID = 2", ""},
+        {"UPDATE EXPORT_FILE_INFO SET PERIOD_ID = 2", listedAt.arg("2002", "2") + otherListedTime.arg("2002", "2")},
         // a listed pair listed again, of another year
         {"INSERT INTO EXPORT_FILE_INFO (FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID) "
          "SELECT FORM_GROUP_NAME, 2001, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID FROM EXPORT_FILE_INFO LIMIT 1",
-         ""},
+         listedAt.arg("2001", "1") + otherListedTime.arg("2001", "1")},
+        // an export row whose LEA is no whole number
+        {"UPDATE EXPORT_FILE_INFO SET SCHOOL_ID = 'main campus'",
+         "The file lists ATT_SD of COUNTY_ID = 99, SCHOOL_DISTRICT_ID = 99201, SCHOOL_ID = (none), FISCAL_YEAR = 2002, "
+         "PERIOD_ID = 1: " + notWhole},
+        // a status row whose LEA is no whole number declares none
+        {"UPDATE LEA_FORMS_STATUS SET SCHOOL_DISTRICT_ID = 99201.5",
+         "LEA_FORMS_STATUS, row with COUNTY_ID = 99, SCHOOL_DISTRICT_ID = (none), SCHOOL_ID = 0, FISCAL_YEAR = 2002, "
+         "PERIOD_ID = 1: " + notWhole},
         // certification answers of another year or period, a contact row of another period
         {"UPDATE TruvLeaNotes SET Fiscal_Year = 2003", otherTime.arg("TruvLeaNotes", "2003", "1")},
         {"UPDATE TruvLeaNotes SET period_id = 2", otherTime.arg("TruvLeaNotes", "2002", "2")},
@@ -383,6 +397,43 @@ TEST_F(CertifiedImportTest, RowsOutsideTheDeclaredLeasYearOrPeriodRefuseTheFile)
         EXPECT_EQ(reason, c.reason);
         source.close();
     }
+}
+
+// A file whose status rows break the logon's rule (another district's for a
+// district, another school's for a charter school, another county's for a
+// county office but as a SELPA form it administers) is refused, naming the row
+// and the rule, and nothing is written.
+TEST_F(CertifiedImportTest, AStatusRowOutsideTheLogonsRuleIsRefusedNamingTheRowAndTheRule) {
+    const QString state = targetState();
+    const QString demoRow = "LEA_FORMS_STATUS, row with COUNTY_ID = 99, SCHOOL_DISTRICT_ID = 99201, SCHOOL_ID = 0, "
+                            "FORM_NO = 21: ";
+    const ImportScope otherDistrict = logonOf(3, 99202), charter = logonOf(4, 99101, 1234), auditor = logonOf(7);
+    const struct {
+        const char* why;
+        ImportScope scope;
+        const char* change;
+        QString reason;
+    } cases[] = {
+        {"another district's rows", otherDistrict, "",
+         demoRow + "a district takes only rows of its own district, and the basic aid form (50) of a charter school "
+                   "whose form it fills filed under the county office's district."},
+        {"another school's rows", charter, "", demoRow + "a charter school takes only rows of its own school."},
+        {"another form than the auditor's", auditor, "", demoRow + "this logon takes only form 29 of its own county."},
+        {"another county's rows", countyOffice(), "UPDATE LEA_FORMS_STATUS SET COUNTY_ID = 98",
+         "LEA_FORMS_STATUS, row with COUNTY_ID = 98, FORM_NO = 21: a county office takes a row of another county only "
+         "as a SELPA form (100, 101 or 102) of a county whose SELPA it is the administrative unit of."},
+    };
+    const QString original = sealed;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        sealed = original;
+        if (*c.change) tamper(QString::fromLatin1(c.change));
+        QString reason;
+        EXPECT_FALSE(accept(c.scope, QStringLiteral("test password"), &reason));
+        EXPECT_EQ(reason, c.reason);
+        source.close();
+    }
+    EXPECT_EQ(targetState(), state);
 }
 
 // A county office that certifies a district's forms sends its own answers,
@@ -2131,16 +2182,18 @@ TEST_F(CertifiedImportTest, AFileWithManyFaultsIsRefusedForTheFirstInTheChecksOr
     }
 }
 
-// A file whose pages fail SQLite's quick check is refused as damaged, with
-// no reason of the checks beside it and nothing written: a table the checks
-// never read has a page of garbage, alone or beside a value that the checks
-// refuse by name.
-TEST_F(CertifiedImportTest, AFileThatFailsTheQuickCheckIsRefusedAsDamagedWhateverTheChecksFind) {
+// A damaged file is refused as damaged before any row of it is read, by what
+// SQLite's check of the whole file finds, with no reason of the checks beside
+// it and nothing written: a table the checks never read with a page of
+// garbage, and a table whose rows its index does not hold as they are (a
+// table written while the index was out of the schema's sight), alone or
+// beside a value that the checks refuse by name.
+TEST_F(CertifiedImportTest, ADamagedFileIsRefusedAsDamagedByWhatSQLiteFindsWhateverTheChecksFind) {
     const QString original = sealed;
     const QString before = targetState();
-    // The change made, then a table of the file's own whose root page is
-    // overwritten with bytes no page starts with.
-    const auto damage = [&](const QString& change) {
+    enum class Damage { GarbagePage, IndexDisagrees };
+    // The change made, then the damage.
+    const auto damage = [&](const QString& change, Damage kind) {
         const QString plain = root.file("damaged.db");
         QFile::remove(plain);
         db::sealed::unsealFile(original, plain, "test password");
@@ -2148,44 +2201,74 @@ TEST_F(CertifiedImportTest, AFileThatFailsTheQuickCheckIsRefusedAsDamagedWhateve
         {
             db::Connection c;
             c.open(test::connectionStringFor(plain));
-            c.executeScript(change + "CREATE TABLE FILLER (N INTEGER PRIMARY KEY, T TEXT);"
-                                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
-                                     "INSERT INTO FILLER SELECT i, printf('%0100d', i) FROM n;");
-            at = (c.scalar("SELECT rootpage FROM sqlite_master WHERE name = 'FILLER'").toLong() - 1) *
-                 c.scalar("PRAGMA page_size").toLong();
+            c.executeScript(change);
+            if (kind == Damage::GarbagePage) {
+                c.executeScript("CREATE TABLE FILLER (N INTEGER PRIMARY KEY, T TEXT);"
+                                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
+                                "INSERT INTO FILLER SELECT i, printf('%0100d', i) FROM n;");
+                at = (c.scalar("SELECT rootpage FROM sqlite_master WHERE name = 'FILLER'").toLong() - 1) *
+                     c.scalar("PRAGMA page_size").toLong();
+            } else {
+                // The index taken out of the schema, the rows written, the index put back as it was.
+                c.execute("CREATE INDEX IX_KINDER ON ATT_SD (ELEM_REGSCHL_KINDER)");
+                const long rootpage = c.scalar("SELECT rootpage FROM sqlite_master WHERE name = 'IX_KINDER'").toLong();
+                c.execute("PRAGMA writable_schema = ON");
+                c.execute("DELETE FROM sqlite_master WHERE name = 'IX_KINDER'");
+                c.close();
+                c.open(test::connectionStringFor(plain));
+                ASSERT_GT(c.execute("UPDATE ATT_SD SET ELEM_REGSCHL_KINDER = IFNULL(ELEM_REGSCHL_KINDER, 0) + 1"), 0);
+                c.execute("PRAGMA writable_schema = ON");
+                c.execute("INSERT INTO sqlite_master (type, name, tbl_name, rootpage, sql) VALUES ('index', "
+                          "'IX_KINDER', 'ATT_SD', ?, 'CREATE INDEX IX_KINDER ON ATT_SD (ELEM_REGSCHL_KINDER)')",
+                          {Variant(static_cast<std::int32_t>(rootpage))});
+                c.close();
+                c.open(test::connectionStringFor(plain));
+                // What a check of the pages alone does not see.
+                ASSERT_EQ(c.scalar("PRAGMA quick_check").toString(), "ok");
+            }
             c.execute("PRAGMA journal_mode = DELETE");
         }
-        QFile f(plain);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.seek(at));
-        f.write(QByteArray(512, '\xff'));
-        f.close();
+        if (kind == Damage::GarbagePage) {
+            QFile f(plain);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.seek(at));
+            f.write(QByteArray(512, '\xff'));
+            f.close();
+        }
         sealed = root.file("Export/V_damaged");
         db::sealed::sealFile(plain, sealed, "test password", db::sealed::Limits::minimal());
         QFile::remove(plain);
     };
+    const QString valueRefused = "UPDATE LEA_FORMS_STATUS SET LAST_EDIT_CHECK_DATE = 'yesterday';";
     const struct {
         const char* why;
         QString change;
+        Damage damage;
+        const char* found;   // in the reason
     } cases[] = {
-        {"damaged only", ""},
-        {"damaged and a value refused by name", "UPDATE LEA_FORMS_STATUS SET LAST_EDIT_CHECK_DATE = 'yesterday';"},
+        {"a page of garbage", "", Damage::GarbagePage, ""},
+        {"a page of garbage and a value refused by name", valueRefused, Damage::GarbagePage, ""},
+        {"a table and its index that disagree", "", Damage::IndexDisagrees, "IX_KINDER"},
+        {"a table and its index that disagree and a value refused by name", valueRefused, Damage::IndexDisagrees,
+         "IX_KINDER"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        damage(c.change);
+        damage(c.change, c.damage);
         ASSERT_EQ(source.open(sealed, "test password"), CertifiedSource::Failure::None);
         QString reason = "left over";
         SeenValues seen;
         EXPECT_FALSE(acceptCertifiedFile(source.conn(), target, countyOffice(), &reason, &seen));
-        EXPECT_EQ(reason, QString());
+        EXPECT_TRUE(reason.startsWith("The file is damaged (database disk image is malformed): ")) << reason.toStdString();
+        EXPECT_TRUE(reason.contains(c.found)) << reason.toStdString();
+        EXPECT_FALSE(reason.contains("LEA_FORMS_STATUS")) << reason.toStdString();
         EXPECT_TRUE(seen.empty());
         source.close();
         EXPECT_EQ(targetState(), before);
     }
     // The same file undamaged is refused by the value, by name; a sound one is taken.
     sealed = original;
-    tamper(cases[1].change);
+    tamper(valueRefused);
     QString reason;
     EXPECT_FALSE(accept(countyOffice(), "test password", &reason));
     EXPECT_TRUE(reason.startsWith("LEA_FORMS_STATUS, row with FORM_NO = 21,")) << reason.toStdString();

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 
+#include <functional>
 #include <optional>
 
 namespace pd::test {
@@ -145,6 +146,40 @@ TEST_F(ExportCommandsTest, ALetterPrintedToAPdfFileWithoutRoomAsksRetryOrCancel)
         }
     }
     report::setProgramPrinterProvider({});
+}
+
+// A working database that cannot be written is said in words by both
+// certified export commands, before any question, with what to do; nothing
+// is exported or written.
+TEST_F(ExportCommandsTest, AReadOnlyDatabaseIsSaidByTheCertifiedExportAndNothingIsExported) {
+    int asked = 0;
+    exchange::frmQuestions::setHeadlessHook([&](exchange::frmQuestions& q) {
+        ++asked;
+        q.cmdOK->click();
+    });
+    LeaTestMain w;
+    markDistrictAndForm(w);
+    db::Connection& c = gAdoUtil().Conn();
+    const long answers = c.scalar("SELECT COUNT(*) FROM TruvLeaNotes").toLong();
+    const std::pair<const char*, std::function<void()>> commands[] = {
+        {"Selected", [&] { w.mnu_Export_Selected_Click(); }},
+        {"All", [&] { w.mnu_ALL_Export_Click(); }},
+    };
+    c.execute("PRAGMA query_only = 1");
+    for (const auto& [name, command] : commands) {
+        SCOPED_TRACE(name);
+        ui::MsgBoxScript::clear();
+        command();
+        ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);
+        EXPECT_EQ(ui::MsgBoxScript::shown().front().text,
+                  "The database cannot be written: it is read-only. Nothing was exported: have the database's file and "
+                  "its folder made writable, then export again.");
+        EXPECT_TRUE(w.isEnabled());
+    }
+    c.execute("PRAGMA query_only = 0");
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(QDir(dir.file("Export")).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM TruvLeaNotes").toLong(), answers);
 }
 
 TEST_F(ExportCommandsTest, CancelledQuestionsExportNothingAndNoPrinterPrintsNothing) {

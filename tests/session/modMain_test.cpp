@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QTimer>
+#include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -395,6 +396,153 @@ TEST_F(StartupTest, AStartStoppedByACheckLeavesTheDatabaseAndItsLogAsTheyWere) {
     EXPECT_EQ(Main(dir.path(), false), StartOutcome::LogonShown);
     EXPECT_EQ(made, 1);
     EXPECT_EQ(kept.toLong(), 7);
+}
+
+namespace {
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Overwrites the first bytes of a table's root page with bytes no page starts with.
+void damageRootPageOf(const QString& file, const QString& table) {
+    qint64 at = 0;
+    {
+        db::Connection c;
+        c.openFile(file);
+        at = (c.scalar("SELECT rootpage FROM sqlite_master WHERE name = ?", {Variant(table)}).toLong() - 1) *
+             c.scalar("PRAGMA page_size").toLong();
+        c.execute("PRAGMA journal_mode = DELETE");
+    }
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(at));
+    f.write(QByteArray(512, '\xff'));
+}
+
+}  // namespace
+
+// A working database copied in from elsewhere is checked, reading only,
+// before anything works on it: one that is damaged, that lacks a table or a
+// column the program uses, that holds a trigger or view of another program
+// (whose triggers the program's writes would fire), or beside which stands
+// another database's write-ahead log is refused in one message that names
+// the file and the cause, and the file and its log are left as they were.
+TEST_F(StartupTest, ADatabaseFromElsewhereIsCheckedAndRefusedByItsCauseLeftAsItWas) {
+    const struct Case {
+        const char* name;
+        std::function<void(const QString& file)> make;
+        QStringList said;   // in the box besides the file's name; none: the start goes on
+    } cases[] = {
+        {"a trigger of its own",
+         [](const QString& file) {
+             db::Connection c;
+             c.openFile(file);
+             c.execute("CREATE TRIGGER Sweep AFTER INSERT ON ATT_SD BEGIN DELETE FROM CONTACTS; END");
+         },
+         {"it holds a trigger Sweep on ATT_SD that the program does not make"}},
+        {"a view of its own",
+         [](const QString& file) {
+             db::Connection c;
+             c.openFile(file);
+             c.execute("CREATE VIEW Mine AS SELECT CONTACT FROM CONTACTS");
+         },
+         {"it holds a view Mine that the program does not make"}},
+        {"no CONTACTS table",
+         [](const QString& file) {
+             db::Connection c;
+             c.openFile(file);
+             c.execute("DROP TABLE CONTACTS");
+         },
+         {"it has no table CONTACTS"}},
+        {"a column the program uses dropped",
+         [](const QString& file) {
+             db::Connection c;
+             c.openFile(file);
+             c.execute("ALTER TABLE CONTACTS DROP COLUMN FAX");
+         },
+         {"its table CONTACTS has no column FAX"}},
+        {"a damaged page", [](const QString& file) { damageRootPageOf(file, "CONTACTS"); },
+         {"it is damaged (database disk image is malformed)"}},
+        {"another database's write-ahead log beside it",
+         [](const QString& file) {
+             // The saves of a killed session in the log, then another
+             // working database copied in over the file, the log left.
+             db::Connection c;
+             c.openFile(file);
+             c.scalar("PRAGMA journal_mode = WAL");
+             c.execute("CREATE TABLE LeftInTheLog (x INTEGER)");
+             c.execute("UPDATE ATT_SD SET ELEM_REGSCHL_KINDER = 1");
+             c.closeScratch();
+             const QString other = file + ".elsewhere";
+             test::buildWorkingDb(other, false);
+             ASSERT_TRUE(QFile::remove(file));
+             ASSERT_TRUE(QFile::rename(other, file));
+         },
+         {"the write-ahead log beside it, ", "-wal, is another database's", "database disk image is malformed",
+          "without it, it is sound"}},
+        // An earlier version's database, as it left it, opens.
+        {"an earlier version's database",
+         [](const QString& file) {
+             QFile packed(test::sourceDir() + "/tests/fixtures/working_db_4509f8d.db.qz");
+             ASSERT_TRUE(packed.open(QIODevice::ReadOnly));
+             const QByteArray earlier = qUncompress(packed.readAll());
+             ASSERT_FALSE(earlier.isEmpty());
+             QFile out(file);
+             ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(earlier) == earlier.size());
+         },
+         {}},
+        // A file made before the columns that the opening adds lacks them: it opens.
+        {"a column the opening adds missing",
+         [](const QString& file) {
+             db::Connection c;
+             c.openFile(file);
+             c.execute("ALTER TABLE SeCostPool DROP COLUMN ExcessCost");
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::resetProgramState();
+        test::TempDir dir;
+        test::layOutProgramFolder(dir.path(), true);
+        const QString file = dir.file("Data/OVMLEA.db");
+        c.make(file);
+        const QByteArray database = fileBytes(file);
+        const QByteArray log = fileBytes(file + "-wal");
+        int made = 0;
+        logonHooks().makeLogonWindow = [&] { return selfClosingLogon(&made); };
+        ui::MsgBoxScript::clear();
+        for (int i = 0; i < 10; ++i) ui::MsgBoxScript::push(ui::Answer::Ignore);
+
+        if (c.said.isEmpty()) {
+            EXPECT_EQ(Main(dir.path(), false), StartOutcome::LogonShown);
+            EXPECT_TRUE(ui::MsgBoxScript::shown().empty());
+            EXPECT_EQ(made, 1);
+            continue;
+        }
+        EXPECT_EQ(Main(dir.path(), false), StartOutcome::DatabaseUnopenable);
+
+        ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);
+        const QString text = ui::MsgBoxScript::shown().front().text;
+        EXPECT_TRUE(text.startsWith("OVMLEA Database cannot be opened:\nThe database " + file + " cannot be used: "))
+            << text.toStdString();
+        for (const QString& part : c.said) EXPECT_TRUE(text.contains(part)) << text.toStdString();
+        EXPECT_FALSE(text.contains("SELECT")) << text.toStdString();
+        EXPECT_EQ(made, 0);
+        // Nothing of it was changed, nor its log folded in or removed.
+        EXPECT_EQ(fileBytes(file), database);
+        EXPECT_EQ(fileBytes(file + "-wal"), log);
+        if (!log.isEmpty()) {
+            // The file as it was copied in, read alone, is sound.
+            const QString alone = dir.file("alone.db");
+            ASSERT_TRUE(QFile::copy(file, alone));
+            db::Connection check;
+            check.openFile(alone);
+            EXPECT_EQ(check.scalar("PRAGMA integrity_check").toString(), "ok");
+        }
+    }
 }
 
 // Killed imports leave their folders of plain copies in the temporary folder;

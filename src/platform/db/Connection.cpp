@@ -14,6 +14,7 @@
 #include <QMutex>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QUrl>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -347,13 +348,28 @@ void Connection::openPath(const QString& path) {
     openName(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, info.absoluteFilePath());
 }
 
+void Connection::openFileReadOnly(const QString& path, bool withoutLog) {
+    close();
+    m_connectionString = connectionStringFor(path);
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile())
+        raiseDb(QStringLiteral("Could not find file '%1'.").arg(path), QString());
+    // The file's path as a URI, every character but the separators escaped.
+    const QString uri = QStringLiteral("file:") +
+                        QString::fromLatin1(QUrl::toPercentEncoding(info.absoluteFilePath(), "/")) +
+                        (withoutLog ? QStringLiteral("?immutable=1") : QString());
+    openName(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, info.absoluteFilePath(),
+             path);
+    keepLogsOnClose();
+}
+
 void Connection::openShared(const QString& uri) {
     close();
     m_connectionString.clear();
     openName(uri, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, QString());
 }
 
-void Connection::openName(const QString& path, int flags, const QString& filePath) {
+void Connection::openName(const QString& path, int flags, const QString& filePath, const QString& shown) {
     sqlite3* db = nullptr;
     const QByteArray file = path.toUtf8();
     // SQLite's count of the memory it holds, which nothing here reads, takes a
@@ -367,7 +383,7 @@ void Connection::openName(const QString& path, int flags, const QString& filePat
     if (rc != SQLITE_OK) {
         const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close_v2(db);
-        raiseDb(msg, QStringLiteral("opening '%1'").arg(path));
+        raiseDb(msg, QStringLiteral("opening '%1'").arg(shown.isEmpty() ? path : shown));
     }
     sqlite3_extended_result_codes(db, 0);
     sqlite3_busy_handler(db, waitForLock, reinterpret_cast<void*>(static_cast<std::intptr_t>(gBusyTimeoutMs.load())));
@@ -378,7 +394,7 @@ void Connection::openName(const QString& path, int flags, const QString& filePat
         const QString msg = QString::fromUtf8(errmsg ? errmsg : sqlite3_errmsg(db));
         sqlite3_free(errmsg);
         sqlite3_close_v2(db);
-        raiseDb(msg, QStringLiteral("opening '%1'").arg(path));
+        raiseDb(msg, QStringLiteral("opening '%1'").arg(shown.isEmpty() ? path : shown));
     }
     registerFunctions(db);
     m_db = db;
@@ -521,6 +537,11 @@ void Connection::openViewOf(const Connection& source) {
     m_db = db;
     m_path.clear();
     detail::watchReads(*this);
+}
+
+bool Connection::isReadOnly() {
+    if (!m_db) return false;
+    return sqlite3_db_readonly(m_db, "main") == 1 || scalar(QStringLiteral("PRAGMA query_only")).toLong() != 0;
 }
 
 void Connection::closeScratch() {

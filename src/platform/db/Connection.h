@@ -146,6 +146,13 @@ public:
     // read as a connection string, so any folder name opens (";", "=" too).
     // The connection string becomes the path's own. As open otherwise.
     void openFile(const QString& path);
+    // Opens the database file at path for reading only: nothing this
+    // connection runs writes the file or its write-ahead log (SQLite may make
+    // the log's index file beside it), and closing it moves no log into the
+    // file. With withoutLog a write-ahead log beside the file is not read
+    // either: the file is read as it stands, taken as one that nobody writes
+    // meanwhile. As openFile otherwise.
+    void openFileReadOnly(const QString& path, bool withoutLog = false);
     // Opens a database held in memory: the bytes of a database file, size of
     // them in use in room for capacity, allocated with sqlite3_malloc64. The
     // connection takes the memory over (SQLite frees it when it closes, and
@@ -173,6 +180,10 @@ public:
     // With false, they move it again, as SQLite does by default.
     void keepLogsOnClose(bool keep = true);
     bool isOpen() const { return m_db != nullptr; }
+    // Whether no write to the main database can succeed: its file was opened
+    // for reading only (read-only to this user, or openFileReadOnly), or
+    // writes are refused (PRAGMA query_only). False when closed.
+    bool isReadOnly();
     ObjectState state() const { return isOpen() ? ObjectState::Open : ObjectState::Closed; }
     QString filePath() const { return m_path; }
 
@@ -248,8 +259,9 @@ public:
 
 private:
     void openPath(const QString& path);
-    // A path or URI, with sqlite3_open_v2's flags; filePath is the file it names (empty: none).
-    void openName(const QString& name, int flags, const QString& filePath);
+    // A path or URI, with sqlite3_open_v2's flags; filePath is the file it names (empty: none),
+    // shown the name a failure gives (empty: name).
+    void openName(const QString& name, int flags, const QString& filePath, const QString& shown = QString());
 
     sqlite3* m_db = nullptr;
     std::unique_ptr<StatementCache> m_statements;

@@ -355,11 +355,14 @@ std::shared_ptr<Store> load(Connection& conn, const QString& sql, const Params& 
     // table has changed since it was prepared is prepared again by that step
     // (and its kept description is dropped).
     int rc = sqlite3_step(s.st);
+    // Told before anything else runs on the connection, which would put
+    // another result in the place of the database's message.
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) conn.fail(detail::statementContext(sql));
     const int n = sqlite3_column_count(s.st);
     std::shared_ptr<const RowSetLayout> layout = use.layout();
     if (!layout || static_cast<int>(layout->cols().fields.size()) != n) {
         auto made = describeColumns(conn, s.st, sql);
-        if (rc == SQLITE_ROW || rc == SQLITE_DONE) use.setLayout(made);
+        use.setLayout(made);
         layout = std::move(made);
     }
     static_cast<RowSetLayout&>(*store) = *layout;

@@ -960,3 +960,96 @@ TEST(DbConnection, ViewsOfADatabaseInMemoryReadItsRowsAtOnceAndWriteNothing) {
     EXPECT_EQ(source.scalar("SELECT count(*) FROM T WHERE NAME = 'view'").toLong(), 0);
     EXPECT_EQ(source.scalar("SELECT NAME FROM T WHERE ID = 7").toString(), "changed");
 }
+
+namespace {
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+// A file opened for reading only is never written, by a statement or by the
+// close, and its write-ahead log is read with it, or, asked for, left unread.
+TEST(DbConnection, AFileOpenedReadOnlyIsNeverWrittenAndItsLogIsReadOrLeftUnread) {
+    test::TempDir dir;
+    const QString path = dir.file("with a log; and = signs.db");
+    {
+        QFile(path).open(QIODevice::WriteOnly);
+        Connection c;
+        c.openFile(path);
+        c.scalar("PRAGMA journal_mode = WAL");
+        c.execute("CREATE TABLE T (x INTEGER)");
+        c.execute("INSERT INTO T VALUES (1)");
+        c.close();   // the log moved into the file
+        c.openFile(path);
+        c.execute("INSERT INTO T VALUES (2)");
+        c.closeScratch();   // this row in the log alone
+    }
+    const QByteArray file = bytesOf(path), log = bytesOf(path + "-wal");
+    ASSERT_FALSE(log.isEmpty());
+    const struct {
+        bool withoutLog;
+        long rows;
+    } cases[] = {{false, 2}, {true, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.withoutLog ? "without its log" : "with its log");
+        Connection ro;
+        ro.openFileReadOnly(path, c.withoutLog);
+        EXPECT_EQ(ro.filePath(), QFileInfo(path).absoluteFilePath());
+        EXPECT_EQ(ro.scalar("SELECT count(*) FROM T").toLong(), c.rows);
+        try {
+            ro.execute("INSERT INTO T VALUES (3)");
+            FAIL() << "wrote a file opened read-only";
+        } catch (const VbError& e) {
+            EXPECT_TRUE(isDatabaseReadOnly(e)) << e.description().toStdString();
+        }
+        ro.close();
+        EXPECT_EQ(bytesOf(path), file);
+        EXPECT_EQ(bytesOf(path + "-wal"), log);
+    }
+}
+
+// A damaged page fails every read of it with SQLite's own words, whatever
+// the road (a row set, a value, a statement): no later call on the
+// connection puts "not an error" in their place.
+TEST(DbConnection, ADamagedPageFailsEveryReadWithSQLitesOwnWords) {
+    DbFile f;
+    qint64 at = 0;
+    {
+        Connection c;
+        c.open(f.cs());
+        c.executeScript("CREATE TABLE T (ID INTEGER PRIMARY KEY, NAME TEXT);"
+                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+                        "INSERT INTO T SELECT i, printf('%0100d', i) FROM n;");
+        at = (c.scalar("SELECT rootpage FROM sqlite_master WHERE name = 'T'").toLong() - 1) *
+             c.scalar("PRAGMA page_size").toLong();
+    }
+    {
+        QFile file(f.path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek(at));
+        file.write(QByteArray(512, '\xff'));
+    }
+    Connection c;
+    c.open(f.cs());
+    const std::pair<const char*, std::function<void()>> reads[] = {
+        {"a row set",
+         [&] {
+             Recordset rs;
+             rs.open("SELECT ID, NAME FROM T", c);
+         }},
+        {"a value", [&] { c.scalar("SELECT NAME FROM T WHERE ID = 7"); }},
+        {"a change", [&] { c.execute("UPDATE T SET NAME = 'x' WHERE ID = 7"); }},
+    };
+    for (const auto& [road, read] : reads) {
+        SCOPED_TRACE(road);
+        try {
+            read();
+            FAIL() << "read a damaged page";
+        } catch (const VbError& e) {
+            EXPECT_TRUE(e.description().startsWith("database disk image is malformed (")) << e.description().toStdString();
+        }
+    }
+}
