@@ -281,7 +281,17 @@ void checkWorkingDatabase(const QString& path, db::Connection* conn) {
         reader->closeScratch();
         throw VbError(err::DatabaseError, QStringLiteral("file is not a database: it is empty (opening '%1')").arg(path));
     }
-    if (faults.isEmpty()) faults = workingDatabaseFaults(*reader);
+    // A later version's file is refused for what it is, before its own
+    // tables and views are taken for damage.
+    if (faults.isEmpty()) {
+        try {
+            refuseLaterVersion(*reader);
+        } catch (const VbError&) {
+            reader->closeScratch();
+            throw;
+        }
+        faults = workingDatabaseFaults(*reader);
+    }
     if (!faults.isEmpty()) refuse(faults);
 }
 
