@@ -14,10 +14,17 @@
 // The person's road out (PD_SHUTDOWN_ROAD: "close", "exit", "logout") is
 // taken at the state, or when the test writes "ROAD <road>" to the
 // program's standard input; "ANSWER" there presses the default button of the
-// box up, "SAVE" saves the entry window up, "START" presses the ASCII
-// import's start at the state "ascii-import-window" (its window up, the file
-// chosen, nothing imported yet). Every statement that starts to
-// wait for a database lock says "LOCK WAIT". Once the end of the road waits
+// box up, "SAVE" saves the entry window up, "START" starts the work whose
+// window is up at its state, nothing of it done yet: the ASCII import's at
+// "ascii-import-window" (the file chosen), the certified import's at
+// "certified-import-window" (the file chosen once it starts), the All
+// certified export's at "certified-export-window" (its questions answered
+// No), the batch's at "batch-window" (the district revenue limits chosen).
+// "HOLD" before it holds the work at its first turn in which it holds no
+// write lock of the database (another program could take it then): "HELD"
+// is said there, and the work goes on once a signal has reached the
+// program. Every statement that starts to wait for a database lock says
+// "LOCK WAIT". Once the end of the road waits
 // for the work under way ("WAITS"), the road PD_SHUTDOWN_THEN names
 // ("sigterm", "sighup", "close", "exit", "logout") arrives too ("ARRIVES
 // <road>"), taken in the work's own turn.
@@ -45,6 +52,7 @@
 #include "exchange/frmQuestions.h"
 #include "foundation/frmMessageBox.h"
 #include "foundation/Utilities.h"
+#include "foundation/clsMyAdoUtils.h"
 #include "main_window/RecordsetModel.h"
 #include "main_window/frmMain.h"
 #include "platform/db/Connection.h"
@@ -59,6 +67,7 @@
 #include "session/ShutdownSignals.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QToolBar>
 #include <QAbstractNativeEventFilter>
@@ -384,7 +393,8 @@ public:
                 if (cue.startsWith(QLatin1String("ROAD "))) takeRoad(cue.mid(5));
                 if (cue == QLatin1String("ANSWER")) answerTheBoxUp();
                 if (cue == QLatin1String("SAVE")) saveTheForm();
-                if (cue == QLatin1String("START")) startTheImport();
+                if (cue == QLatin1String("HOLD")) m_holdFirstTurn = true;
+                if (cue == QLatin1String("START")) startTheWork();
             }
         });
         // Each statement that starts to wait for a lock another program holds.
@@ -482,11 +492,35 @@ private:
                 if (a->objectName() == QLatin1String("mnuFile_Save")) return triggerLater(a);
         say(QStringLiteral("NO SAVE"));
     }
-    // The start of the ASCII import whose window is up.
-    void startTheImport() {
-        if (auto* import = shown(QStringLiteral("frmImportAscii")); import && QApplication::activeModalWidget() == import)
-            return pressLater(import->findChild<QPushButton*>(QStringLiteral("cmdAction")));
-        say(QStringLiteral("NO IMPORT"));
+    // The start of the work whose window is up. Held at its first turn, the
+    // work is seen at once: the driver's turns come in every turn of it.
+    void startTheWork() {
+        const char* start = nullptr;
+        if (modalNamed("frmImportAscii")) start = "cmdAction";
+        if (modalNamed("frmImport")) {
+            ui::FileDialogScript::push(m_file);
+            start = "cmdfile";
+        }
+        if (modalNamed("frmQuestions")) start = "cmdOK";
+        if (modalNamed("frmBatch")) start = "cmdStart";
+        if (!start) return say(QStringLiteral("NO WORK"));
+        if (m_holdFirstTurn) m_timer.setInterval(0);
+        pressInModal(start);
+    }
+    // Whether another program could take the database's write lock now: the
+    // program holds none at this turn (asked at once, on a connection of the
+    // driver's own that waits for nothing and writes nothing).
+    static bool writeLockFree() {
+        try {
+            db::Connection probe;
+            probe.openFile(gAdoUtil().Conn().filePath());
+            probe.scalar(QStringLiteral("PRAGMA busy_timeout = 0"));
+            probe.execute(QStringLiteral("BEGIN IMMEDIATE"));
+            probe.execute(QStringLiteral("ROLLBACK"));
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
     }
     void sayWhetherTheEndWaits() {
         if (m_saidWaits || !hasMainWindow() || !mainWindow().statusBar()) return;
@@ -499,6 +533,12 @@ private:
     // it shows the operation going on.
     void inOperation() {
         if (doEventsDepth() == 0) return;
+        if (m_phase == -1 && m_holdFirstTurn && writeLockFree()) {
+            m_holdFirstTurn = false;
+            m_timer.setInterval(20);
+            say(QStringLiteral("HELD"));
+            return holdTheWorkUntil([] { return shutdownRequested(); });
+        }
         if (m_phase == -1) return say(QStringLiteral("BUSY"));
         ready();
         // The operation goes on once the road out taken at the state has
@@ -592,7 +632,7 @@ private:
         // Started (or under way): the operation's turns.
         if (m_phase == -1 || m_phase == kStarted) {
             if (m_state.startsWith(QLatin1String("ascii")) || m_state.startsWith(QLatin1String("certified")) ||
-                m_state == QLatin1String("print"))
+                m_state == QLatin1String("print") || m_state.startsWith(QLatin1String("batch")))
                 inOperation();
             return;
         }
@@ -663,12 +703,15 @@ private:
                 pressLater(w.cmdSelection(2));   // every LEA
                 pressLater(w.cmdSelection(1));   // no form ...
                 m_phase = 30;
-            } else if (m_state == QLatin1String("certified-import")) {
+            } else if (m_state.startsWith(QLatin1String("certified-import"))) {
                 triggerLater(w.menuItem(QStringLiteral("mnuNew_ImportCertified")));
                 m_phase = 50;
-            } else if (m_state == QLatin1String("certified-export")) {
+            } else if (m_state.startsWith(QLatin1String("certified-export"))) {
                 triggerLater(w.menuItem(QStringLiteral("mnu_ALL_Export")));
                 m_phase = 40;
+            } else if (m_state == QLatin1String("batch-window")) {
+                openToolWindow(toolwin::Batch);
+                m_phase = 70;
             }
             return;
         default:
@@ -686,6 +729,7 @@ private:
         if (m_phase == 50) {
             auto* import = shown(QStringLiteral("frmImport"));
             if (!import || QApplication::activeModalWidget() != import) return;
+            if (m_state == QLatin1String("certified-import-window")) return ready();
             ui::FileDialogScript::push(m_file);
             pressLater(import->findChild<QPushButton*>(QStringLiteral("cmdfile")));
             m_phase = kStarted;
@@ -719,9 +763,16 @@ private:
             auto* q = qobject_cast<exchange::frmQuestions*>(shown(QStringLiteral("frmQuestions")));
             if (!q || !q->isEnabled()) return;
             for (QRadioButton* no : q->optNo) no->click();
+            if (m_state == QLatin1String("certified-export-window")) return ready();
             pressLater(q->cmdOK);
             m_phase = kStarted;
             return;
+        }
+        if (m_phase == 70) {
+            auto* type = modalNamed("frmBatch") ? modalUp()->findChild<QComboBox*>(QStringLiteral("cboBatch")) : nullptr;
+            if (!type) return;
+            type->setCurrentIndex(type->findText(QStringLiteral("District Revenue Limit")));
+            return ready();
         }
     }
 
@@ -793,6 +844,7 @@ private:
     QPointer<QWidget> m_saidUp;
     test::EventLoopWatch m_loops;
     bool m_saidWaits = false;
+    bool m_holdFirstTurn = false;
     bool m_exited = false;
     QPointer<QWidget> m_answered;
     int m_phase = 0;

@@ -45,16 +45,18 @@ Ender& ender() {
     return e;
 }
 
-// How long after the signal a wait for a database lock that was under way
-// may go on: the work a person started before it (a Save, an import) is
-// written where the other program lets the lock go by then, and the program
-// still ends within two seconds of the signal.
+// How long after the signal the waits for a database lock of the work under
+// way may go on, the one under way at the signal and every one that begins
+// after it: the work a person started before it (a Save, an import, an
+// export, a batch run) is written where the other program lets the lock go
+// by then, and the program still ends within two seconds of the signal.
 constexpr int kWaitUnderWayMs = 1500;
 
 // Nobody is there from a signal on: every box takes its abandoning answer,
-// and no statement begins to wait for a lock that another program holds; a
-// wait under way goes on for kWaitUnderWayMs at most. So what the end itself
-// cannot write at once is left unwritten and the end is not held up by it.
+// and every wait for a lock that another program holds, the work's and the
+// end's own, ends kWaitUnderWayMs after it at the latest; none begins later.
+// So what cannot be written by then is left unwritten, and the end waits
+// for it no longer.
 void setNobodyThere(bool on) {
     if (on) db::Connection::giveUpBusyWaitsWithin(kWaitUnderWayMs);
     else db::Connection::setBusyWaitsGivenUp(false);
@@ -64,8 +66,9 @@ void setNobodyThere(bool on) {
 void onShutdownSignal(int) {
     // Only what a signal handler may do: note it, and that nobody is there
     // (the event loop may be held in a wait for a lock, which goes on to its
-    // end or kWaitUnderWayMs, and the work goes on to its next question
-    // before the loop reads the signal), and wake the event loop.
+    // end or kWaitUnderWayMs, and the work goes on, its next waits to the
+    // same time, to its next question before the loop reads the signal), and
+    // wake the event loop.
     const int saved = errno;
     gRequested.store(true);
     db::Connection::giveUpBusyWaitsWithin(kWaitUnderWayMs);

@@ -13,14 +13,16 @@
 // pair) and ends a wait for a database lock; the event loop reads the byte
 // and asks the door. Nobody is there to answer then: from the signal on
 // every box answers at once with the answer it declares abandons its work
-// (or abandons the work that asked; see platform/ui/MsgBox.h); no statement
-// begins to wait for a lock another program holds (platform/db/Connection.h),
-// so a write step of the end that cannot be written at once is left as the
-// database holds it, its transaction undone, and its busy question takes its
-// Cancel; a wait that was under way at the signal (a person's Save or import)
-// goes on for 1.5 s at most, so that its work is written where the lock goes
-// by then, left whole where it does not, and the program still ends within
-// two seconds; and
+// (or abandons the work that asked; see platform/ui/MsgBox.h); every wait
+// for a lock another program holds (platform/db/Connection.h) ends at one
+// time, 1.5 s after the signal: a wait under way at the signal and every one
+// that begins before that time may go on to it, so that the work under way
+// at the signal (a person's Save, an import, an export, a batch run) is
+// written where the lock goes by then, whenever its waits come, and is left
+// whole as the database held it where it does not; a write step of the end
+// itself that cannot be written by then is left as the database holds it,
+// its transaction undone, and its busy question takes its Cancel; so the
+// program still ends within two seconds; and
 // every window that waits for a person is let go, innermost first, found
 // from what is on screen rather than from the
 // code that opened it: a menu, a box (answered so), a modal dialog of the

@@ -239,11 +239,12 @@ TEST_F(ShutdownSignalTest, ASignalWhileTheEndIsCarriedOutLetsGoTheQuestionItAsks
 }
 
 // Another program holds the database's write lock through the whole end: the
-// end of a signal waits for no lock. Each write step of the unload (the
-// selections it clears) fails at once and is left as the database holds it,
-// its busy question takes Cancel without a window, and the main window
-// closes as the end closes it.
-TEST_F(ShutdownSignalTest, ASignalsEndWaitsForNoLockThatAnotherProgramHolds) {
+// end of a signal waits for the lock no longer than work under way at the
+// signal may (1.5 s after it). Each write step of the unload (the selections
+// it clears) fails then and is left as the database holds it, its busy
+// question takes Cancel without a window, and the main window closes as the
+// end closes it.
+TEST_F(ShutdownSignalTest, ASignalsEndWaitsForALockThatAnotherProgramHoldsNoLongerThanTheWork) {
     logOnAsDistrict();
     gAdoUtil().Conn().execute(QStringLiteral("INSERT OR REPLACE INTO QTV_TRUV_FORMS (FORM_NO, FORM_NAME, SELECTED) "
                                              "VALUES (992, 'CHOSEN', 'Yes')"));
@@ -265,7 +266,7 @@ TEST_F(ShutdownSignalTest, ASignalsEndWaitsForNoLockThatAnotherProgramHolds) {
 
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.exitCodes, std::vector<int>{0});
-    EXPECT_EQ(waits, 0) << "a step of the end waited for the lock";
+    EXPECT_GE(waits, 1) << "the end's write step did not wait for the lock within its time";
     // The goal is two seconds; one wait of the busy timeout (5 s) passes any
     // bound below it, so the bound is kept generous.
     EXPECT_LT(tookMs, 4000);

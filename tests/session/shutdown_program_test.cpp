@@ -660,10 +660,12 @@ TEST_F(ShutdownProgramTest, ASignalAtTheQuestionOfAnEndEndsTheProgram) {
 // Another program (a backup, a second copy of this one) holds the database's
 // write lock through the whole end. Wherever the signal finds the program
 // (at the busy question of a person's road out, at the entry window's save
-// question, at a Save's busy question, while a Save waits for the lock), no
-// step of the end waits for the lock: each write step is left undone at once,
-// and the program ends soon, exit 0, asking nothing, with nothing written.
-TEST_F(ShutdownProgramTest, AnEndWhileAnotherProgramHoldsTheDatabaseWaitsForNoLock) {
+// question, at a Save's busy question, while a Save waits for the lock), the
+// steps of the end wait for the lock no longer than the work under way at the
+// signal may (a second and a half after it): each write step is left undone
+// then, and the program ends soon, exit 0, asking nothing, with nothing
+// written.
+TEST_F(ShutdownProgramTest, AnEndWhileAnotherProgramHoldsTheDatabaseWaitsForTheLockNoLongerThanTheWork) {
     const QString lockWait = QStringLiteral("LOCK WAIT");
     struct Case {
         const char* name;
@@ -702,7 +704,6 @@ TEST_F(ShutdownProgramTest, AnEndWhileAnotherProgramHoldsTheDatabaseWaitsForNoLo
         }
         ASSERT_NO_FATAL_FAILURE(expectCleanEnd(r));
         ASSERT_GE(r.endedAfterMs, 0) << "no signal was sent:\n" << r.all().toStdString();
-        EXPECT_FALSE(r.after.contains(lockWait)) << "a step of the end waited for the lock:\n" << r.all().toStdString();
         EXPECT_FALSE((r.before + r.after).contains(QStringLiteral("AGAIN"))) << r.all().toStdString();
         // The goal is two seconds; one wait of the busy timeout (5 s) passes
         // any bound below it, so the bound is kept generous.
@@ -774,8 +775,10 @@ private:
 // where the other program lets go about a second after the signal, the work
 // is written whole; where it holds the lock for twelve seconds, the wait
 // gives up, nothing of the work is written and the database is as it was.
+// A signal that comes late in the wait leaves it its own busy timeout: it
+// ends there, before the other program lets go, and nothing is written.
 // Either way the program ends within two seconds of the signal, exit 0,
-// asking nothing, and no step of the end itself waits for the lock.
+// asking nothing.
 TEST_F(ShutdownProgramTest, ASignalLetsAWaitUnderWayForTheLockGoOnForAWhile) {
     const QString lockWait = QStringLiteral("LOCK WAIT");
     const QString file = root + QStringLiteral("/Import/attendance.txt");
@@ -791,8 +794,14 @@ TEST_F(ShutdownProgramTest, ASignalLetsAWaitUnderWayForTheLockGoOnForAWhile) {
         const char* name;
         int ms;   // from the signal
         bool written;
+        int signalAfterMs = 0;   // from the start of the wait
     };
-    const Hold holds[] = {{"the lock held a second", 1000, true}, {"the lock held twelve seconds", 12000, false}};
+    const Hold holds[] = {{"the lock held a second", 1000, true},
+                          {"the lock held twelve seconds", 12000, false},
+                          // Half a second of the wait's own timeout left at the
+                          // signal, the lock going half a second after that.
+                          {"the signal late in the wait, the lock held a second", 1000, false,
+                           db::Connection::kDefaultBusyTimeoutMs - 500}};
     for (const Work& work : works) {
         for (const Hold& hold : holds) {
             SCOPED_TRACE(std::string(work.name) + ", " + hold.name);
@@ -808,6 +817,9 @@ TEST_F(ShutdownProgramTest, ASignalLetsAWaitUnderWayForTheLockGoOnForAWhile) {
             cuedInput = QString::fromLatin1(work.input);
             cues = {{lockWait,
                      [&](QProcess& p) {
+                         // The signal's moment in the wait is what the case
+                         // is about; the program's lines wait meanwhile.
+                         std::this_thread::sleep_for(std::chrono::milliseconds(hold.signalAfterMs));
                          ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
                          holder->letGoAt(LockHolder::Clock::now() + std::chrono::milliseconds(hold.ms));
                      },
@@ -826,7 +838,6 @@ TEST_F(ShutdownProgramTest, ASignalLetsAWaitUnderWayForTheLockGoOnForAWhile) {
             ASSERT_GE(r.endedAfterMs, 0) << "the work never waited for the lock:\n" << r.all().toStdString();
             EXPECT_LT(r.endedAfterMs, 2000) << "the program ended " << r.endedAfterMs << " ms after the signal:\n"
                                             << r.all().toStdString();
-            EXPECT_FALSE(r.after.contains(lockWait)) << "a step of the end waited for the lock:\n" << r.all().toStdString();
             std::printf("%s, %s: ended %lld ms after the signal\n", work.name, hold.name, static_cast<long long>(r.endedAfterMs));
             const QStringList changed = changedRows(atTheState, everyRow(*aloneDatabase()));
             if (!hold.written) {
@@ -837,6 +848,149 @@ TEST_F(ShutdownProgramTest, ASignalLetsAWaitUnderWayForTheLockGoOnForAWhile) {
             const long rows = !hold.written ? 0 : work.input == std::string("SAVE") ? 1 : districts;
             EXPECT_EQ(aloneDatabase()->scalar(attendance).toLong(), rows)
                 << "written: " << changed.join(QLatin1Char('\n')).toStdString() << "\n" << r.all().toStdString();
+        }
+    }
+    cuedInput.clear();
+    cues.clear();
+}
+
+// The work a person started is under way at the signal, before its first
+// wait for the lock that another program took just before it: the ASCII
+// import checking its file, the certified import with its file chosen, a
+// batch run at its first turn, the All certified export at its first turn
+// that holds no lock (the copy taken, the file being made). Every wait of
+// the work after the signal goes on to one time, 1.5 s after it: where the
+// other program lets go half a second after the signal the work is written
+// whole; where it holds on for twelve seconds nothing of the work is written
+// and the database is as it was. Either way the program ends within two
+// seconds of the signal, exit 0, asking nothing.
+TEST_F(ShutdownProgramTest, EveryWaitOfTheWorkUnderWayAtASignalGoesOnToOneTime) {
+    const QString lockWait = QStringLiteral("LOCK WAIT");
+    const QString file = root + QStringLiteral("/Import/attendance.txt");
+    const int districts = addDistricts(20, false, file);
+    const QString exportFolder = root + QStringLiteral("/Export");
+    const auto sealedFiles = [&] { return QDir(exportFolder).entryList({QStringLiteral("V*")}, QDir::Files); };
+    const auto scalar = [](db::Connection& c, const char* sql) {
+        return c.scalar(QString::fromLatin1(sql), {Variant(kFirstDistrict)}).toLong();
+    };
+    QString sealed;   // the certified export's file, the certified import's
+    struct Work {
+        const char* name;
+        const char* state;
+        // What the database and the folders hold before the work, on the working database.
+        std::function<void(db::Connection&)> prepare;
+        // What the work written whole leaves, on the database alone; the
+        // lines that are missing.
+        std::function<QStringList(db::Connection&)> missing;
+    };
+    const Work works[] = {
+        {"an ASCII import", "ascii-import-window",
+         [&](db::Connection& c) { c.execute(QStringLiteral("DELETE FROM ATT_SD WHERE SCHOOL_DISTRICT_ID > ?"), {Variant(kFirstDistrict)}); },
+         [&](db::Connection& c) {
+             const long rows = scalar(c, "SELECT COUNT(*) FROM ATT_SD WHERE SCHOOL_DISTRICT_ID > ?");
+             return rows == districts ? QStringList() : QStringList{QStringLiteral("%1 of %2 rows").arg(rows).arg(districts)};
+         }},
+        {"the All certified export", "certified-export-window",
+         [&](db::Connection& c) {
+             // The imported forms checked without errors, as Check/Save leaves them.
+             c.execute(QStringLiteral("UPDATE LEA_FORMS_STATUS SET NUM_ERROR = 0, LAST_EDIT_CHECK_DATE = "
+                                      "datetime(LAST_MODIFIED_DATE, '+1 minute') WHERE SCHOOL_DISTRICT_ID > ?"),
+                       {Variant(kFirstDistrict)});
+             for (const QString& f : QDir(exportFolder).entryList(QDir::Files | QDir::Hidden)) QFile::remove(exportFolder + '/' + f);
+         },
+         [&](db::Connection& c) {
+             QStringList missing;
+             if (sealedFiles().isEmpty()) missing << QStringLiteral("the sealed file");
+             if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM EXPORT_FILE_INFO")).toLong() == 0) missing << QStringLiteral("the export's record");
+             return missing;
+         }},
+        {"the certified import", "certified-import-window",
+         // None of the file's rows is there: the import asks nothing.
+         [&](db::Connection& c) {
+             c.execute(QStringLiteral("DELETE FROM ATT_SD WHERE SCHOOL_DISTRICT_ID > ?"), {Variant(kFirstDistrict)});
+             c.execute(QStringLiteral("UPDATE LEA_FORMS_STATUS SET LAST_IMPORT_DATE = NULL WHERE SCHOOL_DISTRICT_ID > ?"),
+                       {Variant(kFirstDistrict)});
+         },
+         [&](db::Connection& c) {
+             const long imported =
+                 scalar(c, "SELECT COUNT(*) FROM LEA_FORMS_STATUS WHERE SCHOOL_DISTRICT_ID > ? AND LAST_IMPORT_DATE IS NOT NULL");
+             const long rows = scalar(c, "SELECT COUNT(*) FROM ATT_SD WHERE SCHOOL_DISTRICT_ID > ?");
+             return imported == districts && rows == districts
+                        ? QStringList()
+                        : QStringList{QStringLiteral("%1 of %2 districts imported, %3 rows").arg(imported).arg(districts).arg(rows)};
+         }},
+        {"a batch run", "batch-window", [](db::Connection&) {},
+         [](db::Connection& c) {
+             return c.scalar(QStringLiteral("SELECT COUNT(*) FROM DistBTS WHERE CERT_KEY IS NOT NULL")).toLong() > 0
+                        ? QStringList()
+                        : QStringList{QStringLiteral("the district revenue limits")};
+         }},
+    };
+    struct Hold {
+        const char* name;
+        int ms;   // from the signal
+        bool written;
+    };
+    // The lock that outlasts the work first: the database is then as the
+    // next work needs it.
+    const Hold holds[] = {{"the lock held twelve seconds", 12000, false}, {"the lock held half a second", 500, true}};
+    for (const Work& work : works) {
+        for (const Hold& hold : holds) {
+            SCOPED_TRACE(std::string(work.name) + ", " + hold.name);
+            {
+                db::Connection c;
+                c.open(test::connectionStringFor(database));
+                work.prepare(c);
+            }
+            QStringList atTheState;
+            std::unique_ptr<LockHolder> holder;
+            cuedInput = QStringLiteral("HOLD\nSTART");
+            cues = {{QStringLiteral("HELD"),
+                     [&](QProcess& p) {
+                         // What the database holds at the signal (the
+                         // certification answers the export's start saved
+                         // are the person's), then the other program's lock.
+                         db::Connection c;
+                         c.open(test::connectionStringFor(database));
+                         atTheState = everyRow(c);
+                         c.close();
+                         holder = std::make_unique<LockHolder>(database);
+                         ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+                         holder->letGoAt(LockHolder::Clock::now() + std::chrono::milliseconds(hold.ms));
+                     },
+                     true}};
+            const bool exports = work.state == std::string("certified-export-window");
+            const bool importsSealed = work.state == std::string("certified-import-window");
+            const Ending r = runTo(QString::fromLatin1(work.state), 0, importsSealed ? sealed : file);
+            const bool held = holder && holder->holds();
+            holder.reset();
+            ASSERT_TRUE(held) << "the other program did not get the lock";
+            ASSERT_NO_FATAL_FAILURE(expectCleanEnd(r));
+            ASSERT_GE(r.endedAfterMs, 0) << "the work was not held at its first turn:\n" << r.all().toStdString();
+            EXPECT_FALSE(r.before.contains(lockWait)) << "the work waited for the lock before the signal:\n" << r.all().toStdString();
+            EXPECT_TRUE(r.after.contains(lockWait)) << "the work met no lock after the signal:\n" << r.all().toStdString();
+            EXPECT_LT(r.endedAfterMs, 2000) << "the program ended " << r.endedAfterMs << " ms after the signal:\n"
+                                            << r.all().toStdString();
+            std::printf("%s, %s: ended %lld ms after the signal\n", work.name, hold.name, static_cast<long long>(r.endedAfterMs));
+            if (hold.written) {
+                const QStringList missing = work.missing(*aloneDatabase());
+                EXPECT_TRUE(missing.isEmpty()) << "the work not written whole, missing: " << missing.join(", ").toStdString()
+                                               << "\n" << r.all().toStdString();
+            } else {
+                const QStringList changed = changedRows(atTheState, everyRow(*aloneDatabase()));
+                EXPECT_TRUE(changed.isEmpty()) << "written though the lock outlasted the wait:\n"
+                                               << changed.join(QLatin1Char('\n')).toStdString() << "\n" << r.all().toStdString();
+                if (exports) {
+                    EXPECT_TRUE(sealedFiles().isEmpty()) << "a sealed file was left: " << sealedFiles().join(' ').toStdString();
+                }
+            }
+            const QStringList files = QDir(exportFolder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+            EXPECT_TRUE(files.filter(QRegularExpression(QStringLiteral("^\\.(sealing|export)-"))).isEmpty())
+                << files.join(' ').toStdString();
+            if (exports && hold.written) {
+                ASSERT_FALSE(sealedFiles().isEmpty()) << "no file to import";
+                sealed = exportFolder + QLatin1Char('/') + sealedFiles().value(0);
+            }
         }
     }
     cuedInput.clear();

@@ -34,9 +34,10 @@ namespace pd::db {
 namespace {
 
 std::atomic<int> gBusyTimeoutMs{Connection::kDefaultBusyTimeoutMs};
-// The time (steady clock, in ms) at which the waits for a lock that are under
-// way end; kNoGiveUp while waits are not given up, the time of the give-up
-// for at once. Once given up, no wait begins.
+// The time (steady clock, in ms) at which every wait for a lock ends, the
+// ones under way and the ones that begin before it; kNoGiveUp while waits
+// are not given up, the time of the give-up for at once. From that time on
+// no wait begins.
 constexpr std::int64_t kNoGiveUp = std::numeric_limits<std::int64_t>::max();
 std::atomic<std::int64_t> gWaitsGivenUpAt{kNoGiveUp};
 static_assert(std::atomic<std::int64_t>::is_always_lock_free, "set from a signal handler");
@@ -51,14 +52,15 @@ std::int64_t steadyMs() {
 // SQLite's handler of a lock held elsewhere: it waits, in sleeps of 25 ms at
 // most, until the connection's busy timeout has passed (timeout carries its
 // milliseconds). count is the number of times it was called for this lock
-// before. Once waits are given up, a wait does not begin (count 0), and a
-// wait under way ends at the give-up's time (a give-up at once during a
-// sleep: at the sleep's end).
+// before. Once waits are given up, every wait, whether it was under way at
+// the give-up or begins after it, ends at the give-up's time or at its own
+// timeout, whichever comes first (a give-up at once during a sleep: at the
+// sleep's end); from the give-up's time on a wait does not begin.
 int waitForLock(void* timeout, int count) {
     const std::int64_t givenUpAt = gWaitsGivenUpAt.load();
     const bool givenUp = givenUpAt != kNoGiveUp;
     const std::int64_t now = givenUp ? steadyMs() : 0;
-    if (givenUp && (count == 0 || now >= givenUpAt)) return 0;
+    if (givenUp && now >= givenUpAt) return 0;
     static constexpr int kFirstSleeps[] = {1, 2, 5, 10, 15, 20};
     static constexpr int kSleep = 25;
     const int first = static_cast<int>(std::size(kFirstSleeps));

@@ -86,23 +86,27 @@ public:
     static constexpr int kDefaultBusyTimeoutMs = 5000;
     static void setBusyTimeoutMs(int ms);
     static int busyTimeoutMs();
-    // Whether statements wait for another connection's lock at all. Once
-    // waits are given up, a statement of any connection of the process that
-    // finds the database locked fails as busy at once; what it would have
-    // written is not written (its transaction rolls back as on any busy
-    // failure). For a process that nobody is at any longer: a wait would only
-    // delay its end. setBusyWaitsGivenUp(true) ends a wait under way too,
-    // within a few milliseconds; giveUpBusyWaitsWithin lets a wait under way
-    // go on for at most ms more, so that work begun before the give-up is
-    // written where the lock goes by then (a later call may shorten that
-    // time, never lengthen it). setBusyWaitsGivenUp(false) has statements
-    // wait again. Each is safe to call from a signal handler.
+    // Whether statements wait for another connection's lock at all, and
+    // until when. For a process that nobody is at any longer: a wait would
+    // only delay its end. setBusyWaitsGivenUp(true) gives waits up at once: a
+    // statement of any connection of the process that finds the database
+    // locked fails as busy at once, and a wait under way ends within a few
+    // milliseconds; what it would have written is not written (its
+    // transaction rolls back as on any busy failure). giveUpBusyWaitsWithin
+    // sets one time, ms from now, for every wait: the one under way and every
+    // one that begins before that time may go on to it and fails as busy
+    // there (or at its own busy timeout, when that comes first), so that work
+    // under way at the give-up is written where the lock goes by then,
+    // whenever its waits come; from that time on no wait begins. A later call
+    // may bring the time forward, never put it back.
+    // setBusyWaitsGivenUp(false) has statements wait again. Each is safe to
+    // call from a signal handler.
     static void setBusyWaitsGivenUp(bool on);
     static void giveUpBusyWaitsWithin(int ms);
     static bool busyWaitsGivenUp();
     // Told, on the thread that waits, each time a statement starts to wait for
-    // another connection's lock (not when waits are given up). An empty
-    // function ends the watch. Set it while no statement runs.
+    // another connection's lock (not once the give-up's time has passed). An
+    // empty function ends the watch. Set it while no statement runs.
     using BusyWaitObserver = std::function<void()>;
     static void setBusyWaitObserver(BusyWaitObserver observer);
 

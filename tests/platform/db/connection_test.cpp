@@ -561,15 +561,15 @@ TEST(DbConnection, ALockHeldElsewhereIsTheBusyError) {
 namespace {
 
 // A database whose write lock another connection holds, and statements of a
-// connection that waits up to a minute for it, each run on a thread of its
-// own so that the test waits for what it needs with deadlines of its own:
-// the start of a statement's wait (the busy-wait observer's call) and its end.
-// Whatever a check finds, the lock is let go and every statement has ended
-// before the fixture goes.
+// connection that waits up to a minute for it (or the busy timeout given),
+// each run on a thread of its own so that the test waits for what it needs
+// with deadlines of its own: the start of a statement's wait (the busy-wait
+// observer's call) and its end. Whatever a check finds, the lock is let go
+// and every statement has ended before the fixture goes.
 class LockWaits {
 public:
-    LockWaits() {
-        Connection::setBusyTimeoutMs(60000);
+    explicit LockWaits(int busyTimeoutMs = 60000) {
+        Connection::setBusyTimeoutMs(busyTimeoutMs);
         waiter.open(file.cs());
         Connection::setBusyTimeoutMs(Connection::kDefaultBusyTimeoutMs);
         waiter.execute("CREATE TABLE t (a INTEGER)");
@@ -651,61 +651,85 @@ const char* nameOf(LockWaits::Outcome o) {
 
 }  // namespace
 
-// A give-up from another thread (as a signal handler gives up) while a
-// statement waits for a lock: given up at once, the wait ends long before
-// its minute, at the end of the sleep it is in though the lock goes during
-// it; given up within a time, the wait goes on, and the statement is
+// A give-up from another thread (as a signal handler gives up), while a
+// statement waits for a lock or before it begins to: given up at once, the
+// wait ends long before its minute, at the end of the sleep it is in though
+// the lock goes during it; given up within a time, the wait goes on, whether
+// it was under way at the give-up or begins after it, and the statement is
 // written where the lock goes within that time, fails as busy at its end
-// where it does not, and a later, longer time does not lengthen it. Either
-// way no statement begins to wait afterwards, and once waits are no longer
-// given up they wait again and are written when the lock goes.
+// where it does not, and a later, longer time does not lengthen it; a wait
+// whose own busy timeout comes first ends there. Once the time has passed no
+// statement begins to wait; before it, the next statement waits and is
+// written when the lock goes. Once waits are no longer given up they wait
+// again and are written when the lock goes.
 TEST(DbConnection, GivingUpWaitsEndsAWaitForALockAndTheNextOnes) {
     using Outcome = LockWaits::Outcome;
     struct Case {
         const char* name;
         std::function<void()> giveUp;
-        bool lockGoes;   // the other connection lets the lock go after the give-up
+        bool beforeTheWait;   // the give-up comes before the statement begins to wait
+        bool lockGoes;        // the other connection lets the lock go after the give-up
         Outcome wanted;
+        bool timePassed;   // the give-up's time has passed once the statement ended
+        int busyTimeoutMs = 60000;
     };
+    const auto atOnce = [] { Connection::setBusyWaitsGivenUp(true); };
+    const auto withinAMinute = [] { Connection::giveUpBusyWaitsWithin(60000); };
     const Case cases[] = {
-        {"given up at once", [] { Connection::setBusyWaitsGivenUp(true); }, false, Outcome::Busy},
+        {"given up at once", atOnce, false, false, Outcome::Busy, true},
         // The give-up comes while the wait sleeps, and the lock goes before
         // the sleep ends: the wait ends there all the same, with no try for
         // the lock after the sleep.
-        {"given up at once, the lock going just after", [] { Connection::setBusyWaitsGivenUp(true); }, true,
-         Outcome::Busy},
-        {"within a time in which the lock goes", [] { Connection::giveUpBusyWaitsWithin(60000); }, true, Outcome::Written},
-        {"within a short time the lock outlasts", [] { Connection::giveUpBusyWaitsWithin(200); }, false, Outcome::Busy},
+        {"given up at once, the lock going just after", atOnce, false, true, Outcome::Busy, true},
+        {"within a time in which the lock goes", withinAMinute, false, true, Outcome::Written, false},
+        {"within a short time the lock outlasts", [] { Connection::giveUpBusyWaitsWithin(200); }, false, false,
+         Outcome::Busy, true},
         {"a longer time after a short one",
          [] {
              Connection::giveUpBusyWaitsWithin(200);
              Connection::giveUpBusyWaitsWithin(60000);
          },
-         false, Outcome::Busy},
+         false, false, Outcome::Busy, true},
+        {"a wait begun after the give-up, the lock going within its time", withinAMinute, true, true, Outcome::Written,
+         false},
+        {"a wait begun after the give-up, the lock outlasting its time", [] { Connection::giveUpBusyWaitsWithin(1500); },
+         true, false, Outcome::Busy, true},
+        // The connection's own busy timeout lies inside the time the give-up
+        // leaves: the wait ends at the timeout, as it would without it.
+        {"the connection's own timeout inside the time left", withinAMinute, false, false, Outcome::Busy, false, 2000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        LockWaits db;
+        LockWaits db(c.busyTimeoutMs);
         ASSERT_NO_FATAL_FAILURE(db.hold());
+        if (c.beforeTheWait) c.giveUp();
         db.startInsert(1);
         ASSERT_TRUE(db.waitsReach(1)) << "the insert never began to wait for the lock";
-        c.giveUp();
+        if (!c.beforeTheWait) c.giveUp();
         EXPECT_TRUE(Connection::busyWaitsGivenUp());
         if (c.lockGoes) db.letGo();
         const Outcome got = db.outcome();
-        EXPECT_EQ(got, c.wanted) << "the wait under way ended " << nameOf(got);
+        EXPECT_EQ(got, c.wanted) << "the wait ended " << nameOf(got);
         db.letGo();
         EXPECT_EQ(db.rows(), c.wanted == Outcome::Written ? 1 : 0);
-        // No statement begins to wait while waits are given up.
         ASSERT_NO_FATAL_FAILURE(db.hold());
         db.startInsert(2);
-        EXPECT_EQ(db.outcome(), Outcome::Busy);
-        EXPECT_EQ(db.waits(), 1) << "a statement began to wait after the give-up";
+        if (c.timePassed) {
+            // No statement begins to wait once the give-up's time has passed.
+            EXPECT_EQ(db.outcome(), Outcome::Busy);
+            EXPECT_EQ(db.waits(), 1) << "a statement began to wait after the give-up's time";
+        } else {
+            // Before it, the next statement waits too.
+            ASSERT_TRUE(db.waitsReach(2)) << "a statement began no wait before the give-up's time";
+            db.letGo();
+            EXPECT_EQ(db.outcome(), Outcome::Written);
+            ASSERT_NO_FATAL_FAILURE(db.hold());
+        }
         // Waits again: the statement waits, and is written once the lock goes.
         Connection::setBusyWaitsGivenUp(false);
         EXPECT_FALSE(Connection::busyWaitsGivenUp());
         db.startInsert(3);
-        ASSERT_TRUE(db.waitsReach(2)) << "no wait once waits are no longer given up";
+        ASSERT_TRUE(db.waitsReach(c.timePassed ? 2 : 3)) << "no wait once waits are no longer given up";
         db.letGo();
         EXPECT_EQ(db.outcome(), Outcome::Written);
     }
