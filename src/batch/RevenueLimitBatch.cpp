@@ -6,7 +6,7 @@
 #include "entry_screen_services/FormWindow.h"
 #include "entry_screen_services/KeyClauses.h"
 #include "foundation/BlockGrantRows.h"
-#include "foundation/FormHolders.h"
+#include "foundation/CarriedRows.h"
 #include "foundation/clsGlobalParam.h"
 #include "foundation/clsMyAdoUtils.h"
 #include "platform/runtime/Amounts.h"
@@ -371,15 +371,14 @@ RevenueLimitBatch::Outcome RevenueLimitBatch::runLeasStoring(int leaType, const 
     if (aborted()) return Outcome::Aborted;
     // The rows of the county that a computed line's sum leaves out, by name.
     for (const BatchStep* step : summedRows) {
-        const QStringList left = formholders::strayRowsOf(m_conn, QString::fromLatin1(step->sumsRowsOf),
-                                                          Variant(m_ctx.countyId), Variant(m_ctx.reportYear),
-                                                          Variant(m_ctx.reportPeriod));
-        if (left.isEmpty()) continue;
-        m_leaLines.push_back(kCrLf + QStringLiteral("	%1 %2 leaves out %3 row(s) of the county under an LEA without the form:")
-                                         .arg(QLatin1String(step->table), QLatin1String(step->sumLine))
-                                         .arg(left.size()) +
+        const std::vector<carriedrows::RowNotCarried> left =
+            carriedrows::rowsNotCarried(m_conn, QString::fromLatin1(step->sumsRowsOf), Variant(m_ctx.countyId),
+                                        Variant(m_ctx.reportYear), Variant(m_ctx.reportPeriod));
+        if (left.empty()) continue;
+        m_leaLines.push_back(kCrLf + QStringLiteral("\t") + QLatin1String(step->table) + QLatin1Char(' ') +
+                             carriedrows::leftOutHeading(QLatin1String(step->sumLine), static_cast<qsizetype>(left.size())) +
                              kCrLf);
-        for (const QString& row : left) m_leaLines.back() += QStringLiteral("		") + row + kCrLf;
+        for (const carriedrows::RowNotCarried& row : left) m_leaLines.back() += QStringLiteral("\t\t") + row.named() + kCrLf;
     }
     if (!m_failures.isEmpty()) {
         m_leaLines.push_back(kCrLf + QStringLiteral("\tCalculations that failed (%1):").arg(m_failures.size()) + kCrLf);

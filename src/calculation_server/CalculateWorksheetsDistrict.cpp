@@ -3,7 +3,7 @@
 #include "calculation_server/CalculateWorksheetsRevenueLimit.h"
 #include "calculation_server/WorksheetFrame.h"
 #include "foundation/BlockGrantRows.h"
-#include "foundation/FormHolders.h"
+#include "foundation/CarriedRows.h"
 #include "foundation/PeriodName.h"
 #include "platform/runtime/Amounts.h"
 #include "platform/runtime/VbError.h"
@@ -484,15 +484,16 @@ bool CalculateBrlSdRlAda(db::Recordset& CurrentValues, const ParamCollection*) {
                                                 Clause::District, blockGrantRows(blockgrant::kUnifiedResidentRows))));
             set(r, "ADABgUNRes", sumOrZero(f.sum("ATT_CS_BG_U", "RES_ELEM_ADA_TOT + RES_HIGH_ADA_TOT",
                                                  Clause::District, blockGrantRows(blockgrant::kUnifiedNonResidentRows))));
-            // The block grant charter ADA of the county's county office, by the
-            // row's own keys: the rows of its charter schools, not a row
-            // another import left under an LEA without the form.
+            // The block grant charter ADA of the county's county office: the
+            // rows the certified export carries (of its charter schools the
+            // directory holds in the row's year), so that the sender and the
+            // receiver of a file add the same rows.
             set(r, "ADABgCounty",
                 sumOrZero(f.scalar(QStringLiteral("SELECT SUM(coalesce(ADATotalsElementary, 0) + coalesce(ADATotalshigh, 0)) "
                                                   "FROM AttCsBgCoe a "
                                                   "WHERE a.Fiscal_Year = ? AND a.Period_ID = ? AND a.County_ID = ? AND ") +
-                                       formholders::notOfLeaWithoutFormSql(f.connection(), QLatin1String(blockgrant::kCountyOfficeForm),
-                                                                           QStringLiteral("a")),
+                                       carriedrows::carriedRowSql(f.connection(), QLatin1String(blockgrant::kCountyOfficeForm),
+                                                                  QStringLiteral("a")),
                                    {col(r, "Fiscal_Year"), col(r, "Period_ID"), col(r, "County_ID")})));
             set(r, "TotP2ADA", add({col(r, "ADARl"), col(r, "ADABgEhs"), col(r, "ADABgURes"), col(r, "ADABgUNRes"),
                                     col(r, "ADABgCounty")}));

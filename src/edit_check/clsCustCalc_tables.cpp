@@ -6,7 +6,7 @@
 #include "entry_screen_services/InfantCheck.h"
 #include "entry_screen_services/SmallSchools.h"
 #include "foundation/BlockGrantRows.h"
-#include "foundation/FormHolders.h"
+#include "foundation/CarriedRows.h"
 #include "foundation/SmallSchoolAllowance.h"
 #include "foundation/clsMyAdoUtils.h"
 #include "platform/runtime/Amounts.h"
@@ -31,7 +31,7 @@ struct ColumnSumRow {
     unsigned keys;
     PeriodRule period;
     const char* condition;    // further terms of program constants, or null
-    // The rows are only those of LEAs that have this form, or every row (null).
+    // The rows are only those of this form the certified export carries, or every row (null).
     const char* heldToForm = nullptr;
 };
 
@@ -81,8 +81,8 @@ Variant sumOf(clsCustCalc& c, const char* table, const char* expression, unsigne
                   QLatin1String(table) + c.keyWhere(keys, p, period);
     if (condition) sql += QStringLiteral(" and ") + QLatin1String(condition);
     if (heldToForm)
-        sql += QStringLiteral(" and ") + formholders::notOfLeaWithoutFormSql(gAdoUtil().Conn(), QLatin1String(heldToForm),
-                                                                            QLatin1String(table));
+        sql += QStringLiteral(" and ") + carriedrows::carriedRowSql(gAdoUtil().Conn(), QLatin1String(heldToForm),
+                                                                   QLatin1String(table));
     const Variant v = c.firstValue(sql, p);
     return v.isEmpty() ? Variant::null() : v;
 }

@@ -388,6 +388,29 @@ AsciiCheckResult checkSource(db::Connection& conn, const QString& path, const QB
         if (table.isEmpty() || !isProgramIdentifier(table) || columns <= 0)
             refuse(QStringLiteral("Line 1: the table ") + t + QStringLiteral(" is not a table of the working database."));
 
+        // A header names the columns: the key columns by their names. A
+        // whole number where it names one is a row's value, and the line a
+        // row: the file's header line is missing, and its first row would be
+        // read as the header.
+        const auto headerFault = [&](const FormFileSection& sec, const QString& of) {
+            static const char* const kKeys[] = {"FISCAL_YEAR", "PERIOD_ID", "COUNTY_ID", "SCHOOL_DISTRICT_ID", "SCHOOL_ID"};
+            const QStringList names = clsTableCols::columnsOn(conn, of);
+            for (const char* key : kKeys) {
+                qsizetype at = -1;
+                for (qsizetype i = 0; i < names.size() && at < 0; ++i)
+                    if (names[i].compare(QLatin1String(key), Qt::CaseInsensitive) == 0) at = i;
+                if (at < 0 || at >= sec.items.size()) continue;
+                bool number = false;
+                sec.items[at].trimmed().toLongLong(&number);
+                if (number)
+                    refuse(QStringLiteral("Line ") + QString::number(sec.headerLine) + QStringLiteral(": the line holds the value ") +
+                           sec.items[at].trimmed() + QStringLiteral(" where the header of ") + sec.name +
+                           QStringLiteral(" names its column ") + QLatin1String(key) +
+                           QStringLiteral(": it is a row, and the section's header line is missing."));
+            }
+        };
+        headerFault(reader.section(), table);
+
         AsciiLookups look(conn, scope);
         AsciiStageRunner check(look);
         check.setFileKeys(reader.section().items);
@@ -460,6 +483,7 @@ AsciiCheckResult checkSource(db::Connection& conn, const QString& path, const QB
             if (further.isEmpty() || furtherColumns <= 0)
                 refuse(QStringLiteral("Line ") + QString::number(sec.headerLine) + QStringLiteral(": the table ") + sec.name +
                        QStringLiteral(" is not a table of the working database."));
+            headerFault(sec, further);
             const QString name = sec.name;
             const int headerLine = sec.headerLine;
             check.setFileKeys(sec.items);
@@ -472,6 +496,14 @@ AsciiCheckResult checkSource(db::Connection& conn, const QString& path, const QB
             if (reader.section().endedByEnd) ++lines;
             result.further.push_back({further, n});
         }
+        // Nothing follows the form's last table: lines after it would be
+        // neither written nor named.
+        if (const int after = reader.nextLineWithText(); after > 0)
+            refuse(QStringLiteral("Line ") + QString::number(after) + QStringLiteral(": the file goes on after the last table of ") +
+                   t + QStringLiteral(" (") + (expected.isEmpty() ? QStringLiteral("a form of one table, ended by its \"End\" line")
+                                                                   : QStringLiteral("ended by an \"End\" line or a blank line")) +
+                   QStringLiteral("), and the import reads none of what follows: remove those lines, or import them as a "
+                                  "file of their own."));
         readFault();
         result.digest = reader.finish();
         result.lines = lines;

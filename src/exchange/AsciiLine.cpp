@@ -357,6 +357,18 @@ bool FormFileReader::nextSection() {
     return true;
 }
 
+int FormFileReader::nextLineWithText() {
+    FormFileLine skipped;
+    while (nextRow(&skipped)) {
+    }
+    if (!m_error.isEmpty()) return 0;
+    DelimitedLine line;
+    while (m_lines.next(&line))
+        if (!isEndLine(line.raw) && !isBlankLine(line.raw)) return line.lineNo;
+    fault();
+    return 0;
+}
+
 QByteArray FormFileReader::finish() {
     m_lines.drain();
     return m_lines.digest();

@@ -176,6 +176,10 @@ public:
     const FormFileSection& section() const { return m_section; }  // without rows
     const QString& error() const { return m_error; }
     int errorLine() const { return m_errorLine; }
+    // Reads on past what is left of the current section to the first line
+    // that holds text other than "End" (the sections read are over): its
+    // number, 0 when the file holds no more (or at a fault, error()).
+    int nextLineWithText();
     // Reads the rest of the file into the digest and returns it.
     QByteArray finish();
 

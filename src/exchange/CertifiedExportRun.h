@@ -27,6 +27,7 @@
 #include "exchange/CertifiedImportRules.h"
 #include "exchange/ExportRuns.h"
 #include "exchange/SqlRows.h"
+#include "foundation/CarriedRows.h"
 #include "foundation/FormHolders.h"
 #include "foundation/Globals.h"
 #include "foundation/WaitMessage.h"
@@ -419,6 +420,13 @@ private:
     // pairRows counting the rows of the walk's pairs.
     QString refusedValue(FormCheck& check, rules::FormRows& pairRows, std::int64_t county, std::int64_t district,
                          std::int64_t school);
+
+    // The log's lines of the form's rows in the logon's scope of the year and
+    // period that no export carries because the directory does not hold their
+    // LEA in their year (carriedrows::rowsNotCarried), one for each LEA; the
+    // rowids of their status rows of the form (formNo) are added to removed.
+    QString rowsOutsideDirectory(db::Connection& reader, const QString& form, std::int64_t formNo,
+                                 std::vector<std::int64_t>& removed) const;
 
     // ---- The steps, in the order the run takes them -----------------------
     // Each ends the threads it starts before it returns.

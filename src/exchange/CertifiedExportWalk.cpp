@@ -227,6 +227,7 @@ std::vector<std::int64_t> Export::walk(db::Connection* guard) {
     // Counts the pairs' rows; its statements go before the reader.
     auto pairRows = std::make_unique<rules::FormRows>(reader);
     std::vector<std::int64_t> removed;   // the status rows that leave the copy
+    std::set<QString> namedForms;   // the forms whose rows outside the directory are named (upper case)
     std::size_t walked = 0;
     std::optional<std::chrono::steady_clock::time_point> reported;   // the walk's last report
     for (std::size_t at = 0; at < r.programs.size(); ++at) {
@@ -309,12 +310,44 @@ std::vector<std::int64_t> Export::walk(db::Connection* guard) {
                 reported = std::chrono::steady_clock::now();
             }
         }
+        // An All export names the rows of the form in its scope that no
+        // export carries because the directory does not hold their LEA in
+        // their year: no pair of the walk is theirs.
+        if (!r.bSelected && namedForms.insert(formTable.toUpper()).second)
+            body += rowsOutsideDirectory(reader, formTable, formNo, removed);
         currentGroup = p.displayName;
     }
     checkers.finish();
     idle.clear();
     pairRows.reset();
     return removed;
+}
+
+QString Export::rowsOutsideDirectory(db::Connection& reader, const QString& form, std::int64_t formNo,
+                                     std::vector<std::int64_t>& removed) const {
+    QString lines;
+    std::set<std::tuple<std::int64_t, std::int64_t, std::int64_t>> named;
+    for (const carriedrows::RowNotCarried& row :
+         carriedrows::rowsNotCarried(reader, form, Variant(r.logon.countyId), Variant(year()), Variant(period()))) {
+        if (row.inDirectory) continue;   // an LEA without the form: its pair's line names it
+        if ((group() == 3 || group() == 4) && row.district != r.logon.districtId) continue;
+        if (group() == 4 && row.school != r.logon.schoolId) continue;
+        if (!named.insert({row.county, row.district, row.school}).second) continue;
+        // Its status row goes into no file either.
+        for (const auto& status :
+             queryRows(reader,
+                       QStringLiteral("SELECT rowid FROM LEA_FORMS_STATUS WHERE FORM_NO = ? AND COUNTY_ID = ? AND "
+                                      "SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND FISCAL_YEAR = ? AND PERIOD_ID = ?"),
+                       {Variant(formNo), Variant(row.county), Variant(row.district), Variant(row.school), Variant(year()),
+                        Variant(period())})
+                 .rows)
+            removed.push_back(static_cast<std::int64_t>(status[0].toDouble()));
+        lines += kTab + kTab + QStringLiteral("LEA: ") + QString::number(row.district) +
+                 (row.school == 0 ? kTab + kTab
+                                  : QStringLiteral("-") + QStringLiteral("%1").arg(row.school, 7, 10, QLatin1Char('0')) + kTab) +
+                 QStringLiteral("-- Export Failed: ") + row.table + QStringLiteral(": ") + row.why + kCrLf;
+    }
+    return lines;
 }
 
 QString Export::refusedValue(FormCheck& check, rules::FormRows& pairRows, std::int64_t county, std::int64_t district,

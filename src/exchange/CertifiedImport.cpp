@@ -6,6 +6,7 @@
 #include "exchange/CertifiedImport.h"
 
 #include "entry_screen_services/FormChange.h"
+#include "entry_screen_services/FormTables.h"
 #include "exchange/CertifiedImportMerge.h"
 #include "exchange/SqlRows.h"
 
@@ -41,7 +42,22 @@ MergeResult Merge::run() {
         const QString display = m_lookups.displayName(paragraph.group);
         const QString table = m_lookups.groupTable(paragraph.group);
         if (!table.isEmpty()) {
+            for (const ImportedRow& lea : paragraph.leas)
+                if (const auto c = idOf(lea.c), d = idOf(lea.d), s = idOf(lea.s); c && d && s)
+                    m_listed.insert(pairOf(table, *c, *d, *s));
             std::vector<ImportedRow> leas = leasToMerge(paragraph, table, m_merged[table]);
+            // A pair of a form held to the LEAs that have it (the forms of
+            // the county office's charter schools) whose LEA the directory
+            // does not hold in the year is not merged: no figure would add
+            // its rows and no export carry them on (its rows are named below).
+            const bool held = formtables::rowsHeldTo(m_working, table).has_value();
+            std::erase_if(leas, [&](const ImportedRow& lea) {
+                if (!held) return false;
+                if (carriedOn(table, lea)) return false;
+                if (const auto c = idOf(lea.c), d = idOf(lea.d), s = idOf(lea.s); c && d && s)
+                    m_outsideDirectory.insert(pairOf(table, *c, *d, *s));
+                return true;
+            });
             // Row by row up to the group's first row, which may ask whether to
             // overwrite; the answer then holds for the group's other LEAs.
             bool firstRow = true;
@@ -80,8 +96,9 @@ MergeResult Merge::run() {
 
     copyLeaNotes();
     copyContacts();
-    // The notes, answers and contacts the merge did not take are not
-    // imported, each by name; the rest of the file is.
+    // The form rows, notes, answers and contacts the merge did not take are
+    // not imported, each by name; the rest of the file is.
+    leaveOutUnwrittenFormRows(log);
     leaveOutUnwrittenStatusRows(log);
     leaveOutUnstoredRows(log);
     for (const QString& gap : directoryGapsOf(m_file, m_working)) log += gap + kCrLf;
@@ -190,6 +207,7 @@ void Merge::mergePair(const QString& table, const ImportedRow& lea, bool& firstR
         return;
     }
     copyChildren(table, lastLea);
+    took(table, kind, params);
     const long written = m_copied + m_overwritten - writtenBefore;
     const bool again = checksAgain(written, [&] { return heldRows(table, kind, params, lastLea); });
     writeStatus(table, lea, again);

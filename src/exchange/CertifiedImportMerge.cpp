@@ -5,6 +5,7 @@
 #include "exchange/CertifiedImportMerge.h"
 
 #include "entry_screen_services/FormTables.h"
+#include "foundation/CarriedRows.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -367,6 +368,7 @@ void Merge::copyChildren(const QString& table, const db::Params& lastLea) {
         db::Params params;
         const RowsOf kind = childRows(child, lastLea, &params);
         db::Statement& rows = readRows(child, kind, params);
+        took(child, kind, params);
         while (rows.next()) {
             if (writeRowLike(child, rows))
                 ++m_overwritten;
@@ -470,10 +472,31 @@ void Merge::leaveOutUnwrittenStatusRows(QString& log) {
             const StatusKey key{*form, *c, *d, *s};
             if (written.count(key) || m_statusAccounted.count(key)) continue;
         }
+        // Why: the pair's LEA is not in the directory, or the file holds rows
+        // of the form for the LEA but lists no such pair, or it holds none.
+        QString why = QStringLiteral("the file brings no rows of that form for that LEA that this installation imports");
+        const QString table =
+            form ? vb::strOrEmpty(m_working.scalar(QStringLiteral("SELECT FORM_NAME FROM main.QTV_TRUV_FORMS WHERE FORM_NO = ?"),
+                                                   {Variant(static_cast<std::int64_t>(*form))}))
+                       .trimmed()
+                 : QString();
+        if (!table.isEmpty() && c && d && s) {
+            const PairKey pair = pairOf(table, *c, *d, *s);
+            if (m_outsideDirectory.count(pair))
+                why = carriedrows::notInDirectoryText(*c, *d, *s, Variant(m_scope.year)) +
+                      QStringLiteral(", and the file's rows of that LEA are not imported");
+            else if (!m_listed.count(pair) && fileHoldsRowsOf(table, *c, *d,
+                                                                   formtables::keepsStatusBySchool(table)
+                                                                       ? std::optional<qint64>(*s)
+                                                                       : std::nullopt))
+                why = QStringLiteral("the file lists no pair of that form (%1) for that LEA, and the import takes the rows "
+                                     "of the pairs the file lists")
+                          .arg(table.toUpper());
+        }
         leaveOut(log, QStringLiteral("Not Imported: LEA_FORMS_STATUS, row with FORM_NO = %1, COUNTY_ID = %2, "
-                                     "SCHOOL_DISTRICT_ID = %3, SCHOOL_ID = %4: the file brings no rows of that form "
-                                     "for that LEA that this installation imports.")
-                          .arg(idText(form), idText(c), idText(d), idText(s)));
+                                     "SCHOOL_DISTRICT_ID = %3, SCHOOL_ID = %4: ")
+                              .arg(idText(form), idText(c), idText(d), idText(s)) +
+                          why + QLatin1Char('.'));
     }
     rows.finish();
 }
@@ -551,6 +574,116 @@ void Merge::leaveOutUnstoredRows(QString& log) {
                                   why + QLatin1Char('.'));
         }
         rows.finish();
+    }
+}
+
+void Merge::took(const QString& table, RowsOf kind, const db::Params& params) {
+    const auto id = [&](std::size_t at) { return idOf(params.at(at)).value_or(-1); };
+    Taken& taken = m_taken[table.toUpper()];
+    switch (kind) {
+    case RowsOf::School: taken.schools.insert({id(0), id(1), id(2)}); break;
+    case RowsOf::ChildBySchool: taken.schools.insert({id(0), id(1), id(4)}); break;
+    case RowsOf::DistrictAndSchools: taken.schoolsOfCounty.insert(id(0)); [[fallthrough]];
+    case RowsOf::District:
+    case RowsOf::ChildByDistrict: taken.districts.insert({id(0), id(1)}); break;
+    }
+}
+
+Merge::PairKey Merge::pairOf(const QString& table, qint64 c, qint64 d, qint64 s) {
+    return {c, d, formtables::keepsStatusBySchool(table) ? s : 0, table.toUpper()};
+}
+
+bool Merge::carriedOn(const QString& table, const ImportedRow& lea) {
+    // The listed pair as a row of the form, for the export's own rule.
+    const QString sql = QStringLiteral("SELECT ") + carriedrows::carriedRowSql(m_working, table, QStringLiteral("r")) +
+                        QStringLiteral(" FROM (SELECT ? AS COUNTY_ID, ? AS SCHOOL_DISTRICT_ID, ? AS SCHOOL_ID, ? AS "
+                                       "FISCAL_YEAR) r");
+    db::Statement& held = kept(m_working, sql, {lea.c, lea.d, lea.s, Variant(m_scope.year)});
+    const bool carried = held.next() && held.int64At(0) != 0;
+    held.finish();
+    return carried;
+}
+
+bool Merge::fileHoldsRowsOf(const QString& form, qint64 c, qint64 d, std::optional<qint64> s) {
+    const QString inFile = tableNamed(m_file, form);
+    if (inFile.isEmpty()) return false;
+    const auto id = [](qint64 v) { return Variant(static_cast<std::int64_t>(v)); };
+    return rules::anyRow(m_file,
+                         QStringLiteral("SELECT 1 FROM ") + db::detail::quoteIdent(inFile) +
+                             QStringLiteral(" WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ?") +
+                             (s ? QStringLiteral(" AND SCHOOL_ID = ?") : QString()),
+                         s ? db::Params{id(c), id(d), id(*s)} : db::Params{id(c), id(d)});
+}
+
+QString Merge::whyNotWritten(const QString& table, const QString& group, qint64 c, qint64 d, qint64 s) {
+    const PairKey pair = pairOf(group, c, d, s);
+    if (m_outsideDirectory.count(pair))
+        return carriedrows::notInDirectoryText(c, d, std::get<2>(pair), Variant(m_scope.year)) +
+               QStringLiteral(", so that no figure here would add the row and no export would carry it on: bring the "
+                              "directory up to date and import the file again");
+    const bool child = table.toUpper() != group;
+    if (child) {
+        // A child row goes in with its form's rows of its LEA.
+        if (!fileHoldsRowsOf(group, c, d, rules::childKeyedBySchool(table) ? std::optional<qint64>(s) : std::nullopt))
+            return QStringLiteral("it stands without a row of its form (%1) for its LEA, and a child row goes in only with "
+                                  "its form's row")
+                .arg(group);
+    }
+    if (!m_listed.count(pair))
+        return QStringLiteral("the file lists no pair of its form (%1) for that LEA, and the import takes the rows of "
+                              "the pairs the file lists")
+            .arg(group);
+    return QStringLiteral("no pair the file lists takes it");
+}
+
+void Merge::leaveOutUnwrittenFormRows(QString& log) {
+    // The file's own bookkeeping, which no road writes as form rows: its
+    // list, status rows, directory and catalog; the notes, answers and
+    // contacts are named by leaveOutUnstoredRows.
+    QSet<QString> bookkeeping{QStringLiteral("EXPORT_FILE_INFO"), QStringLiteral("LEA_FORMS_STATUS"),
+                              QStringLiteral("OVM_LEAS"), QStringLiteral("QTV_TRUV_FORMS"), rules::ownLeaTable().toUpper()};
+    for (const QString& t : rules::scopedNoteTables()) bookkeeping.insert(t.toUpper());
+    db::Statement tables(m_file, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                                                "'sqlite\\_%' ESCAPE '\\' ORDER BY name"));
+    QStringList names;
+    tables.start();
+    while (tables.next()) names << tables.value(0).toString();
+    tables.finish();
+    for (const QString& table : names) {
+        const QString upper = table.toUpper();
+        if (bookkeeping.contains(upper)) continue;
+        const QString parent = formtables::formOfChild(table);
+        const QString group = (parent.isEmpty() ? table : parent).toUpper();
+        const auto taken = m_taken.find(upper);
+        const QString quoted = db::detail::quoteIdent(table);
+        const QStringList columns = rules::tableColumns(m_file, table);
+        if (!columns.contains(QStringLiteral("COUNTY_ID")) || !columns.contains(QStringLiteral("SCHOOL_DISTRICT_ID")) ||
+            !columns.contains(QStringLiteral("SCHOOL_ID"))) {
+            const long rows = m_file.scalar(QStringLiteral("SELECT count(*) FROM ") + quoted).toLong();
+            for (long i = 0; i < rows; ++i)
+                leaveOut(log, QStringLiteral("Not Imported: ") + table + QStringLiteral(", row %1: the table's rows name no "
+                                                                                        "LEA.")
+                                  .arg(i + 1));
+            continue;
+        }
+        rules::eachIdRow(m_file,
+                         QStringLiteral("SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID FROM ") + quoted +
+                             QStringLiteral(" ORDER BY rowid"),
+                         {}, [&](const rules::IdRow& id) {
+                             if (id[0] && id[1] && id[2]) {
+                                 const qint64 c = *id[0], d = *id[1], s = *id[2];
+                                 if (taken != m_taken.end() && taken->second.selects(c, d, s)) return true;
+                                 // The user chose to keep the working rows of the pair.
+                                 if (m_declined.count(pairOf(group, c, d, s))) return true;
+                                 leaveOut(log, QStringLiteral("Not Imported: ") + rules::scopedRowWords(table, id) +
+                                                   QStringLiteral(": ") + whyNotWritten(table, group, c, d, s) +
+                                                   QLatin1Char('.'));
+                                 return true;
+                             }
+                             leaveOut(log, QStringLiteral("Not Imported: ") + rules::scopedRowWords(table, id) +
+                                               QStringLiteral(": its LEA is no whole number."));
+                             return true;
+                         });
     }
 }
 

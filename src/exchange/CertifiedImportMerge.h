@@ -263,6 +263,43 @@ private:
     // Each status row of the file the merge did not write and no pair
     // accounts for, through leaveOut.
     void leaveOutUnwrittenStatusRows(QString& log);
+    // The LEAs whose rows of a form table or child table (upper case) the
+    // merge read to write them, by the WHERE clause that selected them: each
+    // row of the file that none of them selects was not written.
+    struct Taken {
+        std::set<rules::Lea> schools;                      // School, ChildBySchool
+        std::set<std::pair<qint64, qint64>> districts;     // District, ChildByDistrict, DistrictAndSchools
+        std::set<qint64> schoolsOfCounty;                  // DistrictAndSchools: every school row of the county
+        bool selects(qint64 c, qint64 d, qint64 s) const {
+            return schools.count({c, d, s}) || districts.count({c, d}) || (s != 0 && schoolsOfCounty.count(c));
+        }
+    };
+    std::map<QString, Taken> m_taken;
+    // Keeps what a read of rows to write selected (params as whereOf(kind) takes them).
+    void took(const QString& table, RowsOf kind, const db::Params& params);
+    // The file's listed pairs and those the directory does not hold in the
+    // year (whose rows no export would carry on): county, district, school
+    // and the upper-case form table.
+    std::set<PairKey> m_listed, m_outsideDirectory;
+    // The key of a row's pair of the form (its table, any case): its school
+    // for a form kept per school, else its district's (school 0).
+    static PairKey pairOf(const QString& table, qint64 c, qint64 d, qint64 s);
+    // Whether the directory holds the listed pair's LEA in the year as one
+    // whose rows of the form the certified export carries (carriedrows).
+    // (Asked of the forms whose rows are held to the LEAs that have them.)
+    bool carriedOn(const QString& table, const ImportedRow& lea);
+    // Each row of the file's form tables and child tables (every table of
+    // the file but its list, status rows, directory, catalog, notes and
+    // contacts) that the merge did not write, with why, through leaveOut;
+    // the rows of a pair the user chose to keep as they were are the user's
+    // choice.
+    void leaveOutUnwrittenFormRows(QString& log);
+    // Whether the file holds rows of the form's table of the LEA (its school
+    // given, else any of the district).
+    bool fileHoldsRowsOf(const QString& form, qint64 c, qint64 d, std::optional<qint64> s);
+    // Why the row of the table (of the form group, upper case) with these
+    // ids was not written.
+    QString whyNotWritten(const QString& table, const QString& group, qint64 c, qint64 d, qint64 s);
     // The LEAs of the file's status rows, read on the first answer row asked about.
     std::optional<std::set<rules::Lea>> m_declaredLeas;
     std::optional<rules::Certifier> m_certifier;

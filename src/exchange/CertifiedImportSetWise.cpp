@@ -261,6 +261,9 @@ bool Merge::mergeSetWise(const QString& table, const std::vector<ImportedRow>& l
     for (std::size_t i = 0; i < merged.size(); ++i) {
         writeNote(table, leas[merged[i]]);
         stored(table, leas[merged[i]], againAt[i]);
+        db::Params where;
+        const RowsOf selected = groupRows(table, leas[merged[i]], &where);
+        took(table, selected, where);
     }
     return true;
 }

@@ -98,43 +98,4 @@ QString noSuchFormText(const Holders& holders, const QString& county, const QStr
            holders.form + QStringLiteral(": the form is kept for ") + holders.words + QLatin1Char('.');
 }
 
-QString notOfLeaWithoutFormSql(db::Connection& conn, const QString& formName, const QString& rowAlias) {
-    const Holders h = holdersOf(conn, formName, QStringLiteral("l."));
-    if (!h.known) return QStringLiteral("1");
-    const QString r = rowAlias + QLatin1Char('.');
-    return QStringLiteral("NOT EXISTS (SELECT 1 FROM OVM_LEAS l WHERE l.COUNTY_ID = ") + r + QStringLiteral("COUNTY_ID AND "
-           "l.SCHOOL_DISTRICT_ID = ") + r + QStringLiteral("SCHOOL_DISTRICT_ID AND l.SCHOOL_ID = ") + r +
-           QStringLiteral("SCHOOL_ID AND l.FISCAL_YEAR = ") + r + QStringLiteral("FISCAL_YEAR AND ") + h.lacksForm() +
-           QLatin1Char(')');
-}
-
-QStringList strayRowsOf(db::Connection& conn, const QString& formName, const Variant& county, const Variant& year,
-                        const Variant& period) {
-    QStringList rows;
-    const Holders h = holdersOf(conn, formName, QStringLiteral("l."));
-    if (!h.known) return rows;
-    // The form's table is the catalog's own name of it.
-    const Variant table = conn.scalar(QStringLiteral("SELECT FORM_NAME FROM QTV_TRUV_FORMS WHERE FORM_NAME = ? COLLATE NOCASE"),
-                                      {Variant(formName)});
-    const QString quoted = QLatin1Char('"') + table.toString().replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
-                           QLatin1Char('"');
-    db::Recordset rs;
-    rs.open(QStringLiteral("SELECT r.COUNTY_ID, r.SCHOOL_DISTRICT_ID, r.SCHOOL_ID, l.SCHOOL_DISTRICT_NAME, l.SCHOOL_NAME "
-                           "FROM ") +
-                quoted +
-                QStringLiteral(" r JOIN OVM_LEAS l ON l.COUNTY_ID = r.COUNTY_ID AND l.SCHOOL_DISTRICT_ID = "
-                               "r.SCHOOL_DISTRICT_ID AND l.SCHOOL_ID = r.SCHOOL_ID AND l.FISCAL_YEAR = r.FISCAL_YEAR "
-                               "WHERE r.COUNTY_ID = ? AND r.FISCAL_YEAR = ? AND r.PERIOD_ID = ? AND ") +
-                h.lacksForm() + QStringLiteral(" ORDER BY r.SCHOOL_DISTRICT_ID, r.SCHOOL_ID"),
-            conn, {county, year, period});
-    for (; !rs.EOF(); rs.moveNext()) {
-        const QString school = vb::strOrEmpty(rs.field(2).value());
-        const bool own = school.trimmed() == QLatin1String("0");
-        rows << table.toString() + QStringLiteral(": ") +
-                    noSuchFormText(h, vb::strOrEmpty(rs.field(0).value()), vb::strOrEmpty(rs.field(1).value()), school,
-                                   vb::strOrEmpty(rs.field(own ? 3 : 4).value()).trimmed());
-    }
-    return rows;
-}
-
 }  // namespace pd::formholders

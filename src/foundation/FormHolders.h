@@ -75,18 +75,4 @@ bool alsoCountyOfficesOwn(db::Connection& conn, const QString& formName);
 QString noSuchFormText(const Holders& holders, const QString& county, const QString& district, const QString& school,
                        const QString& name);
 
-// A condition over a row of the form's table (or a child table) under the
-// alias given: the directory does not hold the row's LEA, in the row's fiscal
-// year, as an LEA without the form. A sum over a county's rows adds only the
-// rows it holds ("1" for a form the catalog does not have).
-QString notOfLeaWithoutFormSql(db::Connection& conn, const QString& formName, const QString& rowAlias);
-
-// Each row of the form's own table of the county, year and period that a sum
-// over the county's rows leaves out (notOfLeaWithoutFormSql: the directory
-// holds its LEA, in the row's year, as an LEA without the form), in the order
-// of its district and school: the row's table and LEA and why
-// (noSuchFormText), for a log or a printout to name it.
-QStringList strayRowsOf(db::Connection& conn, const QString& formName, const Variant& county, const Variant& year,
-                        const Variant& period);
-
 }  // namespace pd::formholders

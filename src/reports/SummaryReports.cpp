@@ -2,7 +2,7 @@
 
 #include "entry_screen_services/FormTables.h"
 #include "foundation/ErrHandler.h"
-#include "foundation/FormHolders.h"
+#include "foundation/CarriedRows.h"
 #include "foundation/Globals.h"
 #include "foundation/Utilities.h"
 #include "foundation/WaitMessage.h"
@@ -377,11 +377,13 @@ SummaryRows scopedRows(const ReportContext& rc, const QString& source, std::init
     r.sql = QStringLiteral("SELECT *, %1 AS GROUP_KEY FROM \"%2\" WHERE COUNTY_ID = ? AND FISCAL_YEAR = ? AND PERIOD_ID = ?")
                 .arg(groupKey, source);
     r.params = {s.CountyID, s.ReportYear, s.ReportPeriod};
-    // A form whose rows stand only under the LEAs that have it: a row an
-    // earlier import left under an LEA without it is no row of the summary.
+    // A form whose rows stand only under the LEAs that have it: a row no
+    // certified export carries (an earlier import left it under an LEA
+    // without the form, or one the directory does not hold) is no row of the
+    // summary.
     if (!form.isEmpty() && formtables::rowsHeldTo(gAdoUtil().Conn(), form))
         r.sql += QStringLiteral(" AND ") +
-                 formholders::notOfLeaWithoutFormSql(gAdoUtil().Conn(), form, QLatin1Char('"') + source + QLatin1Char('"'));
+                 carriedrows::carriedRowSql(gAdoUtil().Conn(), form, QLatin1Char('"') + source + QLatin1Char('"'));
     if (g == 3 || g == 4) {
         r.sql += QStringLiteral(" AND SCHOOL_DISTRICT_ID = ?");
         r.params.emplace_back(s.DistrictID);

@@ -1,7 +1,7 @@
 #include "revenue_reports/mPrintRevReport.h"
 
 #include "foundation/BlockGrantRows.h"
-#include "foundation/FormHolders.h"
+#include "foundation/CarriedRows.h"
 #include "foundation/ErrHandler.h"
 #include "foundation/Globals.h"
 #include "foundation/PeriodName.h"
@@ -174,15 +174,14 @@ QString mPrintRevReport(std::int32_t fiscalYear, std::int32_t periodId, std::int
             setCaption(*rpt, "Section3", "LABEL23", printed(b13));
             setCaption(*rpt, "Section3", "LABEL45", printed(b14));
             // The rows of the county that A-25 leaves out, as the batch's log names them.
-            const QStringList left = formholders::strayRowsOf(
+            const std::vector<carriedrows::RowNotCarried> left = carriedrows::rowsNotCarried(
                 gAdoUtil().Conn(), QLatin1String(blockgrant::kCountyOfficeForm), Variant(countyId), Variant(fiscalYear),
                 Variant(periodId));
-            if (!left.isEmpty()) {
-                setCaption(*rpt, "Section3", "lblLeftOut",
-                           QStringLiteral("%1 leaves out %2 row(s) of the county under an LEA without the form:\n")
-                                   .arg(QLatin1String(blockgrant::kCountyOfficeLine))
-                                   .arg(left.size()) +
-                               left.join(QLatin1Char('\n')));
+            if (!left.empty()) {
+                QString caption = carriedrows::leftOutHeading(QLatin1String(blockgrant::kCountyOfficeLine),
+                                                              static_cast<qsizetype>(left.size()));
+                for (const carriedrows::RowNotCarried& row : left) caption += QLatin1Char('\n') + row.named();
+                setCaption(*rpt, "Section3", "lblLeftOut", caption);
                 setVisible(*rpt, "Section3", "lblLeftOut", true);
             }
         }

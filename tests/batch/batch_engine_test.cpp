@@ -98,9 +98,11 @@ TEST_F(BatchEngineTest, CountyUserComputesEveryOpenDistrictInNameOrder) {
 }
 
 // Each district's A-25 adds the county's county office charter block grant
-// rows of the county office's charter schools: the run's log names, once,
-// each row of the county the sum leaves out, and says nothing where there is
-// none (a stray row of another period is none of the run's).
+// rows the certified export carries (of the county office's charter schools
+// the directory holds): the run's log names, once, each row of the county the
+// sum leaves out, under an LEA without the form or one the directory does not
+// hold, and says nothing where there is none (a stray row of another period
+// is none of the run's).
 TEST_F(BatchEngineTest, TheRunNamesTheRowsOfTheCountyA25LeavesOut) {
     db().execute("DELETE FROM AttCsBgCoe WHERE FISCAL_YEAR = 2002 AND PERIOD_ID = 1");
     db().execute("INSERT INTO AttCsBgCoe (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
@@ -112,11 +114,15 @@ TEST_F(BatchEngineTest, TheRunNamesTheRowsOfTheCountyA25LeavesOut) {
 
     db().execute("INSERT INTO AttCsBgCoe (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
                  "ADATotalsElementary, ADATotalshigh) VALUES (2002, 1, 99, 99202, 0, 5, 5)");
+    db().execute("INSERT INTO AttCsBgCoe (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                 "ADATotalsElementary, ADATotalshigh) VALUES (2002, 1, 99, 10991, 9900099, 7, 7)");
     RevenueLimitBatch batch(db(), county());
     batch.setCalculator(server());
     ASSERT_EQ(batch.DistrictProcess(), RevenueLimitBatch::Outcome::Completed);
     const QString log = batch.log();
-    const QString named = "\tBrlSdRlada A-25 leaves out 1 row(s) of the county under an LEA without the form:\r\n"
+    const QString named = "\tBrlSdRlada A-25 leaves out 2 row(s) of the county that no certified export carries:\r\n"
+                          "\t\tATTCSBGCOE: the directory holds no LEA 99-10991-9900099 in the fiscal year 2002, and no "
+                          "export carries its rows.\r\n"
                           "\t\tATTCSBGCOE: the LEA 99-99202-0 (";
     EXPECT_EQ(log.count(named), 1) << log.toStdString();
     EXPECT_TRUE(log.contains(") has no County Office Charter Block Grant Attendance (form 49): the form is kept for the "

@@ -76,8 +76,10 @@ TEST_F(CustFnTest, SmallSchoolAllowancesAreTheDistrictRevenueLimitsFigure) {
 }
 
 // The county office charter block grant's sum over the county (S_62_13_A)
-// adds the rows of the county office's charter schools: not a row under an
-// LEA the directory holds without the form; a school it does not hold counts.
+// adds the rows the certified export carries, as A-25 does: those of the
+// county office's charter schools the directory holds in the row's year; not
+// a row under an LEA the directory holds without the form, nor one of a
+// school it does not hold.
 TEST_F(CustFnTest, TheCountyOfficeCharterAdaSumAddsOnlyTheRowsOfItsCharterSchools) {
     const struct {
         int district, school, leaType;
@@ -109,7 +111,7 @@ TEST_F(CustFnTest, TheCountyOfficeCharterAdaSumAddsOnlyTheRowsOfItsCharterSchool
          {Variant(gParam().ReportYear), Variant(kCounty), Variant(kDistrict)});
     put("AttCsBgCoe", {{"SCHOOL_DISTRICT_ID", Variant(kDistrict)}, {"SCHOOL_ID", Variant(558)},
                        {"ADATotalsElementary", Variant(64.0)}, {"ADATotalshigh", Variant(0.0)}});
-    EXPECT_DOUBLE_EQ(number(QStringLiteral("<@S_62_13_A>")), 1.0 + 32.0);
+    EXPECT_DOUBLE_EQ(number(QStringLiteral("<@S_62_13_A>")), 1.0);
 }
 
 TEST_F(CustFnTest, RevenueLimitAndAdaSums) {
@@ -133,6 +135,10 @@ TEST_F(CustFnTest, RevenueLimitAndAdaSums) {
                                        {"RES_HIGH_ADA_TOT", Variant(20.0)}}));
     put("ATT_CS_BG_U", blockGrant(1, {{"SCHOOL_ID", Variant(4)}, {"RES_ELEM_ADA_TOT", Variant(100.0)},
                                       {"RES_HIGH_ADA_TOT", Variant(200.0)}}));
+    // A row of an LEA the directory holds: one the certified export carries.
+    exec(QStringLiteral("INSERT INTO OVM_LEAS (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, STAT_TYPE) VALUES "
+                        "(?, ?, ?, 0, 'OPEN')"),
+         {Variant(gParam().ReportYear), Variant(kCounty), Variant(kOther)});
     put("AttCsBgCoe", {{"SCHOOL_DISTRICT_ID", Variant(kOther)}, {"ADATotalsElementary", Variant(4.0)},
                        {"ADATotalshigh", Variant(1.0)}});
     period(3);

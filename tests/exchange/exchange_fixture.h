@@ -11,6 +11,7 @@
 #include "platform/db/Recordset.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,20 @@ protected:
             out += values.join(QLatin1Char(',')).toLatin1() + "\r\n";
         }
         return out;
+    }
+
+    // A new database at path, of the scripted schema, with the tables named
+    // declared as the working database declares them (empty), open on f with
+    // the working database attached as "w", for a test to make a file of.
+    void openFileLikeWorking(db::Connection& f, const QString& path, const QStringList& tables) {
+        QFile::remove(path);
+        makeScriptedDb(path);
+        f.open(connectionStringFor(path));
+        f.execute("ATTACH ? AS w", {Variant(dbPath())});
+        for (const QString& table : tables)
+            f.execute(working.scalar("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE",
+                                     {Variant(table)})
+                          .toString());
     }
 
     // A status row of form 21 for an LEA of county 99, 2002 P-1. A passing row

@@ -77,18 +77,11 @@ protected:
     void openCertifiedFileOf(CertifiedSource& source, const QString& form = QStringLiteral("AttCsBgCoe"), int formNo = 49,
                              bool children = false) {
         const QString path = root.file("made.db");
-        QFile::remove(path);
-        test::makeScriptedDb(path);
         {
             db::Connection f;
-            f.open(test::connectionStringFor(path));
-            f.execute("ATTACH ? AS w", {Variant(dbPath())});
-            QStringList tables = QStringList{form} + formtables::childTables(form);
-            tables << "LEA_FORMS_STATUS" << "EXPORT_FILE_INFO";
-            for (const QString& table : tables)
-                f.execute(working.scalar("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE",
-                                         {Variant(table)})
-                              .toString());
+            openFileLikeWorking(f, path,
+                                QStringList{form} + formtables::childTables(form) +
+                                    QStringList{"LEA_FORMS_STATUS", "EXPORT_FILE_INFO"});
             for (const QString& table : QStringList{form} + (children ? formtables::childTables(form) : QStringList()))
                 f.execute(QString("INSERT INTO %1 SELECT * FROM w.%1 WHERE PERIOD_ID = 2").arg(table));
             f.execute("INSERT INTO LEA_FORMS_STATUS SELECT * FROM w.LEA_FORMS_STATUS WHERE FORM_NO = ? AND PERIOD_ID = 2",

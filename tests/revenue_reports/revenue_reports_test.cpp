@@ -619,10 +619,10 @@ TEST_F(RevenueReportsTest, RevenueLimitAdaTotalsAreSumsOfTheStoredColumns) {
     EXPECT_EQ(p.text("LABEL45"), "3,064.75");   // B-14: A-22 + A-23 + A-25 + B-13 (A-24 is in A-27)
 }
 
-// A-25 adds the county's county office charter block grant rows of the
-// county office's charter schools: the printout names each row of the county
-// it leaves out (under an LEA without the form), and says nothing where it
-// leaves none out.
+// A-25 adds the county's county office charter block grant rows the
+// certified export carries: the printout names each row of the county it
+// leaves out (under an LEA without the form, or of a school the directory
+// does not hold), and says nothing where it leaves none out.
 TEST_F(RevenueReportsTest, TheRevenueLimitAdaPrintoutNamesTheRowsA25LeavesOut) {
     const Target t = targetOf(*revreport::worksheetLayout("rptBrlSdRlada"));
     db().execute("DELETE FROM AttCsBgCoe WHERE FISCAL_YEAR = ? AND PERIOD_ID = ?", {Variant(kYear), Variant(kPeriod)});
@@ -632,12 +632,17 @@ TEST_F(RevenueReportsTest, TheRevenueLimitAdaPrintoutNamesTheRowsA25LeavesOut) {
         db().execute("INSERT INTO AttCsBgCoe (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
                      "ADATotalsElementary, ADATotalshigh) VALUES (?, ?, ?, ?, 0, 5, 5)",
                      {Variant(kYear), Variant(kPeriod), Variant(kCounty), Variant(district)});
+    db().execute("INSERT INTO AttCsBgCoe (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                 "ADATotalsElementary, ADATotalshigh) VALUES (?, ?, ?, ?, 9900099, 5, 5)",
+                 {Variant(kYear), Variant(kPeriod), Variant(kCounty), Variant(kCountyOffice)});
     ASSERT_EQ(print(t), "Report Printed");
     const QString kept = " has no County Office Charter Block Grant Attendance (form 49): the form is kept for the "
                          "county office's charter schools.";
     EXPECT_EQ(printed.back().text("lblLeftOut"),
-              "A-25 leaves out 2 row(s) of the county under an LEA without the form:\n"
+              "A-25 leaves out 3 row(s) of the county that no certified export carries:\n"
               "ATTCSBGCOE: the LEA 99-10991-0 (Demo County Office of Education)" + kept + "\n"
+              "ATTCSBGCOE: the directory holds no LEA 99-10991-9900099 in the fiscal year " + QString::number(kYear) +
+              ", and no export carries its rows.\n"
               "ATTCSBGCOE: the LEA 99-99201-0 (Maple Run Elementary School District)" + kept);
     EXPECT_TRUE(printed.back().layoutFaults.isEmpty()) << printed.back().layoutFaults.join("; ").toStdString();
 }

@@ -925,12 +925,13 @@ TEST_F(BrlSdRlAdaTest, TotalsAddTheLinesTheirCaptionsName) {
     EXPECT_DOUBLE_EQ(number("RegChartADA"), 1489.0 + 1024.0 + 2048.0);
 }
 
-// A-25 adds the county office charter block grant of the county's county
-// office charter schools: a row another import left under an LEA the
+// A-25 adds the county office charter block grant rows the certified export
+// carries: those of the county's county office charter schools the directory
+// holds in the row's own year. A row another import left under an LEA the
 // directory holds without that form (the county office's own, a district, a
-// district's charter school) is not theirs, by the directory's row of the
-// row's own year; a school the directory does not hold is not told apart, and
-// counts.
+// district's charter school) is not theirs, and no export carries the row of
+// a school the directory does not hold: neither counts, so that the sender
+// and the receiver of a file add the same rows.
 TEST_F(BrlSdRlAdaTest, TheCountyOfficeCharterAdaAddsOnlyTheRowsOfItsCharterSchools) {
     insert("DistrictLimitK12", {{"SecondPrincipalADA", Variant(2000.0)}});
     const struct {
@@ -964,7 +965,7 @@ TEST_F(BrlSdRlAdaTest, TheCountyOfficeCharterAdaAddsOnlyTheRowsOfItsCharterSchoo
                  {Variant(kYear - 1), Variant(kCounty)});
     worksheet("BrlSdRlada");
     ASSERT_TRUE(calculate("BrlSdRlAda")) << server.LastFailure().toStdString();
-    EXPECT_DOUBLE_EQ(number("ADABgCounty"), 2 * (1.0 + 32.0));
+    EXPECT_DOUBLE_EQ(number("ADABgCounty"), 2 * 1.0);
 }
 
 TEST_F(BrlSdRlAdaTest, MissingPreloadFailsBeforeAnyColumn) {

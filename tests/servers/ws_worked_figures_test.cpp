@@ -655,6 +655,10 @@ TEST_F(WorkedFiguresTest, DistrictRevenueLimitAda) {
     blockGrant(43, 1, 7.1234, 1.0001);
     blockGrant(45, 1, 8.2345, 2.0002);
     blockGrant(45, 11, 9.3456, 3.0003);
+    // A county office charter school of the directory: a row the certified export carries.
+    conn.execute("INSERT INTO OVM_LEAS (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, LEA_TYPE, CHARTER_ID, "
+                 "STAT_TYPE) VALUES (?, ?, 10991, 9900021, 4, 'Y', 'OPEN')",
+                 {Variant(kYear), Variant(kCounty)});
     insert("AttCsBgCoe", {{"School_District_ID", Variant(10991)}, {"School_ID", Variant(9900021)},
                           {"ADATotalsElementary", Variant(11.1111)}, {"ADATotalshigh", Variant(4.4444)}});
     worksheet("BrlSdRlada");

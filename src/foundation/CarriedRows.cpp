@@ -1,0 +1,86 @@
+#include "foundation/CarriedRows.h"
+
+#include "foundation/FormHolders.h"
+#include "platform/db/Recordset.h"
+
+namespace pd::carriedrows {
+
+namespace {
+
+// The row's LEA in the directory of the row's year, as a join condition on
+// OVM_LEAS l.
+QString leaOfRow(const QString& formName, const QString& rowAlias) {
+    const QString r = rowAlias + QLatin1Char('.');
+    const QString school = formholders::keptPerSchool(formName) ? r + QStringLiteral("SCHOOL_ID") : QStringLiteral("0");
+    return QStringLiteral("l.COUNTY_ID = ") + r + QStringLiteral("COUNTY_ID AND l.SCHOOL_DISTRICT_ID = ") + r +
+           QStringLiteral("SCHOOL_DISTRICT_ID AND l.SCHOOL_ID = ") + school + QStringLiteral(" AND l.FISCAL_YEAR = ") + r +
+           QStringLiteral("FISCAL_YEAR");
+}
+
+// What an LEA of the directory must be to have the form's rows carried.
+QString holdsForm(db::Connection& conn, const QString& formName) {
+    if (!formholders::keptPerSchool(formName)) return QString();
+    const formholders::Holders h = formholders::holdersOf(conn, formName, QStringLiteral("l."));
+    return h.known ? QStringLiteral(" AND ") + h.hasForm() : QString();
+}
+
+}  // namespace
+
+QString carriedRowSql(db::Connection& conn, const QString& formName, const QString& rowAlias) {
+    return QStringLiteral("EXISTS (SELECT 1 FROM OVM_LEAS l WHERE ") + leaOfRow(formName, rowAlias) +
+           holdsForm(conn, formName) + QLatin1Char(')');
+}
+
+QString notInDirectoryText(std::int64_t county, std::int64_t district, std::int64_t school, const Variant& year) {
+    return QStringLiteral("the directory holds no LEA %1-%2-%3 in the fiscal year %4")
+        .arg(county)
+        .arg(district)
+        .arg(school)
+        .arg(vb::strOrEmpty(year));
+}
+
+QString leftOutHeading(const QString& line, qsizetype rows) {
+    return QStringLiteral("%1 leaves out %2 row(s) of the county that no certified export carries:").arg(line).arg(rows);
+}
+
+std::vector<RowNotCarried> rowsNotCarried(db::Connection& conn, const QString& formName, const Variant& county,
+                                          const Variant& year, const Variant& period) {
+    std::vector<RowNotCarried> rows;
+    // The form's table is the catalog's own name of it.
+    const Variant table = conn.scalar(QStringLiteral("SELECT FORM_NAME FROM QTV_TRUV_FORMS WHERE FORM_NAME = ? COLLATE NOCASE"),
+                                      {Variant(formName)});
+    if (table.isNull() || table.isEmpty()) return rows;
+    const formholders::Holders holders = formholders::holdersOf(conn, formName);
+    const QString name = table.toString();
+    const QString quoted = QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    const bool perSchool = formholders::keptPerSchool(formName);
+    db::Recordset rs;
+    rs.open(QStringLiteral("SELECT r.COUNTY_ID, r.SCHOOL_DISTRICT_ID, ") +
+                (perSchool ? QStringLiteral("r.SCHOOL_ID") : QStringLiteral("0")) +
+                QStringLiteral(", r.FISCAL_YEAR, (SELECT CASE WHEN l.SCHOOL_ID = 0 THEN l.SCHOOL_DISTRICT_NAME ELSE "
+                               "l.SCHOOL_NAME END FROM OVM_LEAS l WHERE ") +
+                leaOfRow(formName, QStringLiteral("r")) + QStringLiteral("), EXISTS (SELECT 1 FROM OVM_LEAS l WHERE ") +
+                leaOfRow(formName, QStringLiteral("r")) + QStringLiteral(") FROM ") + quoted +
+                QStringLiteral(" r WHERE r.COUNTY_ID = ? AND r.FISCAL_YEAR = ? AND r.PERIOD_ID = ? AND NOT ") +
+                carriedRowSql(conn, formName, QStringLiteral("r")) +
+                QStringLiteral(" ORDER BY r.SCHOOL_DISTRICT_ID, r.SCHOOL_ID, r.rowid"),
+            conn, {county, year, period});
+    for (; !rs.EOF(); rs.moveNext()) {
+        RowNotCarried row;
+        row.table = name;
+        row.county = rs.field(0).value().toLong();
+        row.district = rs.field(1).value().toLong();
+        row.school = rs.field(2).value().toLong();
+        row.inDirectory = rs.field(5).value().toLong() != 0;
+        row.why = row.inDirectory
+                      ? formholders::noSuchFormText(holders, vb::strOrEmpty(rs.field(0).value()),
+                                                    vb::strOrEmpty(rs.field(1).value()), vb::strOrEmpty(rs.field(2).value()),
+                                                    vb::strOrEmpty(rs.field(4).value()).trimmed())
+                      : notInDirectoryText(row.county, row.district, row.school, rs.field(3).value()) +
+                            QStringLiteral(", and no export carries its rows.");
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+}  // namespace pd::carriedrows
