@@ -205,13 +205,14 @@ TEST(SingleInstance, ASecondCopyIsHeardWhateverTheDepthOfTheFolders) {
 // other program's short folder is touched; the folders of /tmp the test
 // program is run from (its own file and its libraries, as a checkout under
 // /tmp has them) are there too, bound in from the real /tmp. Where the system
-// gives the test no such folder, the test is skipped (and fails in CI).
+// gives the test no such folder, the test is skipped (which fails a run in CI
+// unless the README lists the case).
 TEST(SingleInstance, TheShortFolderIsTakenOnlyWhenItIsTheUsersOwnAndPrivate) {
     const QString self = QCoreApplication::applicationFilePath();
     const QStringList runFrom = foldersOfTmpRunFrom();
     if (runFrom.contains(QStringLiteral("pd-%1").arg(::getuid())))
-        PD_SKIP_UNLESS_CI("the test program is run from the short folder itself");
-    if (QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty()) PD_SKIP_UNLESS_CI("no unshare");
+        GTEST_SKIP() << "the test program is run from the short folder itself";
+    if (QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty()) GTEST_SKIP() << "no unshare";
     // A private temporary folder: as the superuser, or as a user mapped to it.
     QStringList privateTmp;
     for (const QStringList& how : {QStringList{QStringLiteral("-m")}, QStringList{QStringLiteral("-r"), QStringLiteral("-m")}})
@@ -222,7 +223,7 @@ TEST(SingleInstance, TheShortFolderIsTakenOnlyWhenItIsTheUsersOwnAndPrivate) {
             privateTmp = how;
             break;
         }
-    if (privateTmp.isEmpty()) PD_SKIP_UNLESS_CI("no private temporary folder (unshare -m) for the copies");
+    if (privateTmp.isEmpty()) GTEST_SKIP() << "no private temporary folder (unshare -m) for the copies";
     const bool superuser = privateTmp.size() == 1;
     // The private /tmp is made in a folder of the test's own first, the
     // folders the program is run from bound into it, and then put over /tmp.
@@ -245,7 +246,7 @@ TEST(SingleInstance, TheShortFolderIsTakenOnlyWhenItIsTheUsersOwnAndPrivate) {
                                    "self=$1 new=$2\n"
                                    "shift 2\n"
                                    "mount -t tmpfs tmpfs \"$new\"\n"
-                                   "for f in \"$@\"; do mkdir \"$new/$f\" && mount --bind \"/tmp/$f\" \"$new/$f\"; done\n"
+                                   "for f in \"$@\"; do mkdir \"$new/$f\"; mount --bind \"/tmp/$f\" \"$new/$f\"; done\n"
                                    "mount --rbind \"$new\" /tmp\n"
                                    "mkdir -m 700 /tmp/%1\n"
                                    "u=/tmp/pd-$(id -u)\n"
