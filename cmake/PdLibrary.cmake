@@ -63,16 +63,19 @@ function(pd_test name)
       list(APPEND env "GTEST_FILTER=-${skipped}")
     endif()
   endif()
+  # A program that skipped a case and failed none says so (tests/TestSupport.h:
+  # closeTheRun); CTest counts it as skipped, not passed.
+  set(skip_rule SKIP_REGULAR_EXPRESSION "[0-9]+ case\\(s\\) skipped, none failed")
   if(PD_SHARDS AND PD_SHARDS GREATER 1)
     math(EXPR last "${PD_SHARDS} - 1")
     foreach(i RANGE ${last})
       add_test(NAME ${name}_${i} COMMAND ${name})
       set_tests_properties(${name}_${i} PROPERTIES
         ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${PD_SHARDS};GTEST_SHARD_INDEX=${i}"
-        TIMEOUT 1200 ${fixtures})
+        TIMEOUT 1200 ${fixtures} ${skip_rule})
     endforeach()
   else()
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 1200 ${fixtures})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 1200 ${fixtures} ${skip_rule})
   endif()
 endfunction()

@@ -1,23 +1,19 @@
 #!/usr/bin/env bash
-# Runs the test programs that start a program, an X desktop or a write watch
-# many times, several at once, while busy loops keep every core of the machine
-# busy, and prints the failures of each program; a run that leaves a process
-# behind counts as a failure too.
-#   scripts/soak-tests.sh [--asan] [--runs N] [--jobs J] [--load L] [REGEX]
+# Runs every entry of a build's tests (each CTest entry: a test program, or a
+# shard of one) many times, several at once, while busy loops keep every core
+# of the machine busy, and prints the failures of each entry; a run that leaves
+# a process behind counts as a failure too. A run that CTest counts as skipped
+# (a case skipped for a reason the README names) is counted apart.
+#   scripts/soak-tests.sh [--asan|--tsan] [--runs N] [--jobs J] [--load L] [REGEX]
 #     --asan      the AddressSanitizer build (build-asan/), in the sanitizer
-#                 environment of scripts/test.sh; else the normal build (build/)
-#     --runs N    runs of each program (default 20)
-#     --jobs J    programs running at once (default 4)
+#                 environment of scripts/test.sh
+#     --tsan      the ThreadSanitizer build (build-tsan/), in the same way;
+#                 with neither, the normal build (build/)
+#     --runs N    runs of each entry (default 20)
+#     --jobs J    entries running at once (default 4)
 #     --load L    busy loops beside them (default: one a core)
-#     REGEX       the CTest names of the programs (default: every program
-#                 below)
-# The programs, by what they start: test_db (the write watch's own tests),
-# test_platform (the FTP server, the single-instance copies, the CI guard's
-# runs), test_foundation (the single-instance copies), test_session_* (the
-# real program on a desktop of its own, driven by the shutdown driver), test_journeys_*
-# (the desktop journeys), and every program with the forms' write watch
-# (test_services, test_editcheck, test_forms_*, test_parameters, test_exchange,
-# test_batch, test_reports, test_revenue_reports).
+#     REGEX       the CTest names of the entries to run (default: every entry
+#                 of the build)
 # Everything it starts ends with it. Each run's output is kept in a folder
 # named at the end.
 set -euo pipefail
@@ -27,10 +23,11 @@ build=build
 runs=20
 jobs=4
 load="$(nproc)"
-regex='^(test_db|test_platform|test_foundation|test_services|test_editcheck|test_forms_[0-9]+|test_session_[0-9]+|test_parameters|test_exchange|test_batch|test_journeys_[0-9]+|test_reports|test_revenue_reports)$'
+regex=''
 while [ $# -gt 0 ]; do
   case "$1" in
     --asan) build=build-asan; . scripts/sanitizer-env.sh asan ;;
+    --tsan) build=build-tsan; . scripts/sanitizer-env.sh tsan ;;
     --runs) runs="${2:?--runs N}"; shift ;;
     --jobs) jobs="${2:?--jobs J}"; shift ;;
     --load) load="${2:?--load L}"; shift ;;
@@ -42,8 +39,8 @@ done
 [ -d "$build" ] || { echo "scripts/soak-tests.sh: no $build/ (scripts/build.sh first)" >&2; exit 2; }
 export QT_QPA_PLATFORM=offscreen
 
-mapfile -t programs < <(cd "$build" && ctest -N | sed -n 's/^ *Test *#[0-9]*: *//p' | grep -E "$regex" || true)
-[ ${#programs[@]} -gt 0 ] || { echo "scripts/soak-tests.sh: no test program matches $regex" >&2; exit 2; }
+mapfile -t programs < <(cd "$build" && ctest -N | sed -n 's/^ *Test *#[0-9]*: *//p' | grep -E -- "${regex:-.}" || true)
+[ ${#programs[@]} -gt 0 ] || { echo "scripts/soak-tests.sh: no entry of $build/ matches ${regex:-anything}" >&2; exit 2; }
 logs="$(mktemp -d "${TMPDIR:-/tmp}/soak-tests.XXXXXX")"
 
 mkdir "$logs/sessions"
@@ -87,23 +84,28 @@ run_one() {
     status=99
   fi
   rm -f "$logs/sessions/$session"
-  if [ "$status" -eq 0 ]; then echo "$program $run passed"; else echo "$program $run FAILED ($log)"; fi
+  if [ "$status" -ne 0 ]; then echo "$program $run FAILED ($log)"
+  elif grep -q '(Skipped)' "$log"; then echo "$program $run skipped ($log)"
+  else echo "$program $run passed"; fi
 }
 export -f run_one
 export build logs
 
-echo "== ${#programs[@]} programs, $runs runs each, $jobs at once, $load busy loops ($build)"
+echo "== ${#programs[@]} entries, $runs runs each, $jobs at once, $load busy loops ($build)"
 started=$SECONDS
 for run in $(seq "$runs"); do
   for program in "${programs[@]}"; do printf '%s %s\n' "$program" "$run"; done
 done | xargs -P "$jobs" -L 1 bash -c 'run_one "$0" "$1"' | tee "$logs/results"
 stop_load
 
-echo "== Failures per program (of $runs runs; $((SECONDS - started)) s)"
+echo "== Failures and skips per entry (of $runs runs; $((SECONDS - started)) s)"
 failed=0
 for program in "${programs[@]}"; do
   n="$(grep -c "^$program [0-9]* FAILED" "$logs/results" || true)"
-  printf '%-24s %s\n' "$program" "$n"
+  k="$(grep -c "^$program [0-9]* skipped" "$logs/results" || true)"
+  printf '%-24s %s failed' "$program" "$n"
+  [ "$k" -eq 0 ] || printf ', %s skipped' "$k"
+  printf '\n'
   failed=$((failed + n))
 done
 echo "The runs' output: $logs"

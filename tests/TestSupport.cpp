@@ -377,6 +377,69 @@ bool inCI() {
     return !value.isEmpty() && value != QLatin1String("0") && value != QLatin1String("false");
 }
 
+namespace {
+
+// The cases (Suite.Name, as gtest names them without a parameter's instance
+// or index) the README lists as those that may skip in CI.
+QStringList casesThatMaySkipInCI(const QString& readme) {
+    // The list: the line that names it, then its items ("  - `Suite.Name`:
+    // why", their further lines indented deeper), up to the first line that
+    // is neither.
+    QStringList cases;
+    bool inList = false;
+    for (const QString& line : readme.split(QLatin1Char('\n'))) {
+        if (!inList) {
+            inList = line.contains(QLatin1String("Cases that may skip in CI"));
+        } else if (line.startsWith(QLatin1String("  - `"))) {
+            cases << line.section(QLatin1Char('`'), 1, 1);
+        } else if (!line.startsWith(QLatin1String("    "))) {
+            break;
+        }
+    }
+    return cases;
+}
+
+}  // namespace
+
+int closeTheRun(int status) {
+    const ::testing::UnitTest& unit = *::testing::UnitTest::GetInstance();
+    struct Skipped {
+        std::string name, why;
+        QString listed;   // "Instance/Suite.Name/3" of a parameterized suite as "Suite.Name"
+    };
+    std::vector<Skipped> skipped;
+    for (int i = 0; i < unit.total_test_suite_count(); ++i) {
+        const ::testing::TestSuite& suite = *unit.GetTestSuite(i);
+        for (int j = 0; j < suite.total_test_count(); ++j) {
+            const ::testing::TestInfo& test = *suite.GetTestInfo(j);
+            if (!test.should_run() || !test.result()->Skipped()) continue;
+            std::string why;
+            for (int k = 0; k < test.result()->total_part_count(); ++k)
+                if (test.result()->GetTestPartResult(k).skipped()) why = test.result()->GetTestPartResult(k).message();
+            skipped.push_back({std::string(suite.name()) + '.' + test.name(), why,
+                               QString::fromLatin1(suite.name()).section(QLatin1Char('/'), -1) + QLatin1Char('.') +
+                                   QString::fromLatin1(test.name()).section(QLatin1Char('/'), 0, 0)});
+        }
+    }
+    if (skipped.empty()) return status;
+    QStringList mayskip;
+    if (inCI()) {
+        QFile readme(sourceDir() + QStringLiteral("/README.md"));
+        if (readme.open(QIODevice::ReadOnly)) mayskip = casesThatMaySkipInCI(QString::fromUtf8(readme.readAll()));
+    }
+    for (const Skipped& s : skipped) {
+        std::printf("skipped: %s: %s\n", s.name.c_str(), s.why.empty() ? "(no reason given)" : s.why.c_str());
+        if (!inCI()) continue;
+        if (mayskip.contains(s.listed)) continue;
+        std::printf("FAILED: %s was skipped in CI, and the README's list of the cases that may skip there does not "
+                    "name it\n", s.name.c_str());
+        status = 1;
+    }
+    if (status == 0) std::printf("%zu case(s) skipped, none failed\n", skipped.size());
+    std::fflush(stdout);
+    return status;
+}
+
 QString pdftoppmPath() { return QStandardPaths::findExecutable(QStringLiteral("pdftoppm")); }
 
 bool pdftotextRuns() {

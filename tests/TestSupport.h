@@ -151,6 +151,14 @@ QStringList shownBoxTexts();
 // installed and started, so a test that would skip for a missing one fails.
 bool inCI();
 
+// The close of a test program's run, given what RUN_ALL_TESTS returned: the
+// cases skipped, each with its reason, on the output. In CI a case skipped
+// that the README's list of the cases that may skip there does not name
+// fails the program. A run that skipped a case and failed none says so on a
+// line of its own ("... skipped, none failed"), which CTest counts as
+// skipped rather than passed (tests/CMakeLists.txt).
+int closeTheRun(int status);
+
 // Skips the test, saying why, outside CI; fails it, saying why, in CI.
 #define PD_SKIP_UNLESS_CI(reason)                                                                  \
     do {                                                                                           \

@@ -11,7 +11,9 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <memory>
+#include <sys/wait.h>
 
 namespace pd::test {
 
@@ -21,6 +23,20 @@ inline QString toolSaid(const QString& path) {
     QFile f(path);
     const QString said = f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()).trimmed() : QString();
     return said.isEmpty() ? QStringLiteral("(nothing)") : said;
+}
+
+// Whether the process a test started still runs, asked of the process itself:
+// QProcess::state() learns of the end only once an event loop runs, and a
+// case may ask before any has. One that has ended but is not yet reaped (a
+// zombie, which kill(pid, 0) still finds) has ended; it is left unreaped
+// (WNOWAIT) for QProcess to collect as ever.
+inline bool stillRuns(const QProcess& p) {
+    if (p.state() == QProcess::NotRunning) return false;
+    const auto pid = static_cast<pid_t>(p.processId());
+    if (pid <= 0) return false;
+    siginfo_t info{};
+    if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0) return errno != ECHILD;
+    return info.si_pid != pid;
 }
 
 // How a process a test started ended, for its failure.
@@ -64,7 +80,7 @@ public:
     }
     // ":n", once started.
     QString name() const { return m_name; }
-    bool running() const { return m_x.state() == QProcess::Running; }
+    bool running() const { return stillRuns(m_x); }
     qint64 processId() const { return m_x.processId(); }
 
 private:
@@ -122,8 +138,9 @@ public:
     }
     QString display() const { return m_display; }
     qint64 windowManager() const { return m_wm.processId(); }
+    qint64 server() const { return m_x.processId(); }
     // Whether the server and the window manager still run.
-    bool running() const { return m_x.running() && m_wm.state() == QProcess::Running; }
+    bool running() const { return m_x.running() && stillRuns(m_wm); }
 
 private:
     QString output() const { return m_files.filePath(QStringLiteral("openbox.out")); }

@@ -28,5 +28,5 @@ int main(int argc, char** argv) {
     // The server libraries are built into the program folder, not beside the tests.
     pd::test::restoreLibraryDir();
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return pd::test::closeTheRun(RUN_ALL_TESTS());
 }

@@ -497,7 +497,14 @@ TEST_P(FormPathsTest, EveryPathThatWritesAFormWithdrawsTheChecksOfTheFormsThatRe
 
     ui::MsgBoxScript::clear();
     ASSERT_TRUE((this->*path.run)(changed, table)) << "the path wrote nothing";
-    if (!notThisPath.isEmpty()) GTEST_SKIP() << notThisPath.toStdString();
+    if (!notThisPath.isEmpty()) {
+        // The path refuses the form in this period: the refusal withdraws no check.
+        for (const FormKey& k : withdrawn)
+            EXPECT_EQ(stateOf(k), CheckState::Checked) << "form " << k.form << " of school " << k.school << " in period "
+                                                       << k.period << " though the file was refused: "
+                                                       << notThisPath.toStdString();
+        return;
+    }
     for (const FormKey& k : withdrawn)
         EXPECT_EQ(stateOf(k), CheckState::NeverChecked)
             << "form " << k.form << " of school " << k.school << " in period " << k.period;

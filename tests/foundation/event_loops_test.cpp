@@ -16,7 +16,6 @@
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
@@ -26,9 +25,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
-#include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <thread>
 
 using namespace pd;
 
@@ -352,7 +351,14 @@ TEST(EventLoopsInWork, AnotherThreadsEventsLeaveAModalWindowsLoopItsOwn) {
     std::mutex mutex;
     std::condition_variable changed;
     bool handling = false, thrown = false;
-    std::unique_ptr<QThread> worker(QThread::create([&] {
+    // The other thread, started by the window's loop below, runs an event loop
+    // of its own (Qt adopts the thread) and holds nothing but that loop. It is a
+    // std::thread, not a QThread: a QThread tells its end to wait() under Qt's
+    // own lock, out of ThreadSanitizer's sight in the system's Qt, and the
+    // deletion after wait() then reads as racing with that end; the join here
+    // is one the tool sees.
+    std::thread worker;
+    const auto runWorker = [&] {
         QEventLoop loop;
         QTimer::singleShot(0, &loop, [&] {
             std::unique_lock<std::mutex> lock(mutex);
@@ -361,7 +367,7 @@ TEST(EventLoopsInWork, AnotherThreadsEventsLeaveAModalWindowsLoopItsOwn) {
             loop.quit();
         });
         loop.exec();
-    }));
+    };
     const auto handlingThere = [&] {
         const std::lock_guard<std::mutex> lock(mutex);
         return handling;
@@ -376,7 +382,7 @@ TEST(EventLoopsInWork, AnotherThreadsEventsLeaveAModalWindowsLoopItsOwn) {
         throw std::runtime_error("thrown in the window's loop");
     });
     QTimer::singleShot(0, dialog, [&] {
-        worker->start();
+        worker = std::thread(runWorker);
         poll.start();
     });
     EXPECT_THROW(ui::execWaiting(*dialog), std::runtime_error);
@@ -385,7 +391,7 @@ TEST(EventLoopsInWork, AnotherThreadsEventsLeaveAModalWindowsLoopItsOwn) {
         thrown = true;
     }
     changed.notify_all();
-    worker->wait();
+    if (worker.joinable()) worker.join();
     EXPECT_FALSE(deadline.hit) << "the window's loop was not left";
     EXPECT_FALSE(dialog->isVisible()) << "the window stays shown";
     delete dialog;

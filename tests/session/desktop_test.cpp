@@ -59,6 +59,22 @@ int socketsOf(qint64 pid) {
     return n;
 }
 
+// Waits, running no event loop, until the process has ended: it is a zombie
+// (or gone) as the system tells of it.
+bool endsUnreaped(qint64 pid) {
+    const QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired()) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly)) return true;
+        const QByteArray line = stat.readAll();
+        const qsizetype end = line.lastIndexOf(')');
+        if (end >= 0 && line.mid(end + 2, 1) == "Z") return true;
+        pollfd none{-1, 0, 0};
+        ::poll(&none, 0, 20);
+    }
+    return false;
+}
+
 }  // namespace
 
 // The X server stays as it was when its last client leaves: what a client
@@ -162,6 +178,26 @@ TEST(Desktop, ASharedDesktopThatIsDownIsStartedAgainForTheNextCase) {
     const QString display = shared->display();
     ASSERT_EQ(shared.up(QStringLiteral("800x600")), QString());
     EXPECT_EQ(shared->display(), display);
+    // A desktop that ended while no event loop ran since (as between the
+    // cases of a suite that runs none) is down for the next case all the same.
+    const struct {
+        const char* killed;
+        qint64 (pd::test::Desktop::*pid)() const;
+    } ended[] = {
+        {"the window manager", &pd::test::Desktop::windowManager},
+        {"the X server", &pd::test::Desktop::server},
+    };
+    for (const auto& e : ended) {
+        SCOPED_TRACE(e.killed);
+        const qint64 pid = (shared.operator->()->*e.pid)();
+        ASSERT_GT(pid, 0);
+        ::kill(static_cast<pid_t>(pid), SIGKILL);
+        ASSERT_TRUE(endsUnreaped(pid)) << "it did not end";
+        EXPECT_FALSE(shared->running());
+        ASSERT_EQ(shared.up(QStringLiteral("800x600")), QString());
+        EXPECT_NE((shared.operator->()->*e.pid)(), pid) << "the desktop that ended was given to the next case";
+        EXPECT_TRUE(shared->running());
+    }
     ::kill(static_cast<pid_t>(shared->windowManager()), SIGKILL);
     const QDeadlineTimer deadline(10000);
     while (shared->running() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);

@@ -700,6 +700,9 @@ TEST_F(FtpClientTest, ServerWithAnUntrustedCertificateIsRefused) {
     EXPECT_TRUE(lines[1].startsWith("60: ")) << lines[1].toStdString();
 }
 
+// Not built under AddressSanitizer, whose shadow and quarantine mappings
+// cannot be scanned byte by byte: the normal build runs the scan.
+#if !defined(__SANITIZE_ADDRESS__)
 namespace {
 
 // Counts the places in this process's writable memory where needle stands,
@@ -730,11 +733,6 @@ int copiesInMemory(const char* needle, std::size_t length) {
 }  // namespace
 
 TEST_F(FtpClientTest, NoByteCopyOfThePasswordOutlivesTheClient) {
-#if defined(__SANITIZE_ADDRESS__)
-    // The sanitizer's shadow and quarantine mappings cannot be scanned byte by
-    // byte; the normal build runs this case.
-    GTEST_SKIP() << "scans the whole process memory; not under AddressSanitizer";
-#endif
     // A password made at run time, so that no constant holds its bytes.
     QString password = QStringLiteral("Pw-");
     for (int i = 0; i < 6; ++i) password += QChar(u'a' + static_cast<char16_t>(QRandomGenerator::global()->bounded(26)));
@@ -756,6 +754,7 @@ TEST_F(FtpClientTest, NoByteCopyOfThePasswordOutlivesTheClient) {
     EXPECT_EQ(copiesInMemory(needle, static_cast<std::size_t>(length)), 0);
     std::memset(needle, 0, sizeof needle);
 }
+#endif
 
 // The transfer library is found by its name and major version; one that is
 // not there gives its reason and no function, and a client on it fails its

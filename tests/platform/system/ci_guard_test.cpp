@@ -4,6 +4,7 @@
 // when it could not.
 #include "TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -81,6 +82,83 @@ TEST(CiGuard, SkipsOutsideCiAndFailsInCiSayingWhy) {
         EXPECT_EQ(o.other, 0) << o.message;
         EXPECT_NE(o.message.find("the tool is not installed"), std::string::npos) << o.message;
         if (c.inCI) { EXPECT_NE(o.message.find("in CI nothing may be skipped"), std::string::npos) << o.message; }
+    }
+}
+
+// The cases the next test runs in a copy of this program.
+TEST(CiGuardChild, DISABLED_Skips) { GTEST_SKIP() << "asked to skip"; }
+TEST(CiGuardChild, DISABLED_Fails) { ADD_FAILURE() << "asked to fail"; }
+class CiGuardChildOfASuite : public ::testing::TestWithParam<int> {};
+TEST_P(CiGuardChildOfASuite, DISABLED_Skips) { GTEST_SKIP() << "asked to skip row " << GetParam(); }
+INSTANTIATE_TEST_SUITE_P(Rows, CiGuardChildOfASuite, ::testing::Values(1));
+
+// A case skipped is said at the end of the program's run with its reason, and
+// CTest counts the run as skipped (the closing line) when nothing failed; in
+// CI the skip fails the run unless the README's list names the case.
+TEST(CiGuard, ACaseSkippedInCiFailsTheRunUnlessTheReadmeListsIt) {
+    pd::test::TempDir dir;
+    const QString listing = QStringLiteral(
+        "# Tests\n"
+        "- With CI set a case skipped fails, unless it is one of the\n"
+        "  Cases that may skip in CI, each for its reason:\n"
+        "  - `Other.Case`: a reason\n"
+        "    on two lines.\n"
+        "  - `%1`: the reason.\n"
+        "- The next item.\n");
+    const QString afterTheList = QStringLiteral(
+        "  Cases that may skip in CI:\n"
+        "  - `Other.Case`: a reason.\n"
+        "\n"
+        "  - `%1`: out of the list.\n");
+    const char* const marker = "case(s) skipped, none failed";
+    const struct {
+        const char* name;
+        const char* run;   // the cases of this program's copy
+        std::optional<const char*> ci;
+        QString readme;    // empty: the checkout's own
+        int exitCode;
+        bool countedSkipped;   // the line CTest counts as skipped
+    } cases[] = {
+        {"outside CI", "CiGuardChild.DISABLED_Skips", std::nullopt, QString(), 0, true},
+        {"CI=false", "CiGuardChild.DISABLED_Skips", "false", QString(), 0, true},
+        {"in CI, not listed", "CiGuardChild.DISABLED_Skips", "true", QString(), 1, false},
+        {"in CI, listed", "CiGuardChild.DISABLED_Skips", "true", listing.arg("CiGuardChild.DISABLED_Skips"), 0, true},
+        {"in CI, named after the list's end", "CiGuardChild.DISABLED_Skips", "true",
+         afterTheList.arg("CiGuardChild.DISABLED_Skips"), 1, false},
+        {"in CI, a row of a suite listed by its case", "Rows/CiGuardChildOfASuite.DISABLED_Skips/0", "true",
+         listing.arg("CiGuardChildOfASuite.DISABLED_Skips"), 0, true},
+        {"a skip beside a failure", "CiGuardChild.DISABLED_Skips:CiGuardChild.DISABLED_Fails", std::nullopt, QString(), 1,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (c.ci) env.insert("CI", *c.ci);
+        else env.remove("CI");
+        if (!c.readme.isEmpty()) {
+            const QString source = dir.file(QString(c.name).replace(' ', '-'));
+            QDir().mkpath(source);
+            QFile readme(source + "/README.md");
+            ASSERT_TRUE(readme.open(QIODevice::WriteOnly));
+            readme.write(c.readme.toUtf8());
+            readme.close();
+            env.insert("PD_SOURCE_DIR", source);
+        }
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=") + c.run, QStringLiteral("--gtest_also_run_disabled_tests")});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        const QString said = QString::fromUtf8(p.readAll());
+        EXPECT_EQ(p.exitCode(), c.exitCode) << said.toStdString();
+        EXPECT_EQ(said.contains(marker), c.countedSkipped) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("skipped: ") + QString(c.run).section(':', 0, 0) + ": asked to skip"))
+            << said.toStdString();
+        if (c.ci && c.exitCode != 0) {
+            EXPECT_TRUE(said.contains("was skipped in CI, and the README's list of the cases that may skip there does not name it"))
+                << said.toStdString();
+        }
     }
 }
 

@@ -60,6 +60,21 @@ QProcess* startChild(const QString& mode, const QString& name,
     return p;
 }
 
+// The folders right under /tmp that hold a file this process runs (its
+// program and the libraries it has loaded).
+QStringList foldersOfTmpRunFrom() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    QStringList folders;
+    if (!maps.open(QIODevice::ReadOnly)) return folders;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const qsizetype at = line.indexOf(" /tmp/");
+        if (at < 0) continue;
+        const QString folder = QFile::decodeName(line.mid(at + 6)).section(QLatin1Char('/'), 0, 0);
+        if (!folder.isEmpty() && !folders.contains(folder) && QFileInfo(QStringLiteral("/tmp/") + folder).isDir()) folders << folder;
+    }
+    return folders;
+}
+
 }  // namespace
 
 TEST(SingleInstance, SecondHolderOfOneNameIsRefusedAndSignalsTheFirst) {
@@ -187,11 +202,16 @@ TEST(SingleInstance, ASecondCopyIsHeardWhateverTheDepthOfTheFolders) {
 // path names is open to others, a link, or (where the test runs as the
 // superuser) another user's folder. Each copy runs in a temporary folder of
 // its own where the short folder's place is, as the system's is, so that no
-// other program's short folder is touched; where the system gives the test
-// no such folder, the test is skipped.
+// other program's short folder is touched; the folders of /tmp the test
+// program is run from (its own file and its libraries, as a checkout under
+// /tmp has them) are there too, bound in from the real /tmp. Where the system
+// gives the test no such folder, the test is skipped (which fails a run in CI
+// unless the README lists the case).
 TEST(SingleInstance, TheShortFolderIsTakenOnlyWhenItIsTheUsersOwnAndPrivate) {
     const QString self = QCoreApplication::applicationFilePath();
-    if (self.startsWith(QLatin1String("/tmp/"))) GTEST_SKIP() << "the test program is in the folder it would hide";
+    const QStringList runFrom = foldersOfTmpRunFrom();
+    if (runFrom.contains(QStringLiteral("pd-%1").arg(::getuid())))
+        GTEST_SKIP() << "the test program is run from the short folder itself";
     if (QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty()) GTEST_SKIP() << "no unshare";
     // A private temporary folder: as the superuser, or as a user mapped to it.
     QStringList privateTmp;
@@ -205,6 +225,9 @@ TEST(SingleInstance, TheShortFolderIsTakenOnlyWhenItIsTheUsersOwnAndPrivate) {
         }
     if (privateTmp.isEmpty()) GTEST_SKIP() << "no private temporary folder (unshare -m) for the copies";
     const bool superuser = privateTmp.size() == 1;
+    // The private /tmp is made in a folder of the test's own first, the
+    // folders the program is run from bound into it, and then put over /tmp.
+    pd::test::TempDir newTmp;
     const struct {
         const char* there;
         const char* setUp;   // shell commands; $u is the short folder's path
@@ -220,11 +243,15 @@ TEST(SingleInstance, TheShortFolderIsTakenOnlyWhenItIsTheUsersOwnAndPrivate) {
         if (!superuser && QByteArray(c.setUp).contains("chown")) continue;
         const QString script = QStringLiteral(
                                    "set -e\n"
-                                   "mount -t tmpfs tmpfs /tmp\n"
+                                   "self=$1 new=$2\n"
+                                   "shift 2\n"
+                                   "mount -t tmpfs tmpfs \"$new\"\n"
+                                   "for f in \"$@\"; do mkdir \"$new/$f\"; mount --bind \"/tmp/$f\" \"$new/$f\"; done\n"
+                                   "mount --rbind \"$new\" /tmp\n"
                                    "mkdir -m 700 /tmp/%1\n"
                                    "u=/tmp/pd-$(id -u)\n"
                                    "%2\n"
-                                   "TMPDIR=/tmp/%1 \"$1\" --gtest_filter=SingleInstanceChild.* --gtest_also_run_disabled_tests "
+                                   "TMPDIR=/tmp/%1 \"$self\" --gtest_filter=SingleInstanceChild.* --gtest_also_run_disabled_tests "
                                    ">/dev/null\n"
                                    "echo \"mode $(stat -c %a \"$u\")\"\n"
                                    "echo \"sockets $(find -L \"$u\" -type s | wc -l)\"\n")
@@ -238,7 +265,8 @@ TEST(SingleInstance, TheShortFolderIsTakenOnlyWhenItIsTheUsersOwnAndPrivate) {
         copy.setProcessEnvironment(env);
         copy.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         copy.start(QStringLiteral("unshare"), privateTmp + QStringList{QStringLiteral("sh"), QStringLiteral("-c"), script,
-                                                                       QStringLiteral("sh"), self});
+                                                                       QStringLiteral("sh"), self, newTmp.path()} +
+                                                                           runFrom);
         ASSERT_TRUE(copy.waitForFinished(30000));
         const QString said = QString::fromLocal8Bit(copy.readAllStandardOutput());
         ASSERT_EQ(copy.exitCode(), 0) << said.toStdString();
@@ -254,7 +282,7 @@ TEST(SingleInstance, ProcessIdIsOurs) {
 }
 
 // The other copy in the cross-process cases; skipped unless started by them.
-TEST(SingleInstanceChild, Run) {
+TEST(SingleInstanceChild, DISABLED_Run) {
     const QString mode = qEnvironmentVariable("PD_SI_CHILD_MODE");
     const QString name = qEnvironmentVariable("PD_SI_CHILD_NAME");
     if (mode.isEmpty()) GTEST_SKIP() << "runs only as the second copy of another case";
