@@ -534,7 +534,18 @@ UnwritableFile::UnwritableFile(const QString& path) : m_path(path) {
     } else {
         ::chmod(name.constData(), m_mode & ~0222u);
     }
-    // Made when a write is refused, whatever the way.
+    // Made when a write is refused, whatever the way: a file's own, or a new
+    // name in a folder.
+    if (S_ISDIR(st.st_mode)) {
+        const QByteArray probeName = name + "/.unwritable-probe";
+        const int probe = ::open(probeName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        m_made = probe < 0;
+        if (probe >= 0) {
+            ::close(probe);
+            ::unlink(probeName.constData());
+        }
+        return;
+    }
     const int probe = ::open(name.constData(), O_WRONLY | O_CLOEXEC);
     m_made = probe < 0;
     if (probe >= 0) ::close(probe);

@@ -242,8 +242,9 @@ private:
 // only when the lock was not taken (the exit code).
 int holdWriteLockAndWait(const char* path);
 
-// A file that cannot be written from the start, as a database copied from a
-// disc or a folder without write rights is: to a user its mode is made
+// A file (or a folder, in which then no name can be made) that cannot be
+// written from the start, as a database copied from a disc or a folder
+// without write rights is: to a user its mode is made
 // read-only; root, whom modes do not stop, meets it immutable (chattr +i).
 // made() is false where neither can be had (a file system without the flag,
 // no right to set it); the object's end puts the file back as it was.

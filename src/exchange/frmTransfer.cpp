@@ -35,12 +35,16 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 namespace pd {
 
 namespace {
 
 const QString kSource = QStringLiteral("frmTransfer");
+const QString kSettingsNotSaved =
+    QStringLiteral("The FTP settings changed were not all saved. This window uses them until it is closed: the "
+                   "upload can go ahead.");
 const QString kDefaultDirectory = QStringLiteral("/TRUV/Attendance/2002");
 const QString kDefaultUsername = QStringLiteral("TRUVUpload");
 
@@ -196,14 +200,15 @@ void placeBeside(QWidget& box, const QWidget& window) {
 
 }  // namespace
 
-QString uploadLogText(const QString& path, const QString& security) {
+QString uploadLogText(const QString& path, const QString& security, const QString& notRecorded) {
     const QString crlf = QStringLiteral("\r\n");
     const QString when = QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("MMM-dd-yyyy HH:mm:ss"));
     const QString how = security == QLatin1String("FTPS")
                             ? QStringLiteral("Connection: FTPS (TLS)")
                             : QStringLiteral("Connection: FTP (the server offered no TLS; sending unencrypted was allowed)");
     return QStringLiteral("Submit Datafile.. Date & Time:  ") + when + crlf + crlf + path + crlf + crlf + how +
-           crlf + crlf + QStringLiteral("Operation Completed.") + crlf;
+           crlf + crlf + (notRecorded.isEmpty() ? QString() : notRecorded + crlf + crlf) +
+           QStringLiteral("Operation Completed.") + crlf;
 }
 
 frmTransfer::frmTransfer(QWidget* parent) : QDialog(parent) {
@@ -331,7 +336,8 @@ void frmTransfer::LoadParameters() {
     if (FtpDirectory.isEmpty()) FtpDirectory = kDefaultDirectory;
     FtpUsername = Settings::get(QStringLiteral("FTPUsername"));
     if (FtpUsername.isEmpty()) FtpUsername = kDefaultUsername;
-    FtpPassword = sys::readProtectedSetting(QStringLiteral("FTPPassword"));
+    bool plainPassword = false;
+    FtpPassword = sys::readProtectedSetting(QStringLiteral("FTPPassword"), &plainPassword);
     if (FtpPassword.isEmpty()) FtpPassword = installationValue(kDefaultPasswordKey);
     const QString port = Settings::get(QStringLiteral("FTPPort")).trimmed();
     if (port.isEmpty() || port == QLatin1String("0")) {
@@ -342,9 +348,18 @@ void frmTransfer::LoadParameters() {
         if (!ok) throw VbError(13, QStringLiteral("Type mismatch"));
         FtpPort = value;
     }
-    // The defaults are in the store from the first opening on, and a password
-    // left in plain text by an earlier installation is stored protected now.
-    SaveParameters();
+    // Opening the window writes nothing the person did not ask for: the
+    // defaults are used, not stored. Only a password an earlier installation
+    // left in plain text is stored protected now, where the store takes it;
+    // where it does not, it stays as it was, and nothing is said (the upload
+    // goes ahead all the same).
+    if (plainPassword) {
+        try {
+            sys::writeProtectedSetting(QStringLiteral("FTPPassword"), FtpPassword);
+        } catch (const files::FileWriteError&) {
+        } catch (const sys::ProtectedSettingError&) {
+        }
+    }
 }
 
 void frmTransfer::SaveParameters() {
@@ -441,10 +456,11 @@ void frmTransfer::ExportFile(const QString& path) {
     // And what the settings could not record of the parts.
     const QString folder = folderOf(FtpServer, FtpUsername, FtpDirectory);
     QString unrecorded;   // why the settings could not keep the parts, the first time
+    const auto notRecorded = [&] {
+        return unrecorded.isEmpty() ? QString() : unrecordedPartsLine(folder, objFTP->EarlierParts, unrecorded);
+    };
     const auto withPartsLeft = [&](const QString& text) {
-        QStringList lines{text};
-        lines << objFTP->partsLeftText();
-        if (!unrecorded.isEmpty()) lines << unrecordedPartsLine(folder, objFTP->EarlierParts, unrecorded);
+        QStringList lines{text, objFTP->partsLeftText(), notRecorded()};
         lines.removeAll(QString());
         return lines.join(QLatin1Char('\n'));
     };
@@ -474,7 +490,7 @@ void frmTransfer::ExportFile(const QString& path) {
         progress.hide();
         showStatus(withPartsLeft(QStringLiteral("Upload Complete")));
         ScreenMouseEnabled(true);
-        TransferStatus(uploadLogText(txtExportMDB->text(), objFTP->securityUsed()));
+        TransferStatus(uploadLogText(txtExportMDB->text(), objFTP->securityUsed(), notRecorded()));
     }
     objFTP->Disconnect();
     objFTP.reset();
@@ -563,16 +579,41 @@ void frmTransfer::cmdOkFTP_Click() {
         bool ok = false;
         const int port = txtPort->text().trimmed().toInt(&ok);
         if (!ok) throw VbError(6, QStringLiteral("Overflow"));
-        FtpUsername = txtUsername->text();
-        FtpPassword = txtPassword->text();
-        FtpServer = txtServer->text();
-        FtpDirectory = txtDirectory->text();
-        FtpPort = port;
-        SaveParameters();
+        // Only the settings the person changed are written, each on its own:
+        // a store that cannot be written keeps the values taken all the same,
+        // for the uploads from this window, and says so once.
+        QString failure;
+        const auto write = [&failure](const std::function<void()>& store) {
+            try {
+                store();
+            } catch (const files::FileWriteError& e) {
+                if (failure.isEmpty()) failure = e.message();
+            } catch (const sys::ProtectedSettingError& e) {
+                if (failure.isEmpty()) failure = e.message();
+            }
+        };
+        const auto take = [&](QString& value, const QString& key, const QString& text) {
+            if (text == value) return;
+            value = text;
+            write([&] { sys::Settings::set(key, text); });
+        };
+        take(FtpServer, QStringLiteral("FTPServer"), txtServer->text());
+        take(FtpDirectory, QStringLiteral("FTPDirectory"), txtDirectory->text());
+        take(FtpUsername, QStringLiteral("FTPUsername"), txtUsername->text());
+        if (txtPassword->text() != FtpPassword) {
+            FtpPassword = txtPassword->text();
+            write([this] { sys::writeProtectedSetting(QStringLiteral("FTPPassword"), FtpPassword); });
+        }
+        if (port != FtpPort) {
+            FtpPort = port;
+            write([port] { sys::Settings::set(QStringLiteral("FTPPort"), QString::number(port)); });
+        }
         cmdSelectFile->setEnabled(true);
         cmdCancel->setEnabled(true);
         setFrameShown(false);
         m_changed = false;
+        if (!failure.isEmpty())
+            ui::msgBox(failure + QStringLiteral("\r\n") + kSettingsNotSaved, ui::mb::Exclamation | ui::mb::OKOnly);
     });
 }
 

@@ -13,7 +13,10 @@
 // leaves on the server is kept in the settings (FTPUploadParts, with its
 // folder), and the next upload to that folder removes it, or names it when
 // the server refuses. Settings that cannot be written keep no upload from
-// going on: the upload's result says in one line what they could not record.
+// going on: the upload's result (and its log) says in one line what they
+// could not record. Opening the window writes no setting: each is written
+// when the person changes it, and a store that cannot take it keeps no
+// upload from going ahead with it.
 //
 // The progress window grows with its text, so that each text reads whole;
 // while the server keeps the upload waiting, it says how long and for what,
@@ -131,7 +134,8 @@ private:
     QPointer<QWidget> m_closeNotice;   // the box refusing the main window's close, while it is up
 };
 
-// The text of the upload log.
-QString uploadLogText(const QString& path, const QString& security);
+// The text of the upload log; notRecorded, what the settings could not
+// record of the parts the upload left (a line of its own, where not empty).
+QString uploadLogText(const QString& path, const QString& security, const QString& notRecorded = QString());
 
 }  // namespace pd

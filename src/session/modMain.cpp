@@ -42,6 +42,8 @@
 #include <memory>
 #include <thread>
 
+#include <unistd.h>
+
 namespace pd {
 
 namespace {
@@ -232,16 +234,38 @@ QString databaseUnopenableText(const QString& reason) {
            QStringLiteral("Cannot continue.");
 }
 
+namespace {
+
+// The reason a database did not open, for the start-up's message. The
+// write-ahead log and its index are made beside the database: where its
+// folder cannot be written, the library says only that it cannot open the
+// file, and the message says what it means in the words of the read-only
+// notice, the library's text after them.
+QString unopenedReason(const QString& reason, const QString& file) {
+    if (file.isEmpty() || !reason.contains(QLatin1String("unable to open database file"))) return reason;
+    const QString folder = QFileInfo(file).absolutePath();
+    if (::access(QFile::encodeName(folder).constData(), W_OK) == 0) return reason;
+    return QStringLiteral("The database cannot be written: the folder it is in, %1, is read-only. Have it made "
+                          "writable, then start the program again.")
+               .arg(QDir::toNativeSeparators(folder)) +
+           QLatin1Char('\n') + QLatin1Char('(') + reason + QLatin1Char(')');
+}
+
+}  // namespace
+
 bool OpenSharedConnection() { return OpenSharedConnection(nullptr); }
 
 bool OpenSharedConnection(std::unique_ptr<db::Connection> opened) {
     createGlobalAdoUtil();
     // The working database is the file the start-up check found, whatever the
     // letter case of its folder and name.
+    QString file = hasGlobalParam() ? gParam().MDBFile() : QString();
     if (hasGlobalParam() && gParam().ReconciliationMode == 0) {
         QString found = findPathNoCase(gParam().BasePath, QStringLiteral("Data/OVMLEA.db"));
-        if (!found.isEmpty() && QFileInfo(found).isFile() && found != gParam().MDBFile())
+        if (!found.isEmpty() && QFileInfo(found).isFile() && found != gParam().MDBFile()) {
             gAdoUtil().ResetMDBFile(found);
+            file = found;
+        }
     }
     // A database that does not open ends the start-up with one message that
     // names the file and the reason; nothing after it could work.
@@ -254,7 +278,7 @@ bool OpenSharedConnection(std::unique_ptr<db::Connection> opened) {
         if (opened) opened->closeScratch();
         const auto* vbe = dynamic_cast<const VbError*>(&e);
         const QString reason = vbe ? vbe->description() : QString::fromLocal8Bit(e.what());
-        ui::msgBox(databaseUnopenableText(reason), ui::mb::Critical | ui::mb::OKOnly);
+        ui::msgBox(databaseUnopenableText(unopenedReason(reason, file)), ui::mb::Critical | ui::mb::OKOnly);
         return false;
     }
     // An upgrade the opening could not make (the file busy past the wait, a

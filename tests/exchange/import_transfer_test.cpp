@@ -23,6 +23,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSettings>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -86,7 +87,10 @@ protected:
 
 }  // namespace
 
-TEST_F(TransferWindowTest, FirstOpeningStoresTheDefaultsAndProtectsAPlainPassword) {
+// The first opening uses the defaults without storing them (opening the
+// window writes no setting the person did not change); a password an earlier
+// installation left in plain text is stored protected.
+TEST_F(TransferWindowTest, FirstOpeningUsesTheDefaultsUnstoredAndProtectsAPlainPassword) {
     {
         QSettings installation(dir.file("Data/Installation.ini"), QSettings::IniFormat);
         installation.setValue("Setting/FTPDefaultServer", "upload.example.test");
@@ -100,9 +104,8 @@ TEST_F(TransferWindowTest, FirstOpeningStoresTheDefaultsAndProtectsAPlainPasswor
     EXPECT_EQ(w.FtpUsername, "TRUVUpload");
     EXPECT_EQ(w.FtpPassword, "Legacy-Pw1");
     EXPECT_EQ(w.FtpPort, 21);
-    EXPECT_EQ(Settings::get("FTPServer"), "upload.example.test");
-    EXPECT_EQ(Settings::get("FTPDirectory"), "/TRUV/Attendance/2002");
-    EXPECT_EQ(Settings::get("FTPPort"), "21");
+    for (const char* key : {"FTPServer", "FTPDirectory", "FTPUsername"}) EXPECT_EQ(Settings::get(key), "") << key;
+    EXPECT_EQ(Settings::get("FTPPort"), "0");
     EXPECT_TRUE(sys::isProtectedText(Settings::get("FTPPassword")));
     EXPECT_EQ(sys::readProtectedSetting("FTPPassword"), "Legacy-Pw1");
     EXPECT_TRUE(w.cmdTest->isHidden());
@@ -147,6 +150,57 @@ TEST_F(TransferWindowTest, SettingsFrameGatesTheButtonsUntilOkOrCancel) {
     EXPECT_EQ(w.txtServer->text(), "127.0.0.1");
     EXPECT_EQ(w.FtpServer, "127.0.0.1");
     EXPECT_FALSE(w.changed());
+}
+
+// A settings store that cannot be written: opening the window and taking
+// the settings unchanged (Advanced.., OK) write nothing and ask nothing; a
+// changed setting that cannot be stored is said once, with that the upload
+// can go ahead, and the upload goes ahead with it. The store keeps what it
+// held.
+TEST_F(TransferWindowTest, AStoreThatCannotBeWrittenHoldsNoWindowBackAndAChangeIsUsedAllTheSame) {
+    PD_REQUIRE_FTP_SERVER();
+    test::LoopbackFtpServer server(dir.file("server"), "TRUVUpload", "Pw-123");
+    ASSERT_GT(server.port(), 0);
+    useServer(server, "Pw-123");
+    Settings::set("FTPPort", "1");   // no server there
+    const auto stored = [&] {
+        QFile store(dir.file("settings/store.ini"));
+        return store.open(QIODevice::ReadOnly) ? store.readAll() : QByteArray();
+    };
+    const QByteArray before = stored();
+    // A box asking to write the store again would be answered Cancel.
+    ui::MsgBoxScript::clear();
+    ui::MsgBoxScript::pushMany({ui::Answer::Cancel, ui::Answer::Cancel, ui::Answer::Cancel});
+    test::FolderFileSizeLimit full(dir.file("settings"), 0);
+    frmTransfer w;
+    w.show();
+    w.cmdConfigure_Click();
+    w.cmdOkFTP_Click();
+    EXPECT_TRUE(ui::MsgBoxScript::shown().empty()) << ui::MsgBoxScript::shown().front().text.toStdString();
+    EXPECT_EQ(w.FtpPort, 1);
+
+    ui::MsgBoxScript::clear();
+    w.cmdConfigure_Click();
+    w.txtPort->setText(QString::number(server.port()));
+    w.cmdOkFTP_Click();
+    ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);
+    EXPECT_EQ(ui::MsgBoxScript::shown()[0].text, "store.ini could not be written: " + files::systemReason(EFBIG) +
+                                                      ".\r\nThe FTP settings changed were not all saved. This window uses "
+                                                      "them until it is closed: the upload can go ahead.");
+    EXPECT_EQ(ui::MsgBoxScript::shown()[0].style & 7, ui::mb::OKOnly);
+    EXPECT_EQ(w.FtpPort, server.port());
+    EXPECT_TRUE(w.Frame1->isHidden());
+    EXPECT_TRUE(w.cmdSelectFile->isEnabled());
+
+    const QString name = "V2_05_2002_1_99_99201_store";
+    choose(exportFile(name, 2345));
+    ui::MsgBoxScript::clear();
+    ui::MsgBoxScript::push(ui::Answer::Yes);   // sending without TLS
+    w.cmdSelectFile_Click();
+    EXPECT_EQ(w.lblStatus->text(), "Upload Complete");
+    EXPECT_TRUE(QFile::exists(dir.file("server/TRUV/Attendance/2002/" + name)));
+    EXPECT_EQ(ui::MsgBoxScript::shown().size(), 1u) << ui::MsgBoxScript::shown().back().text.toStdString();
+    EXPECT_EQ(stored(), before);
 }
 
 // The settings' boxes show the default server path whole.
@@ -665,6 +719,8 @@ TEST_F(TransferWindowTest, SettingsThatCannotBeWrittenStopNoUploadAndTheResultSa
                                     (gone.size() == 1 ? " is" : " are") +
                                     " gone from the server (the next upload to this folder forgets " +
                                     (gone.size() == 1 ? "it" : "them") + ").");
+            EXPECT_TRUE(frmStatus::lastShown()->txtStatus->toPlainText().contains(lines[1]))
+                << frmStatus::lastShown()->txtStatus->toPlainText().toStdString();
             continue;
         }
         if (c.fullFromTheStart) {
@@ -682,6 +738,9 @@ TEST_F(TransferWindowTest, SettingsThatCannotBeWrittenStopNoUploadAndTheResultSa
         EXPECT_EQ(lines[0], "Upload Complete");
         EXPECT_EQ(lines[1], notRecorded + "that the part " + part +
                                 " is gone from the server (the next upload to this folder forgets it).");
+        // The upload's log says it too.
+        EXPECT_TRUE(frmStatus::lastShown()->txtStatus->toPlainText().contains(lines[1]))
+            << frmStatus::lastShown()->txtStatus->toPlainText().toStdString();
     }
     // With room again, the next upload forgets the part that is gone, without a word.
     test::LoopbackFtpServer server(dir.file("server"), "TRUVUpload", "Pw-123");
@@ -696,34 +755,52 @@ TEST_F(TransferWindowTest, SettingsThatCannotBeWrittenStopNoUploadAndTheResultSa
 
 namespace {
 
-// Why the label of the window does not show its text whole in it, and the
-// window fits no screen of 1024 x 768; empty when it does and it fits.
+// Why the label of the window does not show its text whole in it, or the
+// window does not stand within its screen, or fits no screen of 1024 x 768;
+// empty when it does and it fits. A word is what lies between blanks, a
+// folder's path broken after each "/".
 QString unreadable(const QLabel& label) {
     const QWidget& window = *label.window();
     QStringList faults;
     if (label.heightForWidth(label.width()) > label.height())
         faults << QStringLiteral("its lines need %1 pixels, it has %2").arg(label.heightForWidth(label.width())).arg(label.height());
-    for (const QString& word : label.text().split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
+    for (const QString& word : label.text().split(QRegularExpression("\\s+|(?<=/)"), Qt::SkipEmptyParts))
         if (label.fontMetrics().horizontalAdvance(word) > label.contentsRect().width())
             faults << QStringLiteral("\"%1\" is wider than the label").arg(word);
     if (!window.rect().contains(QRect(label.mapTo(&window, QPoint(0, 0)), label.size())))
         faults << QStringLiteral("the label runs out of the window");
-    if (window.frameGeometry().width() > 1024 || window.frameGeometry().height() > 768)
-        faults << QStringLiteral("the window is %1 x %2").arg(window.frameGeometry().width()).arg(window.frameGeometry().height());
+    const QRect frame = window.frameGeometry();
+    if (frame.width() > 1024 || frame.height() > 768)
+        faults << QStringLiteral("the window is %1 x %2").arg(frame.width()).arg(frame.height());
+    if (const QScreen* screen = window.screen(); screen && !screen->availableGeometry().contains(frame)) {
+        const QRect room = screen->availableGeometry();
+        faults << QStringLiteral("the window (%1,%2 %3 x %4) runs off its screen (%5,%6 %7 x %8)")
+                      .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())
+                      .arg(room.x()).arg(room.y()).arg(room.width()).arg(room.height());
+    }
     return faults.isEmpty() ? QString() : label.text() + QStringLiteral(": ") + faults.join(QStringLiteral("; "));
 }
 
 }  // namespace
 
 // Every text the progress window shows reads whole in it, and the window fits
-// a screen of 1024 x 768: the client's own texts, as each of the server's
-// silences brings them, for a file named as the certified export names its
-// files. A wait says that the upload goes on and that Cancel stops it.
+// a screen of 1024 x 768 and stands within its own as it grows: the client's
+// own texts, as each of the server's silences brings them, for a file named
+// as the certified export names its files, in the default folder or one of
+// 265 characters, the upload window where it opens or in a corner of the
+// screen. A wait says that the upload goes on and that Cancel stops it.
 TEST_F(TransferWindowTest, EveryTextOfTheProgressWindowReadsWholeAndAWaitSaysWhatToDo) {
     PD_REQUIRE_FTP_SERVER();
+    QString longFolder = "/TRUV/Attendance/2002";
+    for (int i = 1; i <= 4; ++i)
+        longFolder += "/" + QStringLiteral("Second-Period-Certified-Data-of-the-County-Office-%1").arg(i).leftJustified(60, 'x');
+    ASSERT_EQ(longFolder.size(), 265);
+    ASSERT_TRUE(QDir().mkpath(dir.file("server") + longFolder));
     const struct {
         const char* stall;
         int size;   // of the file
+        QString folder{};      // the default's when empty
+        bool inTheCorner = false;   // the upload window at the screen's bottom right
     } cases[] = {
         {"connect", 2345},     // the greeting
         {"login", 2345},       // a command's reply
@@ -731,15 +808,26 @@ TEST_F(TransferWindowTest, EveryTextOfTheProgressWindowReadsWholeAndAWaitSaysWha
         {"data", 2345},        // the confirmation of the data handed over
         {"dele", 2345},        // an earlier part's removal
         {"rename", 2345},      // the rename
+        {"login", 2345, {}, true},
+        {"data", 2345, longFolder},
+        {"data", 2345, longFolder, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.stall) + " " + std::to_string(c.size));
+        SCOPED_TRACE(std::string(c.stall) + " " + std::to_string(c.size) + (c.folder.isEmpty() ? "" : " long folder") +
+                     (c.inTheCorner ? " in the corner" : ""));
         test::LoopbackFtpServer server(dir.file("server"), "TRUVUpload", "Pw-123", {.stall = c.stall, .stallAfter = 1000});
         ASSERT_GT(server.port(), 0);
         useServer(server, "Pw-123");
-        Settings::set("FTPUploadParts", ".pdup-0123456789abcdef.part TRUVUpload@127.0.0.1 /TRUV/Attendance/2002");
+        Settings::set("FTPDirectory", c.folder);
+        Settings::set("FTPUploadParts", ".pdup-0123456789abcdef.part TRUVUpload@127.0.0.1 " +
+                                            (c.folder.isEmpty() ? QStringLiteral("/TRUV/Attendance/2002") : c.folder));
         frmTransfer w;
         readyToUpload(w, QStringLiteral("V2_05_2002_1_99_99201_Dec_16_2002_15_17_22"), c.size);
+        if (c.inTheCorner) {
+            const QRect room = w.screen()->availableGeometry();
+            const QRect frame = w.frameGeometry();
+            w.move(w.pos() + room.bottomRight() - frame.bottomRight());
+        }
         QStringList faults, shown;
         QString wait;
         QTimer person;
@@ -765,8 +853,12 @@ TEST_F(TransferWindowTest, EveryTextOfTheProgressWindowReadsWholeAndAWaitSaysWha
             << wait.toStdString();
         faults.removeAll(QString());
         EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+        if (!c.folder.isEmpty()) {
+            EXPECT_TRUE(shown.contains("Current Directory: " + c.folder)) << shown.join(" | ").toStdString();
+        }
     }
     Settings::remove("FTPUploadParts");
+    Settings::remove("FTPDirectory");
 }
 
 // The main window's close during an upload is refused with a box that says

@@ -338,8 +338,9 @@ TEST_F(StatusWindow, PrintToThePrinterSetupsPdfFileWithoutRoomAsksRetryOrCancel)
 
 // A line wider than the page goes on in the lines below it on the paper:
 // the printed text holds every character of the log once, in its order (a
-// path without a blank as well as words), and a line that begins on a
-// page's last line goes on at the top of the next page.
+// path without a blank as well as words), broken between words, every word
+// whole, and a line that begins on a page's last line goes on at the top of
+// the next page.
 TEST_F(StatusWindow, PrintWrapsALineWiderThanThePageAndPrintsEachCharacterOnce) {
     PD_REQUIRE_PDFTOTEXT();
     QPrinter printer(QPrinter::HighResolution);
@@ -369,10 +370,18 @@ TEST_F(StatusWindow, PrintWrapsALineWiderThanThePageAndPrintsEachCharacterOnce) 
     for (int i = 1; i <= perPage - 2; ++i) lines << QStringLiteral("LEA %1 imported").arg(99200 + i);
     // On the first page's last line.
     const QString longLine = "Certified Data FileName: " + path;
-    lines << longLine << "Import Operation Completed.";
+    // Words of several lengths, so that no line's end falls between two of
+    // them by chance: each is whole on the paper.
+    QStringList words;
+    for (int i = 1; i <= 90; ++i) words << QStringLiteral("Word%1").arg(i, 3, 10, QLatin1Char('0')) + QString(i % 5, 'x');
+    lines << longLine << words.join(' ') << "Import Operation Completed.";
     const QString printed = print(lines);
     const auto withoutBlanks = [](QString text) { return text.remove(QRegularExpression("\\s")); };
     EXPECT_EQ(withoutBlanks(printed), withoutBlanks(lines.join('\n'))) << printed.toStdString();
+    const QStringList tokens = printed.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+    const qsizetype first = tokens.indexOf(words.first());
+    ASSERT_GE(first, 0) << printed.toStdString();
+    EXPECT_EQ(tokens.mid(first, words.size()), words) << printed.toStdString();
     // The first page ends in the middle of the long line.
     const QString firstPage = withoutBlanks(printed.section('\f', 0, 0));
     const QString onTheFirst = firstPage.mid(firstPage.indexOf("CertifiedDataFileName:"));

@@ -21,6 +21,7 @@
 #include <QPrinter>
 #include <QTimer>
 #include <functional>
+#include <memory>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,6 +38,23 @@ QWidget* selfClosingLogon(int* made) {
     w->setWindowTitle(QStringLiteral("Logon"));
     QTimer::singleShot(0, w, &QWidget::close);
     return w;
+}
+
+// Starts the program on the folder, which stops at a database that does not
+// open, with one message (an Ignore is ready for every box that might come:
+// none but that one may) and no logon window: the message's text.
+QString unopenableMessage(const QString& folder) {
+    auto made = std::make_shared<int>(0);
+    logonHooks().makeLogonWindow = [made] { return selfClosingLogon(made.get()); };
+    ui::MsgBoxScript::clear();
+    for (int i = 0; i < 10; ++i) ui::MsgBoxScript::push(ui::Answer::Ignore);
+    EXPECT_EQ(Main(folder, false), StartOutcome::DatabaseUnopenable);
+    EXPECT_EQ(*made, 0);
+    const auto& shown = ui::MsgBoxScript::shown();
+    EXPECT_EQ(shown.size(), 1u);
+    if (shown.empty()) return QString();
+    EXPECT_EQ(shown.front().style, ui::mb::Critical | ui::mb::OKOnly);
+    return shown.front().text;
 }
 
 }  // namespace
@@ -165,22 +183,11 @@ TEST_F(StartupTest, ADatabaseThatDoesNotOpenStopsWithOneMessageNamingTheFileAndT
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(c.content);
         }
-        int made = 0;
-        logonHooks().makeLogonWindow = [&] { return selfClosingLogon(&made); };
-        // An Ignore for every box that might come: none but the one message may.
-        ui::MsgBoxScript::clear();
-        for (int i = 0; i < 10; ++i) ui::MsgBoxScript::push(ui::Answer::Ignore);
-
-        EXPECT_EQ(Main(dir.path(), false), StartOutcome::DatabaseUnopenable);
-
-        ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);
-        const ui::ShownBox& box = ui::MsgBoxScript::shown().front();
-        EXPECT_TRUE(box.text.startsWith("OVMLEA Database cannot be opened:\n")) << box.text.toStdString();
-        EXPECT_TRUE(box.text.contains(file)) << box.text.toStdString();
-        EXPECT_TRUE(box.text.contains("file is not a database")) << box.text.toStdString();
-        EXPECT_TRUE(box.text.endsWith("\nCannot continue."));
-        EXPECT_EQ(box.style, ui::mb::Critical | ui::mb::OKOnly);
-        EXPECT_EQ(made, 0);
+        const QString text = unopenableMessage(dir.path());
+        EXPECT_TRUE(text.startsWith("OVMLEA Database cannot be opened:\n")) << text.toStdString();
+        EXPECT_TRUE(text.contains(file)) << text.toStdString();
+        EXPECT_TRUE(text.contains("file is not a database")) << text.toStdString();
+        EXPECT_TRUE(text.endsWith("\nCannot continue."));
     }
 }
 
@@ -275,6 +282,33 @@ TEST_F(StartupTest, ADatabaseUnwritableFromTheStartOpensAndAnUpgradeItCannotTake
         ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);
         EXPECT_EQ(ui::MsgBoxScript::shown().front().text, box.text);
     }
+}
+
+// The working database keeps a write-ahead log, which is made beside it: in a
+// folder that cannot be written it does not open, and the one message says
+// so in the words the program uses for a read-only database, naming the
+// folder, the library's text after them.
+TEST_F(StartupTest, ADatabaseInAFolderThatCannotBeWrittenIsSaidToBeThere) {
+    test::TempDir dir;
+    test::layOutProgramFolder(dir.path(), true);
+    const QString data = dir.file("Data");
+    {
+        db::Connection c;
+        c.openFile(data + "/OVMLEA.db");
+        ASSERT_EQ(c.scalar("PRAGMA journal_mode=WAL").toString(), "wal");
+        c.close();
+    }
+    ASSERT_FALSE(QFileInfo::exists(data + "/OVMLEA.db-wal"));
+    const test::UnwritableFile readOnly(data);
+    if (!readOnly.made()) PD_SKIP_UNLESS_CI("the system lets no folder be made unwritable");
+    const QString text = unopenableMessage(dir.path());
+    const QStringList lines = text.split('\n');
+    ASSERT_EQ(lines.size(), 4) << text.toStdString();
+    EXPECT_EQ(lines[0], "OVMLEA Database cannot be opened:");
+    EXPECT_EQ(lines[1], "The database cannot be written: the folder it is in, " + QDir::toNativeSeparators(data) +
+                            ", is read-only. Have it made writable, then start the program again.");
+    EXPECT_TRUE(lines[2].startsWith("(unable to open database file")) << lines[2].toStdString();
+    EXPECT_EQ(lines[3], "Cannot continue.");
 }
 
 TEST_F(StartupTest, AProgramFolderWhosePathHoldsASemicolonStarts) {

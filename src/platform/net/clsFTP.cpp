@@ -168,12 +168,17 @@ struct clsFTP::Session {
         return !stopped;
     }
 
-    ~Session() {
-        // The connection, kept by the multi handle, goes with it (QUIT where
-        // it is still in order).
+    // Lets go of the transfer library's handles; the connection, kept by the
+    // multi handle, goes with them (QUIT where it is still in order). The
+    // next request makes new ones.
+    void releaseHandles() {
         if (multi) curl().multi_cleanup(multi);
         if (handle) curl().easy_cleanup(handle);
+        multi = nullptr;
+        handle = nullptr;
     }
+
+    ~Session() { releaseHandles(); }
 };
 
 namespace {
@@ -242,6 +247,15 @@ size_t onListing(char* data, size_t size, size_t count, void* user) {
     const size_t n = size * count;
     if (s->listing.size() < 65536) s->listing.append(data, static_cast<qsizetype>(n));
     return n;
+}
+
+// The code of a reply line ("250 Rename successful." gives 250); 0 for a
+// line that is no reply.
+int replyCode(const QString& reply) {
+    if (reply.size() < 3 || !reply.at(0).isDigit() || !reply.at(1).isDigit() || !reply.at(2).isDigit() ||
+        (reply.size() > 3 && reply.at(3) != QLatin1Char(' ')))
+        return 0;
+    return reply.left(3).toInt();
 }
 
 bool isNegativeReply(const QString& reply) {
@@ -316,9 +330,9 @@ int onCloseSocket(void* user, curl_socket_t socket) {
 // Runs the request on the session's multi handle step by step, the caller's
 // turn between the steps, until it ends or the caller says stop. A stopped
 // request is taken off the handle at once, which drops its connection
-// without waiting for the server. The socket of a request that ended well
-// is kept in lastSocket (it can be asked for only while the request is on
-// the handle).
+// without waiting for the server. The control socket of a request that
+// ended, well or not, is kept in lastSocket where the library keeps its
+// connection (it can be asked for only while the request is on the handle).
 CURLcode runRequest(clsFTP::Session& s, curl_socket_t* lastSocket) {
     *lastSocket = CURL_SOCKET_BAD;
     // A caller that has said stop sends nothing more.
@@ -337,7 +351,7 @@ CURLcode runRequest(clsFTP::Session& s, curl_socket_t* lastSocket) {
                 done = true;
             }
         if (step != CURLM_OK && !done) result = CURLE_FAILED_INIT;
-        if (done && result == CURLE_OK) curl().easy_getinfo(s.handle, CURLINFO_ACTIVESOCKET, lastSocket);
+        if (done) curl().easy_getinfo(s.handle, CURLINFO_ACTIVESOCKET, lastSocket);
         if (done || step != CURLM_OK || running == 0) break;
         if (s.stopped || (s.turnDue() && !s.turn())) {
             result = CURLE_ABORTED_BY_CALLBACK;
@@ -348,6 +362,19 @@ CURLcode runRequest(clsFTP::Session& s, curl_socket_t* lastSocket) {
     curl().multi_remove_handle(s.multi, s.handle);
     if (s.stopped) result = CURLE_ABORTED_BY_CALLBACK;
     return result;
+}
+
+// A connection the transfer library failed on, or whose replies may be out
+// of step with its commands, is never used again: the library may keep what
+// it had read of it (a reply cut short, a line it refused as too long) and
+// take it up on the next request. Its socket is shut, so that nothing more
+// is read from it (the QUIT the library sends as its handles go fails at
+// once, and no reply is waited for), and the handles are let go: the next
+// request makes a connection of its own.
+void forgetConnection(clsFTP::Session& s, curl_socket_t control) {
+    if (control != CURL_SOCKET_BAD) ::shutdown(control, SHUT_RDWR);
+    if (s.controlSocket == control) s.controlSocket = CURL_SOCKET_BAD;
+    s.releaseHandles();
 }
 
 }  // namespace
@@ -458,12 +485,12 @@ bool clsFTP::perform(const QString& url, const Request& request, int* code) {
         fail(CURLE_URL_MALFORMAT, QStringLiteral("The server name is not valid."));
         return false;
     }
-    if (!m_session) {
+    if (!m_session || !m_session->handle) {
         if (!curl().usable()) {
             fail(CURLE_FAILED_INIT, QStringLiteral("The transfer library (libcurl) could not be loaded: ") + curl().failure);
             return false;
         }
-        m_session = std::make_unique<Session>();
+        if (!m_session) m_session = std::make_unique<Session>();
         m_session->handle = curl().easy_init();
         m_session->multi = curl().multi_init();
         if (!m_session->handle || !m_session->multi) {
@@ -579,6 +606,7 @@ bool clsFTP::perform(const QString& url, const Request& request, int* code) {
     }
     if (limitReached) {
         m_lastError = scrub(limitText);
+        forgetConnection(s, control);
         return false;
     }
     if (rc != CURLE_OK) {
@@ -590,6 +618,7 @@ bool clsFTP::perform(const QString& url, const Request& request, int* code) {
             m_lastError = QStringLiteral("The FTP server's certificate is not trusted: nothing was sent. Ask the server's "
                                          "administrator for a certificate that this computer trusts.\n") +
                           m_lastError;
+        forgetConnection(s, control);
         return false;
     }
     return true;
@@ -655,6 +684,9 @@ bool clsFTP::SetDirectory(const QString& directory) {
 
 bool clsFTP::SendFile(const QString& source, QString& destination) {
     m_partsLeft.clear();
+    // What the upload's own steps leave in LastError on the way to a success
+    // (a refused SIZE or listing of an earlier part) is no failure of it.
+    const QString errorBefore = m_lastError;
     if (destination.isEmpty()) {
         const qsizetype cut = std::max(source.lastIndexOf(QLatin1Char('/')), source.lastIndexOf(QLatin1Char('\\')));
         destination = source.mid(cut + 1);
@@ -709,11 +741,11 @@ bool clsFTP::SendFile(const QString& source, QString& destination) {
         setParts(parts);
     };
     // What failed, in the server's words where it answered.
-    const auto uploadFailed = [&](const QString& what) {
+    const auto uploadFailed = [&](const QString& what, QString reply = QString()) {
         // Stopped: LastError says so, and nothing more is asked of a server
         // that may have stopped answering.
         if (m_stopped) return false;
-        const QString reply = isNegativeReply(s.lastReply) ? s.lastReply : s.unreadReply;
+        if (reply.isEmpty()) reply = isNegativeReply(s.lastReply) ? s.lastReply : s.unreadReply;
         m_lastError = scrub(destination + QLatin1Char(' ') + what +
                             (reply.isEmpty() ? QString() : QStringLiteral(" The server answered: ") + reply));
         if (removePart(part)) partGone();
@@ -756,6 +788,8 @@ bool clsFTP::SendFile(const QString& source, QString& destination) {
                                 .arg(qint64(stored))
                                 .arg(length));
     // The whole file has arrived: it takes its own name.
+    const QString notNamed =
+        QStringLiteral("arrived whole under its part name %1, but the server did not give it its name.").arg(part);
     if (!perform(urlFor(m_directory), {.after = {QStringLiteral("RNFR ") + part, QStringLiteral("RNTO ") + destination}}, &code)) {
         // A stop, or the transfer library's time limit, while the server
         // carries out the rename leaves it unknown whether the file took its
@@ -767,10 +801,21 @@ bool clsFTP::SendFile(const QString& source, QString& destination) {
         if (m_stopped && renaming) m_lastError += scrub(mayBeNamed);
         if (limitReached(code) && renaming)
             return uploadFailed(QStringLiteral("arrived whole, but ") + limitText() + mayBeNamed);
-        return uploadFailed(QStringLiteral("arrived whole but the server did not give it its name") +
-                            (limitReached(code) ? QStringLiteral(": ") + limitText() : QStringLiteral(".")));
+        if (limitReached(code))
+            return uploadFailed(QStringLiteral("arrived whole but the server did not give it its name: ") + limitText());
+        return uploadFailed(notNamed);
+    }
+    // The transfer library takes every reply below 400 as a success; the
+    // file has its name only where the server said so (250). Any other
+    // reply may be followed by more of them: the connection is not used
+    // again.
+    if (!s.lastCommand.startsWith(QStringLiteral("RNTO "), Qt::CaseInsensitive) || replyCode(s.lastReply) != 250) {
+        const QString answered = s.lastReply;
+        forgetConnection(s, s.controlSocket);
+        return uploadFailed(notNamed, answered);
     }
     partGone();
+    m_lastError = errorBefore;
     status(QStringLiteral("Transfer Complete: %1 Bytes Total").arg(length));
     return true;
 }
@@ -799,12 +844,16 @@ clsFTP::Presence clsFTP::onServer(const QString& name) {
     // one name says whether the server holds it.
     if (!perform(urlFor(m_directory), {.listed = name}))
         return !m_stopped && m_session && saysNoSuchFile(m_session->lastReply) ? Presence::Absent : Presence::Unknown;
-    const QStringList names = QString::fromUtf8(m_session->listing).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    const bool listed = std::any_of(names.begin(), names.end(), [&](const QString& line) {
-        const QString listedName = line.trimmed();
-        return listedName == name || listedName.endsWith(QLatin1Char('/') + name);
-    });
-    return listed ? Presence::Present : Presence::Absent;
+    QStringList names;
+    for (const QString& line : QString::fromUtf8(m_session->listing).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        names << line.trimmed().section(QLatin1Char('/'), -1);
+    if (names.contains(name)) return Presence::Present;
+    // A server may leave out of its listings the names that begin with a dot,
+    // as every part's does: a listing without the name says it is absent
+    // only where it shows such names.
+    const bool showsDotNames =
+        std::any_of(names.begin(), names.end(), [](const QString& listed) { return listed.startsWith(QLatin1Char('.')); });
+    return showsDotNames ? Presence::Absent : Presence::Unknown;
 }
 
 bool clsFTP::removeEarlierParts() {

@@ -10,10 +10,12 @@
 // in passive mode over TLS, in active mode (the server connecting back) over
 // a plain connection. A file is sent under a temporary name (partName) and
 // renamed to its own name once the server confirmed the whole of it, so no
-// part of a failed upload bears the file's name; the part is removed. An upload
-// counts as done only when every byte of the file went out, the server's
-// final reply to the transfer is positive, the size the server says it stored
-// (SIZE) is the file's, and the rename succeeded. A failed
+// part of a failed upload bears the file's name; the part is removed, on a
+// connection of its own (a connection the transfer library failed on is
+// never used again). An upload counts as done only when every byte of the
+// file went out, the server's final reply to the transfer is positive, the
+// size the server says it stored (SIZE) is the file's, and the server
+// answered the rename with its success (250). A failed
 // upload says what failed, with the server's reply where it gave one. The password never appears in
 // LastError(), the status texts or the log: the server's replies are scrubbed
 // of it. Every byte copy of it the client or the transfer library makes is
@@ -187,8 +189,10 @@ private:
     void setParts(const QStringList& parts);
     // Whether the file is in the current directory: the server says its
     // size, or in its reply that it has no such file, or lists that one
-    // name (with it, or without it); Unknown when it says none of these (a
-    // refusal that gives another reason says nothing of the file).
+    // name (with it, or without it in a listing that shows the names
+    // beginning with a dot); Unknown when it says none of these (a refusal
+    // that gives another reason says nothing of the file, nor does a listing
+    // that may leave dot names out).
     enum class Presence { Present, Absent, Unknown };
     Presence onServer(const QString& name);
     QString urlFor(const QString& remotePath) const;

@@ -70,16 +70,22 @@ QString shortPrivateFolder() {
     return folder;
 }
 
+// The lock file of the name, in the lock folder.
+QString lockFileFor(const QString& lockName) {
+    return lockFolder() + QLatin1Char('/') + fileBaseName(lockName) + QStringLiteral(".lock");
+}
+
 // The path of the local socket: in the same private folder as the lock, under
 // the lock's file name or, where that path does not fit a socket address, a
-// digest of the lock name; where neither fits, the digest in a short folder
-// of the user's own; without one, the plain name, which the system places in
-// the temporary folder.
+// digest of the lock file's whole path; where neither fits, the digest in a
+// short folder of the user's own, which copies whose lock folders differ
+// share (the digest keeps their sockets apart, as their locks are); without
+// one, the plain name, which the system places in the temporary folder.
 QString serverNameFor(const QString& lockName) {
     const QString full = lockFolder() + QLatin1Char('/') + fileBaseName(lockName) + QStringLiteral(".sock");
     if (fitsASocketAddress(full)) return full;
     const QString digest = QString::fromLatin1(
-        QCryptographicHash::hash(lockName.toUtf8(), QCryptographicHash::Sha256).toHex().left(24));
+        QCryptographicHash::hash(QFile::encodeName(lockFileFor(lockName)), QCryptographicHash::Sha256).toHex().left(24));
     const QString inLockFolder = lockFolder() + QLatin1Char('/') + digest + QStringLiteral(".sock");
     if (fitsASocketAddress(inLockFolder)) return inLockFolder;
     const QString folder = shortPrivateFolder();
@@ -94,9 +100,7 @@ SingleInstance::SingleInstance(const QString& lockName, QObject* parent)
 
 SingleInstance::~SingleInstance() { release(); }
 
-QString SingleInstance::lockFilePath() const {
-    return lockFolder() + QLatin1Char('/') + fileBaseName(m_name) + QStringLiteral(".lock");
-}
+QString SingleInstance::lockFilePath() const { return lockFileFor(m_name); }
 
 bool SingleInstance::tryAcquire() {
     if (held()) return true;

@@ -45,7 +45,11 @@ public:
     // seconds before each reply, the data read at readRate bytes a second.
     // With noDelete the user may remove no file. With sizeDenied SIZE, and
     // with listDenied NLST, is refused with "550 Permission denied." whether
-    // the file is there or not.
+    // the file is there or not. With nlstFolder ("all" or "visible") NLST of
+    // a name lists its folder, with the names beginning with a dot or
+    // without them. With rntoAnswer RNTO renames nothing and is answered
+    // as ftp_server.py --rnto-answer says ("text:350 Ready.", "long:262144",
+    // "cut", "endless").
     struct Options {
         int cutAfter = 0;
         QString tlsCert{};
@@ -59,6 +63,8 @@ public:
         bool noDelete = false;
         bool sizeDenied = false;
         bool listDenied = false;
+        QString nlstFolder{};
+        QString rntoAnswer{};
     };
     LoopbackFtpServer(const QString& root, const QString& user, const QString& password, const Options& o) {
         const QString script = pd::test::sourceDir() + QStringLiteral("/tests/platform/net/ftp_server.py");
@@ -74,6 +80,8 @@ public:
         if (o.noDelete) args << "--no-delete";
         if (o.sizeDenied) args << "--size-denied";
         if (o.listDenied) args << "--list-denied";
+        if (!o.nlstFolder.isEmpty()) args << "--nlst-folder" << o.nlstFolder;
+        if (!o.rntoAnswer.isEmpty()) args << "--rnto-answer" << o.rntoAnswer;
         m_server.emplace(python(), args);
         if (m_server->pid() > 0) m_port = m_server->readLine(30000).trimmed().toInt();
     }

@@ -136,8 +136,10 @@ TEST_F(FtpClientTest, AnUploadToAServerThatDoesNotAnswerSizeIsRefused) {
 // A part of an earlier upload that the server will not remove is forgotten
 // only where the server says it has no such file: in its reply, or in a
 // listing of that one name. A refusal of SIZE or of the listing for another
-// reason ("550 Permission denied.") says nothing of the kind: the part stays
-// in the list and is named.
+// reason ("550 Permission denied.") says nothing of the kind, nor does a
+// listing that leaves out the names beginning with a dot: the part stays in
+// the list and is named. An upload that goes through leaves no refusal met
+// on the way in LastError.
 TEST_F(FtpClientTest, AnEarlierPartIsForgottenOnlyWhereTheServerSaysItIsGone) {
     const QString folder = serverRoot() + "/TRUV/Attendance/2002";
     const QString there = ".pdup-0123456789abcdef.part";
@@ -151,10 +153,19 @@ TEST_F(FtpClientTest, AnEarlierPartIsForgottenOnlyWhereTheServerSaysItIsGone) {
         const char* server;
         pd::test::LoopbackFtpServer::Options options;
         bool goneForgotten;
+        bool sent = false;   // the upload itself needs SIZE
     } cases[] = {
+        {"SIZE says", {.noDelete = true}, true, true},
         {"no SIZE, the listing says", {.noSize = true, .noDelete = true}, true},
         {"SIZE refused, the listing says", {.noDelete = true, .sizeDenied = true}, true},
         {"SIZE and the listing refused", {.noDelete = true, .sizeDenied = true, .listDenied = true}, false},
+        // The listing of the part's name is the folder's: where it shows the
+        // names beginning with a dot, a part not in it is gone; where it
+        // leaves them out, it says nothing of any part.
+        {"SIZE refused, the folder listed with its dot names", {.noDelete = true, .sizeDenied = true, .nlstFolder = "all"},
+         true},
+        {"SIZE refused, the folder listed without its dot names",
+         {.noDelete = true, .sizeDenied = true, .nlstFolder = "visible"}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.server);
@@ -167,7 +178,11 @@ TEST_F(FtpClientTest, AnEarlierPartIsForgottenOnlyWhereTheServerSaysItIsGone) {
         ftp.PartsChanged = [&](const QStringList& parts) { kept = parts; };
         ASSERT_TRUE(ready(ftp, server.port())) << ftp.LastError().toStdString();
         QString destination;
-        ftp.SendFile(local, destination);
+        EXPECT_EQ(ftp.SendFile(local, destination), c.sent) << ftp.LastError().toStdString();
+        // The refusals met on the way are no failure of the upload.
+        if (c.sent) {
+            EXPECT_EQ(ftp.LastError().toStdString(), "");
+        }
         ftp.Disconnect();
         for (const QString& part : {there, gone}) {
             SCOPED_TRACE(part.toStdString());
@@ -178,6 +193,69 @@ TEST_F(FtpClientTest, AnEarlierPartIsForgottenOnlyWhereTheServerSaysItIsGone) {
                 << ftp.partsLeftText().toStdString();
         }
         EXPECT_TRUE(QFile::exists(folder + "/" + there));
+    }
+}
+
+// The file takes its name only where the server answers RNTO with its
+// success, 250. Any other answer (a reply of another kind, a refusal, one
+// line far longer than any reply, a line cut short with the connection, one
+// that never ends, a line that is no reply) fails the upload, saying that
+// the file arrived whole under its part name and, where the server gave
+// one, its reply. The part is then removed on a connection of its own: the
+// one the rename went out on is not used again (where the transfer library
+// failed on it, it may keep what it had read of it, and read it again after
+// letting it go: this test runs under AddressSanitizer too).
+TEST_F(FtpClientTest, OnlyA250ToTheRenameGivesTheFileItsName) {
+    const QString folder = serverRoot() + "/TRUV/Attendance/2002";
+    const QString name = "V2_05_2002_1_99_99206";
+    const struct {
+        const char* answer;   // ftp_server.py --rnto-answer
+        const char* reply;    // what the error says the server answered; null: the part need not be named
+    } cases[] = {
+        {"text:350 Ready for destination name.", "350 Ready for destination name."},
+        {"text:150 File status okay.", "150 File status okay."},
+        {"text:125 Data connection already open.", "125 Data connection already open."},
+        {"text:226 Transfer complete.", "226 Transfer complete."},
+        {"text:553 Requested action not taken.", "553 Requested action not taken."},
+        {"long:262144", ""},
+        {"cut", ""},
+        // Waited for until the library's limit for a reply: the server may
+        // have given the name after all, which the error says.
+        {"endless", nullptr},
+        {"text:hello", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        pd::test::LoopbackFtpServer server(serverRoot(), "TRUVUpload", "S3cret-pw", {.rntoAnswer = c.answer});
+        ASSERT_GT(server.port(), 0) << server.log().toStdString();
+        m_status.clear();
+        const QString local = makeLocal(name, 2500);
+        clsFTP ftp;
+        ftp.Limits = {.connect = 30, .response = 2, .transfer = 2};
+        QStringList parts;
+        ftp.PartsChanged = [&](const QStringList& kept) { parts << kept; };
+        ASSERT_TRUE(ready(ftp, server.port())) << ftp.LastError().toStdString();
+        QString destination;
+        EXPECT_FALSE(ftp.SendFile(local, destination));
+        ftp.Disconnect();
+        const QString error = ftp.LastError();
+        ASSERT_FALSE(parts.isEmpty());
+        const QString part = parts.first();
+        EXPECT_TRUE(clsFTP::isPartName(part)) << part.toStdString();
+        EXPECT_TRUE(error.startsWith(name + " arrived whole")) << error.toStdString();
+        if (c.reply) {
+            EXPECT_TRUE(error.startsWith(name + " arrived whole under its part name " + part +
+                                         ", but the server did not give it its name."))
+                << error.toStdString();
+            EXPECT_EQ(error.contains(QStringLiteral("The server answered: ") + c.reply), *c.reply != '\0')
+                << error.toStdString();
+        }
+        EXPECT_FALSE(m_status.last().startsWith("Transfer Complete")) << m_status.last().toStdString();
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList()) << error.toStdString();
+        // The part went on a login of its own, after the rename.
+        const QStringList commands = server.commands();
+        EXPECT_GT(commands.lastIndexOf("DELE"), commands.lastIndexOf("USER")) << commands.join(' ').toStdString();
+        EXPECT_GT(commands.lastIndexOf("USER"), commands.lastIndexOf("RNTO")) << commands.join(' ').toStdString();
     }
 }
 

@@ -28,7 +28,13 @@ greeting's too) goes out S seconds after the server made it, in order, and with
 --read-rate N the data of an upload is read at N bytes a second. With
 --no-delete the user may not remove files (DELE is refused with 550). With
 --size-denied SIZE is refused with "550 Permission denied." whether the file is
-there or not, and with --list-denied so is NLST.
+there or not, and with --list-denied so is NLST. With --nlst-folder a name
+given to NLST is answered with the listing of its folder, with every name
+("all") or without those beginning with a dot ("visible"), as a server that
+hides them does. With --rnto-answer the server does not rename on RNTO and
+answers "text:REPLY" with that reply line, "long:N" with one line of "2 " and N
+characters, "cut" with "25" and the end of the connection, and "endless" with
+characters and no line end for as long as the client reads them.
 Runs until it is ended by its process id.
 """
 import argparse
@@ -160,6 +166,8 @@ def main():
     ap.add_argument("--no-delete", action="store_true")
     ap.add_argument("--size-denied", action="store_true")
     ap.add_argument("--list-denied", action="store_true")
+    ap.add_argument("--nlst-folder", choices=["all", "visible"], default="")
+    ap.add_argument("--rnto-answer", default="")
     args = ap.parse_args()
 
     authorizer = DummyAuthorizer()
@@ -248,6 +256,30 @@ def main():
                 return
             super().handle()
 
+        def ftp_NLST(self, path):
+            if not args.nlst_folder:
+                return super().ftp_NLST(path)
+            folder = path if self.fs.isdir(path) else os.path.dirname(path)
+            names = sorted(n for n in os.listdir(folder) if args.nlst_folder == "all" or not n.startswith("."))
+            self.push_dtp_data("".join(n + "\r\n" for n in names).encode("utf8"), cmd="NLST")
+            return path
+
+        def answer_rnto(self):
+            kind, _, value = args.rnto_answer.partition(":")
+            if kind == "text":
+                self.respond(value)
+            elif kind == "long":
+                self.push("2 " + "x" * int(value) + "\r\n")
+            elif kind == "cut":
+                self.push("25")
+                self.close_when_done()
+            elif kind == "endless":
+                def more():
+                    if not self._closed:
+                        self.push("x" * 4096)
+                        self.ioloop.call_later(0.01, more, _errback=self.handle_error)
+                more()
+
         def go_silent(self, where):
             self.silent = True
             sys.stderr.write("STALL %s\n" % where)
@@ -276,6 +308,9 @@ def main():
                 super().pre_process_command(line, cmd, arg)
                 sys.stderr.write("STALL %s\n" % cmd)
                 sys.stderr.flush()
+                return
+            if cmd == "RNTO" and args.rnto_answer:
+                self.answer_rnto()
                 return
             if cmd == "SIZE" and args.no_size:
                 self.respond("502 Command not implemented.")

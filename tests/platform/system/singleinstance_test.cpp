@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QUuid>
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <sys/un.h>
@@ -197,6 +198,44 @@ TEST(SingleInstance, ASecondCopyIsHeardWhateverTheDepthOfTheFolders) {
     }
 }
 
+// Two copies whose runtime folders are both too deep for a socket keep
+// their sockets in the one short folder, apart: each holds its own lock, and
+// a second copy beside each brings that one forward, not the other.
+TEST(SingleInstance, CopiesInTwoDeepRuntimeFoldersAreEachBroughtForward) {
+    pd::test::TempDir dir;
+    const QString name = uniqueName("two deep");
+    std::vector<std::unique_ptr<QProcess>> holders;
+    QList<QProcessEnvironment> envs;
+    for (const QChar c : {QLatin1Char('d'), QLatin1Char('e')}) {
+        const QString deep = dir.file(QString(130, c));
+        ASSERT_TRUE(QDir().mkpath(deep));
+        ASSERT_TRUE(QFile(deep).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TMPDIR", deep);
+        env.insert("XDG_RUNTIME_DIR", deep);
+        envs << env;
+        // Each holds its lock before the next starts.
+        holders.emplace_back(startChild("hold", name, env));
+        QProcess& holder = *holders.back();
+        QByteArray said;
+        while (!said.contains("PD_SI_HELD") && holder.waitForReadyRead(30000)) said += holder.readAllStandardOutput();
+        ASSERT_TRUE(said.contains("PD_SI_HELD")) << said.toStdString();
+    }
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i == 0 ? "the first copy" : "the second copy");
+        std::unique_ptr<QProcess> second(startChild("second", name, envs[i]));
+        ASSERT_TRUE(second->waitForFinished(30000));
+        EXPECT_EQ(second->exitCode(), 0);
+        // The copy asked for comes forward and ends; the other stays.
+        ASSERT_TRUE(holders[i]->waitForFinished(30000));
+        EXPECT_EQ(holders[i]->exitCode(), 0);
+        EXPECT_TRUE(holders[i]->readAllStandardOutput().contains("PD_SI_ACTIVATED"));
+        if (i == 0) {
+            EXPECT_EQ(holders[1]->state(), QProcess::Running) << "the other copy was brought forward";
+        }
+    }
+}
+
 // The short folder for a socket too deep for its own folder is the user's own
 // private folder: made so where there is none, and not taken where what the
 // path names is open to others, a link, or (where the test runs as the
@@ -235,6 +274,8 @@ TEST(SingleInstance, TheShortFolderIsTakenOnlyWhenItIsTheUsersOwnAndPrivate) {
     } cases[] = {
         {"nothing", "", true},
         {"a folder open to others", "mkdir -m 755 \"$u\"", false},
+        {"a folder open to its group", "mkdir -m 750 \"$u\"", false},
+        {"a folder its group may write in", "mkdir -m 770 \"$u\"", false},
         {"a link to a private folder", "mkdir -m 700 /tmp/elsewhere && ln -s /tmp/elsewhere \"$u\"", false},
         {"another user's private folder", "mkdir -m 700 \"$u\" && chown 65534 \"$u\"", false},
     };
@@ -299,6 +340,16 @@ TEST(SingleInstanceChild, DISABLED_Run) {
         EXPECT_FALSE(second.tryAcquire());
         EXPECT_TRUE(second.signalRunningCopy());
         EXPECT_TRUE(spinUntil([&] { return activations == 1; }));
+    } else if (mode == "hold") {
+        // Holds the lock until another copy brings this one forward.
+        int activations = 0;
+        self.setActivationHandler([&] { ++activations; });
+        ASSERT_TRUE(self.tryAcquire());
+        std::printf("PD_SI_HELD\n");
+        std::fflush(stdout);
+        ASSERT_TRUE(spinUntil([&] { return activations > 0; }, 60000));
+        std::printf("PD_SI_ACTIVATED\n");
+        std::fflush(stdout);
     } else if (mode == "die") {
         ASSERT_TRUE(self.tryAcquire());
         std::_Exit(0);   // ends holding the lock and the socket
