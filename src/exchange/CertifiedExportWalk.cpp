@@ -249,7 +249,8 @@ std::vector<std::int64_t> Export::walk(db::Connection* guard) {
             if (lacks && !lacks->isEmpty() && PairFacts::applies(r, program, ids.facts)) {
                 // An LEA that may not hold the form sends none of it; a pair
                 // the person chose is named, and so is one that holds rows.
-                const bool holdsRows = status && !status->numRecord.isNull();
+                const Variant* count = status ? &status->numRecord : nullptr;
+                const bool holdsRows = count && !count->isNull() && (!count->isNumeric() || count->rawNumber() > 0);
                 if (status) {
                     removed.push_back(status->rowid);
                     status.reset();
