@@ -51,10 +51,10 @@ struct Section {
 
 // The text of an LEA's log line whose rows the import would refuse (why,
 // for a value, ends with what to do).
-QString refusedLeaLine(const ExportLea& lea, const QString& why) {
+QString refusedLeaLine(const ExportLea& lea, const QString& why, const QString& outcome = QStringLiteral("Export Failed")) {
     QString text = lea.districtId;
     if (lea.school() != 0) text += QStringLiteral("-") + lea.schoolId;
-    return QStringLiteral("\tLEA: ") + text + QStringLiteral(" -- Export Failed: ") + why + kCrLf;
+    return QStringLiteral("\tLEA: ") + text + QStringLiteral(" -- ") + outcome + QStringLiteral(": ") + why + kCrLf;
 }
 
 // Characters as the log names them: each followed by its code point, as
@@ -246,10 +246,14 @@ AsciiExportResult writeAsciiFormFile(const AsciiExportRequest& r, db::Connection
 
         QByteArray text;
         auto line = [&](const QString& l) { text += toSingleByteText(l, &result.unmapped) + "\r\n"; };
-        // An LEA whose rows the import would refuse sends none of them.
+        // An LEA that may not hold the form, and one whose rows the import
+        // would refuse, sends none of them.
         std::vector<QString> refused(r.leas.size());
+        std::vector<bool> lacksForm(r.leas.size(), false);
         for (std::size_t i = 0; i < r.leas.size(); ++i) {
-            refused[i] = main.refused[i];
+            if (r.notHeld) refused[i] = r.notHeld(r.leas[i], r.program);
+            lacksForm[i] = !refused[i].isEmpty();
+            if (refused[i].isEmpty()) refused[i] = main.refused[i];
             for (const Section& child : children)
                 if (refused[i].isEmpty()) refused[i] = child.refused[i];
         }
@@ -282,7 +286,8 @@ AsciiExportResult writeAsciiFormFile(const AsciiExportRequest& r, db::Connection
         files::writeFile(r.path, text);
         for (std::size_t i = 0; i < r.leas.size(); ++i) {
             if (!refused[i].isEmpty()) {
-                result.logLines += refusedLeaLine(r.leas[i], refused[i]);
+                result.logLines += lacksForm[i] ? refusedLeaLine(r.leas[i], refused[i], QStringLiteral("Not Exported"))
+                                                : refusedLeaLine(r.leas[i], refused[i]);
                 continue;
             }
             result.logLines += leaLine(r.leas[i], selpaWide, anyMain ? counts[i] : 0);

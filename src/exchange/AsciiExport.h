@@ -26,6 +26,7 @@ namespace pd::exchange {
 struct AsciiExportRequest {
     ExportProgram program;        // the one program exported
     LeaList leas;                 // the chosen LEAs, in grid order
+    PairNotHeld notHeld;          // an LEA that may not hold the form is named and sends nothing
     std::int32_t reportYear = 0;
     std::int32_t reportPeriod = 0;
     QString path;                 // the file chosen in the save dialog

@@ -260,12 +260,21 @@ void layOutBlankLetter(Report& layout) {
 }
 
 QString runCertificationLetters(db::Connection& conn, const LetterContext& ctx, const LeaList& leas,
-                                const ProgramList& programs, const QString& startTime, const LetterOutput& output) {
+                                const ProgramList& programs, const QString& startTime, const LetterOutput& output,
+                                const PairNotHeld& notHeld) {
     const clsGlobalParam& s = ctx.session;
     QString log;
+    const auto leaLine = [](const ExportLea& lea, const QString& outcome) {
+        return tab() + QStringLiteral("LEA: ") + lea.districtId +
+               (lea.school() != 0 ? QStringLiteral("-") + fmt(lea.school(), 7) : QString()) + outcome + kCrLf;
+    };
     for (const ExportProgram& p : programs) {
         QString block = QStringLiteral("Certification Group: ") + p.displayName + kCrLf + kCrLf;
         for (const ExportLea& lea : leas) {
+            if (const QString why = notHeld ? notHeld(lea, p) : QString(); !why.isEmpty()) {
+                block += leaLine(lea, QStringLiteral(" - Not Printed: ") + why);
+                continue;
+            }
             bool hasRow = false;
             const bool certified = formCertified(conn, s.ReportYear, s.ReportPeriod, lea.county(), lea.district(),
                                                  lea.school(), p.formNo.toLongLong(), &hasRow);
@@ -323,8 +332,7 @@ QString runCertificationLetters(db::Connection& conn, const LetterContext& ctx, 
                     outcome = QStringLiteral(" - Print Failed: ") + QString::fromUtf8(e.what());
                 }
             }
-            block += tab() + QStringLiteral("LEA: ") + lea.districtId +
-                     (lea.school() != 0 ? QStringLiteral("-") + fmt(lea.school(), 7) : QString()) + outcome + kCrLf;
+            block += leaLine(lea, outcome);
         }
         log += block + kCrLf;
     }

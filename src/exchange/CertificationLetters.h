@@ -56,8 +56,10 @@ std::unique_ptr<report::Report> newCertPageLayout();
 std::unique_ptr<report::Report> newBlankLetterLayout();
 
 // File > Print > Certification: the run log shown at the end.
+// A pair whose LEA may not hold the form (notHeld) is named and prints no letter.
 QString runCertificationLetters(db::Connection& conn, const LetterContext& ctx, const LeaList& leas,
-                                const ProgramList& programs, const QString& startTime, const LetterOutput& output);
+                                const ProgramList& programs, const QString& startTime, const LetterOutput& output,
+                                const PairNotHeld& notHeld = {});
 // File > Print > COE Certification.
 QString runCoeCertification(db::Connection& conn, const LetterContext& ctx, const ProgramList& programs,
                             const QString& startTime, const LetterOutput& output);

@@ -68,6 +68,10 @@ struct CertifiedExportRequest {
     LogonIds logon;               // the logon's own county, district and school
     LeaList leas;
     ProgramList programs;
+    // The pairs whose LEA may not hold the form go into no file: a chosen one
+    // (bSelected) is named in the log, and in the whole scope one that holds
+    // rows all the same; the others are no line of the log. Unset: none.
+    PairNotHeld notHeld;
     QString programFolder;        // the export goes to programFolder/Export/
     QDateTime exportTime;         // the moment the export began (the run cuts it to the second)
     QString password;             // the shared certified file password

@@ -51,6 +51,11 @@ CertifiedExportResult Export::run() {
         result.message = QStringLiteral("The certified data file password is not set. Nothing was exported.");
         return result;
     }
+    if (r.notHeld) {
+        notHeld.reserve(r.programs.size() * r.leas.size());
+        for (const ExportProgram& p : r.programs)
+            for (const ExportLea& lea : r.leas) notHeld.push_back(r.notHeld(lea, p));
+    }
     // A folder the run may not use fails every run the same way until it is
     // changed: said as a refusal, with what to change (the run checks it
     // again where it makes each thing there).

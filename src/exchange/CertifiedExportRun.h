@@ -314,6 +314,10 @@ private:
     db::Connection copy;
     QString body;   // the log's group headers and pair lines
     std::vector<Exported> exported;
+    // By program and LEA (program * LEAs + LEA): why the LEA may not hold the
+    // form ("" it may), asked of the request before the run takes the
+    // working database; empty without the request's rule.
+    std::vector<QString> notHeld;
     std::set<QString> fileInfoGroups;   // the form groups of the export file information rows
     // What the steps after the record's preparation read of the working
     // database, read before it begins: the charter schools the basic aid

@@ -246,15 +246,35 @@ std::vector<std::int64_t> Export::walk(db::Connection* guard) {
             std::optional<StatusRow>& status = statusRows[slotOf(formSlot, leaSlotOf[i])];
             QString message;
             bool remove = false;
-            if (!PairFacts::applies(r, program, ids.facts)) {
+            const QString* lacks = notHeld.empty() ? nullptr : &notHeld[at * r.leas.size() + i];
+            if (lacks && !lacks->isEmpty() && PairFacts::applies(r, program, ids.facts)) {
+                // An LEA that may not hold the form sends none of it; a pair
+                // the person chose is named, and so is one that holds rows.
+                const Variant* count = status ? &status->numRecord : nullptr;
+                const bool holdsRows = count && !count->isNull() && (!count->isNumeric() || count->rawNumber() > 0);
+                if (status) {
+                    removed.push_back(status->rowid);
+                    status.reset();
+                }
+                if (!r.bSelected && !holdsRows) continue;
+                message = QStringLiteral("-- Not Exported: ") + *lacks;
+            } else if (!PairFacts::applies(r, program, ids.facts)) {
                 // Rows stored under an LEA without the form (by an earlier
-                // import) go into no file, and the log says so.
-                if (!ownRowsHeld[at] || !status) continue;
-                const QString refused = refusedValue(check, *pairRows, ids.county, ids.district, ids.school);
-                if (refused.isEmpty()) continue;
-                message = QStringLiteral("-- Export Failed: ") + refused;
-                removed.push_back(status->rowid);
-                status.reset();
+                // import) go into no file, and the log says so; so does a
+                // pair the person chose.
+                const QString refused = ownRowsHeld[at] && status
+                                            ? refusedValue(check, *pairRows, ids.county, ids.district, ids.school)
+                                            : QString();
+                if (!refused.isEmpty()) {
+                    message = QStringLiteral("-- Export Failed: ") + refused;
+                    removed.push_back(status->rowid);
+                    status.reset();
+                } else if (r.bSelected) {
+                    message = QStringLiteral("-- Not Exported: the export of this logon takes no ") + p.displayName +
+                              QStringLiteral(" (form ") + p.formNo.trimmed() + QStringLiteral(") of this LEA.");
+                } else {
+                    continue;
+                }
             } else if (!status) {
                 message = QStringLiteral("-- No Records to Export.");
             } else {

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace pd::exchange {
@@ -33,6 +34,11 @@ struct ExportProgram {
 
 using LeaList = std::vector<ExportLea>;
 using ProgramList = std::vector<ExportProgram>;
+
+// Why the LEA may not hold the program's form, in a log's words; empty when
+// it may. A road given it names each chosen pair of such an LEA in its log
+// and leaves the pair out.
+using PairNotHeld = std::function<QString(const ExportLea&, const ExportProgram&)>;
 
 // The ids of the logged-on contact's own LEA, which every scope rule of the
 // exports and letters is built from.

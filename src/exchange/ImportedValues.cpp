@@ -39,6 +39,35 @@ bool isAsciiText(QByteArrayView text) {
     return std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
 }
 
+qsizetype firstNonUtf8Byte(QByteArrayView text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n;) {
+        const unsigned char c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        // The length a lead byte gives and the bounds of its second byte
+        // (no overlong form, no surrogate, nothing past U+10FFFF).
+        int length = 0;
+        unsigned char low = 0x80, high = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) length = 2;
+        else if (c == 0xE0) length = 3, low = 0xA0;
+        else if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF) length = 3;
+        else if (c == 0xED) length = 3, high = 0x9F;
+        else if (c == 0xF0) length = 4, low = 0x90;
+        else if (c >= 0xF1 && c <= 0xF3) length = 4;
+        else if (c == 0xF4) length = 4, high = 0x8F;
+        else return i;
+        if (i + length > n || p[i + 1] < low || p[i + 1] > high) return i;
+        for (int k = 2; k < length; ++k)
+            if (p[i + k] < 0x80 || p[i + k] > 0xBF) return i;
+        i += length;
+    }
+    return -1;
+}
+
 void SeenCells::see(db::StoredAs type, std::int64_t whole, double real, QByteArrayView text) {
     switch (type) {
     case db::StoredAs::Null:
@@ -268,6 +297,22 @@ QString ImportedRowsChecker::eachFault(db::Connection& file, const std::function
             if (seen) seen->cells[at].see(type, x, d, text);
             if (!checked[at] || (type == db::StoredAs::Null && !recordKey[at])) continue;
             const db::FieldInfo& f = fields[static_cast<std::size_t>(fieldOf[at])];
+            // A text is stored as its bytes are: one that is no UTF-8 would
+            // be read, and stored, changed.
+            if (type == db::StoredAs::Text && !isAsciiText(text)) {
+                if (const qsizetype bad = firstNonUtf8Byte(text); bad >= 0) {
+                    for (int c = 0; c < columns; ++c) row[static_cast<std::size_t>(c)] = cell(c);
+                    rowRefused = true;
+                    stopped = !refused(RefusedRow{
+                        rowNamed(),
+                        QStringLiteral("the text of ") + f.name + QStringLiteral(" is no UTF-8 text: its byte ") +
+                            QString::number(bad + 1) + QStringLiteral(" (0x") +
+                            QString::number(static_cast<unsigned char>(text[bad]), 16).toUpper().rightJustified(2, QLatin1Char('0')) +
+                            QStringLiteral(") begins no character; it would be stored changed."),
+                        rules.typedInBox(f.name, rowValues), valueOf});
+                    continue;
+                }
+            }
             if (type == db::StoredAs::Integer || type == db::StoredAs::Real) {
                 // A whole number of 32 bits is read as a Long, any other
                 // number as a Double; a whole number has no decimals.

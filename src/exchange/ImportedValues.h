@@ -39,6 +39,11 @@ bool isStoredDateText(QByteArrayView text);
 // Whether every byte of a UTF-8 text is below 128.
 bool isAsciiText(QByteArrayView text);
 
+// The place (from 0) of the first byte of a text that begins no UTF-8
+// character or whose character is cut short, malformed, overlong, a
+// surrogate or past U+10FFFF; -1 when the whole text is UTF-8.
+qsizetype firstNonUtf8Byte(QByteArrayView text);
+
 // What a read of every row of a table saw in one of its columns: the kinds of
 // cells it holds and their bounds.
 struct SeenCells {

@@ -5,6 +5,7 @@
 // menu logic of the navigator build on the hooks RefreshLEAs, RefreshTitle,
 // ToggleMenu and OnFormOpen.
 
+#include "exchange/ExportLists.h"
 #include "foundation/clsGlobalParam.h"
 #include "platform/db/Recordset.h"
 
@@ -231,6 +232,14 @@ public:
     void dgForms_Click();
     // Opening tests of the charter and district forms for the LEA with the focus.
     bool IsCharterFormApplicable(const QString& FormName);
+    // Why an open LEA of the directory may not hold a program's form, in a
+    // log's words, for the pairs of an export, a letter run or a print run
+    // of the year (the catalog read once for each form); empty when it may,
+    // or when the directory or the catalog lacks it. It may not where the
+    // form's rows are held to the LEAs that have it and it is none of them,
+    // or where it is a county office's charter school whose forms list
+    // leaves the form out (its charter test does not open it).
+    static exchange::PairNotHeld notHeldRule(db::Connection& conn, std::int32_t year);
     bool IsDistrictAttendanceFormApplicable(const QString& FormName);
     // Connects the forms grid's signals and the menu items this section handles;
     // called once by the constructor.
@@ -256,6 +265,11 @@ private:
     bool m_formsRefreshPending = false;
     FormsListing m_pendingListing;
     void refreshFormsOnce(const FormsListing& listing);
+    // The programs ticked in the catalog among those the current listing
+    // offers to the LEAs of the list (whatever the list of the LEA with the
+    // focus leaves out), in the grid's order, with the focus LEA's
+    // correction flag; null without a listing.
+    std::unique_ptr<db::Recordset> openTickedPrograms();
     void toggleFormSelection();
     void openCorrectionWindow();
     void openEntryScreen();

@@ -161,6 +161,7 @@ void frmMain::ExportCertified(bool bSelected, bool bCorrections) {
         std::optional<ui::InputBlock> busy(std::in_place, this);
         r.leas = leaList(bSelected ? GetExportSelected() : GetSelectedALL());
         r.programs = programList(bSelected ? GetSelectedProgram() : GetSelectedProgramALL());
+        r.notHeld = notHeldRule(gAdoUtil().Conn(), gParam().ReportYear);
         exchange::CertifiedExportResult result = exchange::runCertifiedExport(r, gAdoUtil().Conn());
         KeepWaitWindow = true;
         RefreshTopandBottomGrid(true);
@@ -275,6 +276,7 @@ void frmMain::mnuNew_ExportASCII_Click() {
         exchange::AsciiExportRequest r;
         r.program = programs.front();
         r.leas = leas;
+        r.notHeld = notHeldRule(gAdoUtil().Conn(), gParam().ReportYear);
         r.reportYear = gParam().ReportYear;
         r.reportPeriod = gParam().ReportPeriod;
         r.path = path;
@@ -355,7 +357,8 @@ void frmMain::mnuNew_Certification_Click() {
         {
             report::PrintCommandRun run;
             log = run.end(exchange::runCertificationLetters(gAdoUtil().Conn(), letterContext(*this, leaCorrectionsMode()),
-                                                            leas, programs, start, printLetter));
+                                                            leas, programs, start, printLetter,
+                                                            notHeldRule(gAdoUtil().Conn(), gParam().ReportYear)));
         }
         ShowWaitMsg(QString());
         busy.reset();

@@ -8,6 +8,7 @@
 #include "entry_screen_services/FormChange.h"
 #include "entry_screen_services/FormStatus.h"
 #include "foundation/ErrHandler.h"
+#include "foundation/FormHolders.h"
 #include "foundation/Utilities.h"
 #include "foundation/clsMyAdoUtils.h"
 #include "main_window/EntryScreenRegistry.h"
@@ -24,6 +25,9 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTableView>
+
+#include <map>
+#include <memory>
 
 namespace pd {
 
@@ -152,38 +156,56 @@ void formatCertificateColumn(db::Recordset& rs) {
     else rs.moveFirst();
 }
 
-// The charter test of a form for the session's LEA, as its opening runs it;
+// The charter test of a form for a charter school of the directory (its open
+// row of the year), as its opening runs it with the school's district type;
 // a test that cannot be evaluated refuses the form.
-bool charterFormOpens(const QString& formName) {
-    const clsGlobalParam& p = gParam();
-    auto rs = openShared(QStringLiteral("SELECT CHARTER_TYPE, CS_BA_CHARTER_FILL_BY_DIST, CharterFundingType FROM OVM_LEAS"
-                                        " WHERE LEA_TYPE = 4 AND FISCAL_YEAR = ? AND COUNTY_ID = ?"
+bool charterFormOpensAt(const QString& formName, const Variant& year, const Variant& county, const Variant& district,
+                        const Variant& school, const std::optional<QString>& districtType = std::nullopt) {
+    auto rs = openShared(QStringLiteral("SELECT CHARTER_TYPE, CS_BA_CHARTER_FILL_BY_DIST, CharterFundingType, DISTRICT_TYPE"
+                                        " FROM OVM_LEAS WHERE LEA_TYPE = 4 AND FISCAL_YEAR = ? AND COUNTY_ID = ?"
                                         " AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND STAT_TYPE = 'OPEN'"),
-                         {Variant(p.ReportYear), Variant(p.CountyID), Variant(p.DistrictID), Variant(p.SchoolId)});
+                         {year, county, district, school});
     std::optional<CharterLeaValues> row;
+    QString type = districtType.value_or(QString());
     if (rs->recordCount() > 0) {
         rs->moveFirst();
         row = CharterLeaValues{rs->value(QStringLiteral("CHARTER_TYPE")),
                                rs->value(QStringLiteral("CS_BA_CHARTER_FILL_BY_DIST")),
                                rs->value(QStringLiteral("CharterFundingType"))};
+        if (!districtType) type = textOf(rs->value(QStringLiteral("DISTRICT_TYPE")));
     }
-    return charterFormApplies(formName, row, p.DistrictType);
+    return charterFormApplies(formName, row, type);
+}
+
+// The charter test for the session's LEA.
+bool charterFormOpens(const QString& formName) {
+    const clsGlobalParam& p = gParam();
+    return charterFormOpensAt(formName, Variant(p.ReportYear), Variant(p.CountyID), Variant(p.DistrictID),
+                              Variant(p.SchoolId), p.DistrictType);
+}
+
+// Whether the LEA is a county office's charter school, whose forms list
+// leaves out the charter forms its charter test does not open.
+bool countyOfficeCharterSchool(std::int32_t userGroup, std::int64_t districtId) {
+    return userGroup == 4 && QString::number(districtId).left(2) == QLatin1String("10");
 }
 
 // The catalog conditions of a listing, with their parameters, for the context
 // and the ticked menu items. Without form numbers: the forms of the LEA kind
 // (column kindColumn) and the category; with them, those forms alone. Both
-// keep to the forms in use in the report year and reported in the period. A
-// county office's charter school lists only the charter forms its charter
-// test opens (the forms marked for county offices include the charter block
+// keep to the forms in use in the report year and reported in the period.
+// This scope is the same for every LEA of the LEA list; catalogFilter adds
+// what the list of the LEA with the focus leaves out besides: a county
+// office's charter school lists only the charter forms its charter test
+// opens (the forms marked for county offices include the charter block
 // grant, which opens for some charter types only).
 struct CatalogFilter {
     QString where;
     db::Params params;
 };
 
-CatalogFilter catalogFilter(const frmMain& w, const QString& kindColumn, const QString& formNos,
-                            const QString& category) {
+CatalogFilter catalogScope(const frmMain& w, const QString& kindColumn, const QString& formNos,
+                           const QString& category) {
     const clsGlobalParam& p = gParam();
     CatalogFilter f;
     if (formNos.isEmpty()) {
@@ -205,7 +227,14 @@ CatalogFilter catalogFilter(const frmMain& w, const QString& kindColumn, const Q
     requireProgramIdentifier(fyColumn, QStringLiteral("fiscal year column"));
     f.where += QStringLiteral(" AND f.%1 = 'Y' AND f.REPORTING_PERIOD LIKE ?").arg(fyColumn);
     f.params.push_back(Variant(QStringLiteral("%") + p.PeriodText + QStringLiteral("%")));
-    if (p.UserGroup == 4 && QString::number(p.DistrictID).left(2) == QLatin1String("10")) {
+    return f;
+}
+
+CatalogFilter catalogFilter(const frmMain& w, const QString& kindColumn, const QString& formNos,
+                            const QString& category) {
+    const clsGlobalParam& p = gParam();
+    CatalogFilter f = catalogScope(w, kindColumn, formNos, category);
+    if (countyOfficeCharterSchool(p.UserGroup, p.DistrictID)) {
         QStringList closed;
         for (const EntryScreenDispatch& e : entryScreenDispatchTable())
             if (e.test == EntryTest::Charter && !charterFormOpens(e.formName)) closed << e.formName;
@@ -388,6 +417,70 @@ void frmMain::Initialize_Forms_status() {
             catalogFilter(*this, kind.column, m_formsListing.formNos, m_formsListing.category);
         formchange::addCreatedStatusRows(gAdoUtil().Conn(), p, filter.where, filter.params);
     });
+}
+
+std::unique_ptr<db::Recordset> frmMain::openTickedPrograms() {
+    if (!rsForm || !rsForm->isOpen()) return nullptr;
+    const clsGlobalParam& p = gParam();
+    const CatalogFilter scope =
+        catalogScope(*this, leaKindOf(p).column, m_formsListing.formNos, m_formsListing.category);
+    db::Params params = {Variant(p.CountyID), Variant(p.DistrictID), Variant(p.SchoolId), Variant(p.ReportYear),
+                         Variant(p.ReportPeriod)};
+    params.insert(params.end(), scope.params.begin(), scope.params.end());
+    // The single-form listing has no correction column.
+    const QString corrected = m_formsListing.formNos.isEmpty() ? QStringLiteral("s.PY_FORMS_CORRECTED")
+                                                               : QStringLiteral("NULL");
+    return openShared(QStringLiteral("SELECT f.SELECTED, f.FORM_DISPLAY_NAME, f.FORM_TITLE1, f.FORM_NO, f.FORM_NAME, ") + corrected +
+                          QStringLiteral(" AS CORRECTED, f.program_type FROM QTV_TRUV_FORMS f"
+                                         " LEFT JOIN LEA_FORMS_STATUS s ON s.FORM_NO = f.FORM_NO AND s.COUNTY_ID = ?"
+                                         " AND s.SCHOOL_DISTRICT_ID = ? AND s.SCHOOL_ID = ? AND s.FISCAL_YEAR = ?"
+                                         " AND s.PERIOD_ID = ? WHERE ") +
+                          scope.where + QStringLiteral(" AND UPPER(f.SELECTED) = 'YES' ORDER BY f.FORM_NAME"),
+                      params);
+}
+
+namespace {
+
+QString notHeldTextOf(db::Connection& conn, const formholders::Holders& holders, std::int32_t year, std::int64_t county,
+                      std::int64_t district, std::int64_t school, const QString& form) {
+    if (!holders.known) return QString();
+    // Only a form whose own rows are held to its holders is refused by them
+    // (the rule is "0" for a form kept per district); only a charter form by
+    // the list of a county office's charter school.
+    const bool heldToHolders = formholders::keptPerSchool(form) && holders.ownRows;
+    const EntryScreenDispatch* entry = findEntryScreenDispatch(form.toUpper());
+    const bool charterTest = entry && entry->test == EntryTest::Charter && countyOfficeCharterSchool(4, district);
+    if (!heldToHolders && !charterTest) return QString();
+    db::Recordset lea;
+    lea.open(QStringLiteral("SELECT ") + (heldToHolders ? holders.hasForm() : QStringLiteral("1")) +
+                 QStringLiteral(", LEA_TYPE, SCHOOL_DISTRICT_NAME, SCHOOL_NAME FROM OVM_LEAS WHERE FISCAL_YEAR = ?"
+                                " AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND STAT_TYPE = 'OPEN'"),
+             conn, {Variant(year), Variant(county), Variant(district), Variant(school)});
+    if (lea.EOF()) return QString();
+    const QString name = textOf(lea.field(school == 0 ? 2 : 3).value()).trimmed();
+    const QString schoolText = school == 0 ? QStringLiteral("0") : QString::number(school).rightJustified(7, QLatin1Char('0'));
+    const QString countyText = QString::number(county).rightJustified(2, QLatin1Char('0'));
+    if (lea.field(0).value().toLong() == 0)
+        return formholders::noSuchFormText(holders, countyText, QString::number(district), schoolText, name);
+    if (charterTest && lea.field(1).value().toLong() == 4 &&
+        !charterFormOpensAt(form, Variant(year), Variant(county), Variant(district), Variant(school)))
+        return QStringLiteral("the LEA ") + countyText + QLatin1Char('-') + QString::number(district) + QLatin1Char('-') +
+               schoolText + (name.isEmpty() ? QString() : QStringLiteral(" (") + name + QLatin1Char(')')) +
+               QStringLiteral(" has no ") + holders.form +
+               QStringLiteral(": the form does not open for it, and its forms list does not offer it.");
+    return QString();
+}
+
+}  // namespace
+
+exchange::PairNotHeld frmMain::notHeldRule(db::Connection& conn, std::int32_t year) {
+    auto holders = std::make_shared<std::map<QString, formholders::Holders>>();
+    return [&conn, year, holders](const exchange::ExportLea& lea, const exchange::ExportProgram& program) {
+        const QString form = program.formName.trimmed();
+        auto at = holders->find(form.toUpper());
+        if (at == holders->end()) at = holders->emplace(form.toUpper(), formholders::holdersOf(conn, form)).first;
+        return notHeldTextOf(conn, at->second, year, lea.county(), lea.district(), lea.school(), form);
+    };
 }
 
 void frmMain::Refresh_Forms_By_Category() {

@@ -765,6 +765,12 @@ void frmMain::cmdSelection_Click(int Index) {
                              {Variant(mark), cellOf(*walk, QStringLiteral("FORM_NO"))});
                 walk->setValue(QStringLiteral("SELECTED"), Variant(mark));
             }
+            // Deselect All also takes the ticks the list of the LEA with the
+            // focus does not show, which the selection would still take.
+            if (const std::unique_ptr<db::Recordset> hidden = select ? nullptr : openTickedPrograms())
+                for (toFirst(*hidden); !hidden->EOF(); hidden->moveNext())
+                    conn.execute(QStringLiteral("UPDATE QTV_TRUV_FORMS SET SELECTED = ? WHERE FORM_NO = ?"),
+                                 {Variant(mark), cellOf(*hidden, QStringLiteral("FORM_NO"))});
             t.commit();
             if (rsForm->recordCount() > 0) rsForm->moveFirst();
             if (RecordsetModel* fm = modelOf(dgForms); fm && fm->recordset() == rsForm.get()) {
@@ -811,13 +817,9 @@ bool frmMain::CheckSelection(bool checkLEAs, bool checkPrograms) {
                     break;
                 }
         }
-        if (checkPrograms && rsForm && rsForm->isOpen()) {
-            auto c = rsForm->clone();
-            for (toFirst(*c); !c->EOF(); c->moveNext())
-                if (isMarked(cellOf(*c, QStringLiteral("SELECTED")))) {
-                    programMarked = true;
-                    break;
-                }
+        if (checkPrograms) {
+            const std::unique_ptr<db::Recordset> c = openTickedPrograms();
+            programMarked = c && c->recordCount() > 0;
         }
     } catch (const std::exception&) {
     }
@@ -1011,8 +1013,11 @@ frmMain::TextArray frmMain::GetSelectedProgram() {
         mintProgramCount = 0;
         out = TextArray(5);
         any = false;
-        if (!rsForm || !rsForm->isOpen()) return;
-        auto c = rsForm->clone();
+        // The ticks are the catalog's: a program ticked in the list of one
+        // LEA stays ticked where the list of the LEA with the focus leaves
+        // it out.
+        const std::unique_ptr<db::Recordset> c = openTickedPrograms();
+        if (!c) return;
         for (toFirst(*c); !c->EOF(); c->moveNext()) {
             if (!isMarked(cellOf(*c, QStringLiteral("SELECTED")))) continue;
             out.addRow({textOf(cellOf(*c, QStringLiteral("FORM_DISPLAY_NAME"))),

@@ -32,6 +32,9 @@ Variant cell(db::Recordset& rs, const char* name) {
     const QString n = QLatin1String(name);
     return rs.hasField(n) ? rs.value(n) : Variant();
 }
+void toFirstRow(db::Recordset& rs) {
+    if (rs.recordCount() > 0) rs.moveFirst();
+}
 QString cellText(db::Recordset& rs, const char* name) {
     const Variant v = cell(rs, name);
     return v.isNull() || v.isEmpty() ? QString() : v.toString();
@@ -112,6 +115,16 @@ void frmMain::mnuNew_Reports_Click() {
         const clsGlobalParam windowCtx = GParam;
         reports::ReportLoop loop(contextOf(*this), gAdoUtil().Conn());
         loop.contextChanged = [this](const clsGlobalParam& c) { GParam = c; };
+        loop.notHeld = [held = notHeldRule(gAdoUtil().Conn(), gParam().ReportYear)](const reports::LoopLea& lea,
+                                                                                    const QString& formName) {
+            exchange::ExportLea l;
+            l.countyId = lea.countyId;
+            l.districtId = lea.districtId;
+            l.schoolId = lea.schoolId;
+            exchange::ExportProgram p;
+            p.formName = formName;
+            return held(l, p);
+        };
         const QString text = loop.run(list, forms);
         GParam = windowCtx;
         return text;
@@ -151,9 +164,12 @@ void frmMain::mnuNew_BlankReports_Click() {
             l.selpaLocation = cell(*d, "SELPA_LOCATION");
             leas.push_back(l);
         }
+        // The ticked programs, those the list of the LEA with the focus
+        // leaves out included.
         std::vector<reports::BlankForm> forms;
-        auto f = rsForm->clone();
-        for (f->moveFirst(); !f->EOF(); f->moveNext())
+        const std::unique_ptr<db::Recordset> f = openTickedPrograms();
+        if (!f) return QString();
+        for (toFirstRow(*f); !f->EOF(); f->moveNext())
             forms.push_back({cellText(*f, "SELECTED"), cellText(*f, "FORM_NAME"), cellText(*f, "FORM_DISPLAY_NAME"),
                              cellText(*f, "FORM_TITLE1")});
         reports::BlankRun run(contextOf(*this), gAdoUtil().Conn());

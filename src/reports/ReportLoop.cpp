@@ -61,6 +61,12 @@ void ReportLoop::printOne(const LoopLea& lea, const QString& formNo, clsGlobalPa
     if (infant) label += QLatin1Char('-') + lea.leaType;
     else if (lea.schoolId.toLong() != 0) label += QLatin1Char('-') + vb::format(lea.schoolId.toLong(), "0000000");
     PrintLogText += QStringLiteral("\tLEA: ") + label;
+    if (notHeld) {
+        if (const QString why = notHeld(lea, ctx.formname); !why.isEmpty()) {
+            PrintLogText += QStringLiteral(" - Not printed: ") + why + kCrLf;
+            return;
+        }
+    }
     if (dir.EOF()) {
         PrintLogText += QStringLiteral(" - Not printed: the LEA has no open directory row for the fiscal year") + kCrLf;
         return;

@@ -56,6 +56,9 @@ public:
                 const QDateTime& started = QDateTime::currentDateTime());
     // The main window's context copy after each LEA's print (its GParam).
     std::function<void(const clsGlobalParam&)> contextChanged;
+    // Why the LEA may not hold the form (its catalog name), "" when it may:
+    // such a pair prints nothing and its log line says why. Unset: none.
+    std::function<QString(const LoopLea&, const QString& formName)> notHeld;
 
 private:
     void printOne(const LoopLea& lea, const QString& formNo, clsGlobalParam& ctx);

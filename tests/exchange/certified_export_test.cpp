@@ -193,6 +193,9 @@ TEST_F(CertifiedExportTest, StatusRulesDecideEachPairAndTheLogSaysWhy) {
                                  "\t\tLEA: 99202\t\t-- Export Failed: changed after the last Check/Save; run "
                                  "Check/Save again.\r\n"
                                  "\t\tLEA: 99203\t\t-- No Records to Export.\r\n"
+                                 // A chosen pair the export does not take is named.
+                                 "\t\tLEA: 99201-9900012\t-- Not Exported: the export of this logon takes no School "
+                                 "District Attendance (form 21) of this LEA.\r\n"
                                  "\r\n\r\nExport Group: Second group\r\n"))
         << res.log.toStdString();
     EXPECT_EQ(res.exportedPairs, 2);

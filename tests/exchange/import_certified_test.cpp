@@ -2102,6 +2102,51 @@ TEST_F(CertifiedImportTest, ValuesOfStatusRowsNotesAnswersAndContactsNoWindowCou
               QStringList{"0|1|changed"});
 }
 
+// A text is stored as the file holds it: a text that is no UTF-8 (a byte a
+// single-byte code page wrote, a character cut short) would be read and
+// stored changed, so it refuses the file, naming the row, the column and the
+// byte; a text of UTF-8 characters beyond ASCII goes in byte for byte.
+TEST_F(CertifiedImportTest, ATextThatIsNoUtf8RefusesTheFileByNameAndUtf8TextIsStoredAsTheFileHoldsIt) {
+    const QString original = sealed;
+    const QString before = targetState();
+    const QString note = QStringLiteral("TRUV_FORM_NOTES, row with COUNTY_ID = 99, SCHOOL_DISTRICT_ID = 99201, SCHOOL_ID = 0, "
+                                        "FISCAL_YEAR = 2002, PERIOD_ID = 1, FORM_NAME = ATT_SD: the text of FORM_NOTE is no "
+                                        "UTF-8 text: its byte ");
+    const struct {
+        const char* bytes;   // hexadecimal
+        const char* why;
+    } refused[] = {
+        {"4d61706c65c2", "6 (0xC2) begins no character"},            // a lead byte at the end
+        {"c2204d61706c65", "1 (0xC2) begins no character"},          // a lead byte before a space
+        {"4d61f1616e61", "3 (0xF1) begins no character"},            // "Mañana" in a single-byte code page
+        {"41c0af", "2 (0xC0) begins no character"},                  // an overlong "/"
+        {"41eda080", "2 (0xED) begins no character"},                // a surrogate
+        {"41e282", "2 (0xE2) begins no character"},                  // a character cut short
+        {"41f4908080", "2 (0xF4) begins no character"},              // past U+10FFFF
+        {"4180", "2 (0x80) begins no character"},                    // a continuation byte alone
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.bytes);
+        sealed = original;
+        tamper(QStringLiteral("UPDATE TRUV_FORM_NOTES SET FORM_NOTE = CAST(x'%1' AS TEXT);").arg(QLatin1String(c.bytes)));
+        QString reason;
+        EXPECT_FALSE(accept(countyOffice(), QStringLiteral("test password"), &reason));
+        source.close();
+        EXPECT_EQ(reason, note + QLatin1String(c.why) + QStringLiteral("; it would be stored changed.")) << reason.toStdString();
+        EXPECT_EQ(targetState(), before);
+    }
+    // Two, three and four byte characters go in as the file holds them.
+    const QByteArray utf8 = QByteArray::fromHex("4d61c3b16172e282ac20f09f8c8e");
+    sealed = original;
+    tamper(QStringLiteral("UPDATE TRUV_FORM_NOTES SET FORM_NOTE = CAST(x'%1' AS TEXT);").arg(QLatin1String(utf8.toHex())));
+    QString reason;
+    ASSERT_TRUE(accept(countyOffice(), QStringLiteral("test password"), &reason)) << reason.toStdString();
+    const MergeResult m = merge(countyOffice());
+    ASSERT_TRUE(m.ok) << m.error.toStdString();
+    EXPECT_EQ(target.scalar("SELECT hex(FORM_NOTE) FROM TRUV_FORM_NOTES WHERE SCHOOL_DISTRICT_ID = 99201").toString(),
+              QString::fromLatin1(utf8.toHex().toUpper()));
+}
+
 // The checks read the file's tables side by side; a file with faults of
 // several kinds or in several tables is refused for the first step that
 // refuses it, in the checks' order (the rows within the declared scope, the
