@@ -367,6 +367,7 @@ TEST_F(StartupTest, ADatabaseFromElsewhereIsCheckedAndRefusedByItsCauseLeftAsItW
         const char* name;
         std::function<void(const QString& file)> make;
         QStringList said;   // in the box besides the file's name; none: the start goes on
+        std::function<void(const QString& file)> then = nullptr;   // of the file, once the start went on
     } cases[] = {
         {"a trigger of its own",
          [](const QString& file) {
@@ -436,6 +437,26 @@ TEST_F(StartupTest, ADatabaseFromElsewhereIsCheckedAndRefusedByItsCauseLeftAsItW
         // A killed program's unfinished transaction is rolled back, as SQLite does.
         {"its own rollback journal left by a killed program",
          [](const QString& file) { leaveHotJournal(file, "Filler"); }, {}},
+        // A view of the program's name but another program's definition is
+        // the program's own again before anything reads it.
+        {"a program's view defined by another program",
+         [](const QString& file) {
+             db::Connection c;
+             c.openFile(file);
+             c.execute("DROP VIEW ATT_SD_Summary");
+             c.execute("CREATE VIEW ATT_SD_Summary AS SELECT * FROM ATT_SD WHERE 0");
+         },
+         {},
+         [](const QString& file) {
+             const QString fresh = file + ".fresh";
+             test::buildWorkingDb(fresh, false);
+             const QString sql = "SELECT sql FROM sqlite_master WHERE type = 'view' AND name = 'ATT_SD_Summary'";
+             db::Connection made, used;
+             made.openFile(fresh);
+             used.openFile(file);
+             EXPECT_EQ(used.scalar(sql).toString(), made.scalar(sql).toString());
+             EXPECT_GT(used.scalar("SELECT count(*) FROM ATT_SD_Summary").toLong(), 0);
+         }},
         // An earlier version's database, as it left it, opens.
         {"an earlier version's database",
          [](const QString& file) {
@@ -475,6 +496,7 @@ TEST_F(StartupTest, ADatabaseFromElsewhereIsCheckedAndRefusedByItsCauseLeftAsItW
             EXPECT_EQ(Main(dir.path(), false), StartOutcome::LogonShown);
             EXPECT_TRUE(ui::MsgBoxScript::shown().empty());
             EXPECT_EQ(made, 1);
+            if (c.then) c.then(file);
             continue;
         }
         EXPECT_EQ(Main(dir.path(), false), StartOutcome::DatabaseUnopenable);
