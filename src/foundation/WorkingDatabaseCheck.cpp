@@ -4,10 +4,12 @@
 #include "platform/db/Statement.h"
 #include "platform/runtime/VbError.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include <cstdint>
 #include <memory>
@@ -159,6 +161,14 @@ bool soundWithoutLog(const QString& path) {
     return sound;
 }
 
+QString journalPathOf(const QString& path) { return path + QStringLiteral("-journal"); }
+
+QString foreignJournalText(const QString& path, const QString& found) {
+    return QStringLiteral("the rollback journal beside it, %1, is another database's: rolled back into it, the "
+                          "database is damaged (%2: %3), and without it, it is sound")
+        .arg(journalPathOf(path), kMalformed, quoted(found));
+}
+
 QString foreignLogText(const QString& path, const QString& found) {
     return QStringLiteral("the write-ahead log beside it, %1, is another database's: read with it, the database is "
                           "damaged (%2: %3), and without it, it is sound")
@@ -225,6 +235,11 @@ bool sameFile(const QString& a, const QString& b) {
 
 }  // namespace
 
+bool hasRollbackJournal(const QString& path) {
+    const QFileInfo journal(journalPathOf(path));
+    return !path.isEmpty() && journal.exists() && journal.size() > 0;
+}
+
 QStringList workingDatabaseFaults(db::Connection& conn) {
     QStringList faults = storageFaults(conn);
     // A damaged file's schema tells nothing more.
@@ -246,6 +261,8 @@ QString refusedWorkingDatabaseText(const QString& path, const QStringList& fault
 }
 
 void checkWorkingDatabase(const QString& path, db::Connection* conn) {
+    // Holds the copy a rollback journal is tried on; it outlives the connection to it.
+    std::optional<QTemporaryDir> scratch;
     std::unique_ptr<db::Connection> own;
     db::Connection* reader = conn;
     const auto refuse = [&](const QStringList& faults) {
@@ -257,7 +274,33 @@ void checkWorkingDatabase(const QString& path, db::Connection* conn) {
         reader = nullptr;
         if (const QString fault = logHeaderFault(path); !fault.isEmpty()) refuse({fault});
         own = std::make_unique<db::Connection>();
-        try {
+        if (hasRollbackJournal(path)) {
+            // SQLite rolls any journal that stands beside the file back into
+            // it, whosever it is: it is tried on a copy, which the checks then
+            // read (the file read alone tells whose damage it is).
+            scratch.emplace();
+            const QString copy = QDir(scratch->path()).filePath(QStringLiteral("working.db"));
+            if (!scratch->isValid() || !QFile::copy(path, copy) || !QFile::copy(journalPathOf(path), journalPathOf(copy)))
+                throw VbError(err::DatabaseError,
+                              QStringLiteral("The rollback journal beside %1 could not be tried on a copy of it, in "
+                                             "%2; make room there and start again")
+                                  .arg(path, QDir::tempPath()));
+            QString found;
+            try {
+                own->openFile(copy);
+                found = damageOf(*own);
+            } catch (const std::exception& e) {
+                found = db::databaseReason(e);
+            }
+            if (!found.isEmpty()) {
+                own.reset();
+                refuse({soundWithoutLog(path)        ? foreignJournalText(path, found)
+                        : found.contains(kMalformed) ? damagedText(found)
+                                                     : QStringLiteral("rolled back with the journal beside it, it does "
+                                                                      "not open: %1")
+                                                           .arg(found)});
+            }
+        } else try {
             own->openFileReadOnly(path);
         } catch (const std::exception& e) {
             // A file that does not open fails with SQLite's reason, unless the

@@ -32,6 +32,11 @@ QStringList workingDatabaseFaults(db::Connection& conn);
 // or its log, and no log is moved into it.
 void checkWorkingDatabase(const QString& path, db::Connection* conn = nullptr);
 
+// Whether a rollback journal stands beside the database file at path: the
+// first read of a connection that may write rolls it back into the file,
+// which checkWorkingDatabase does on a copy first.
+bool hasRollbackJournal(const QString& path);
+
 // The text of a refused working database: its file and the causes.
 QString refusedWorkingDatabaseText(const QString& path, const QStringList& faults);
 

@@ -25,19 +25,22 @@ namespace {
 const QString kSource = QStringLiteral("clsMyAdoUtils");
 
 // The schema scripts whose views the program carries (as built into it from
-// db/schema), so that a working database made with older definitions gets
-// the current ones.
-const char* const kViewScripts[] = {":/schema/830_forms_status_lists.sql"};
+// db/schema), so that a working database made with older definitions, or
+// whose view of a program name another program defined, gets the current ones.
+const char* const kViewScripts[] = {":/schema/800_attendance_summaries.sql", ":/schema/810_small_school_summaries.sql",
+                                    ":/schema/820_charter_basic_aid_lists.sql", ":/schema/830_forms_status_lists.sql"};
 
 // The CREATE VIEW statements of a schema script, by view name, as SQLite keeps
-// their text: from CREATE to the end of the statement, comments before it left out.
-std::vector<std::pair<QString, QString>> viewStatements(const QString& script) {
-    static const QRegularExpression comment(QStringLiteral("^\\s*--[^\\n]*\\n?"));
+// their text: from CREATE to the end of the statement, the comment lines
+// between statements (which may hold a ";") left out.
+std::vector<std::pair<QString, QString>> viewStatements(QString script) {
+    static const QRegularExpression comment(QStringLiteral("^\\s*--[^\\n]*\\n?"),
+                                            QRegularExpression::MultilineOption);
     static const QRegularExpression view(QStringLiteral("^CREATE VIEW ([A-Za-z_][A-Za-z0-9_]*) AS\\b"),
                                          QRegularExpression::CaseInsensitiveOption);
+    script.remove(comment);
     std::vector<std::pair<QString, QString>> out;
     for (QString statement : script.split(QLatin1Char(';'))) {
-        for (QRegularExpressionMatch m; (m = comment.match(statement)).hasMatch();) statement.remove(0, m.capturedLength());
         statement = statement.trimmed();
         const QRegularExpressionMatch m = view.match(statement);
         if (m.hasMatch()) out.emplace_back(m.captured(1), statement);

@@ -98,7 +98,9 @@ class EarlyDatabase {
 public:
     explicit EarlyDatabase(const QString& programFolder)
         : m_work([this, path = findPathNoCase(programFolder, QStringLiteral("Data/OVMLEA.db"))] {
-              if (path.isEmpty() || !QFileInfo(path).isFile()) return;
+              // A rollback journal beside the file would be rolled back into
+              // it by this connection's first read, before the check.
+              if (path.isEmpty() || !QFileInfo(path).isFile() || hasRollbackJournal(path)) return;
               auto conn = std::make_unique<db::Connection>();
               try {
                   conn->openFile(path);

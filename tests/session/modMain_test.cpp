@@ -455,6 +455,33 @@ void damageRootPageOf(const QString& file, const QString& table) {
     f.write(QByteArray(512, '\xff'));
 }
 
+// The database at file in rollback journal mode with a table of blobs, and
+// a transaction rewriting all of it left unfinished by a killed program: its
+// rollback journal stays beside the file, hot.
+void leaveHotJournal(const QString& file, const char* table) {
+    {
+        db::Connection c;
+        c.openFile(file);
+        c.execute("PRAGMA journal_mode = DELETE");
+        c.execute(QStringLiteral("CREATE TABLE %1 (x BLOB)").arg(table));
+        for (int i = 0; i < 400; ++i)
+            c.execute(QStringLiteral("INSERT INTO %1 VALUES (randomblob(900))").arg(table));
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        db::Connection c;
+        c.openFile(file);
+        c.execute("PRAGMA cache_size = 2");   // the changed pages are written to the file before the end
+        c.execute("BEGIN");
+        c.execute(QStringLiteral("UPDATE %1 SET x = randomblob(900)").arg(table));
+        ::_exit(0);   // killed: the transaction is neither committed nor rolled back
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_GT(QFileInfo(file + "-journal").size(), 0);
+}
+
 }  // namespace
 
 // A working database copied in from elsewhere is checked, reading only,
@@ -468,6 +495,7 @@ TEST_F(StartupTest, ADatabaseFromElsewhereIsCheckedAndRefusedByItsCauseLeftAsItW
         const char* name;
         std::function<void(const QString& file)> make;
         QStringList said;   // in the box besides the file's name; none: the start goes on
+        std::function<void(const QString& file)> then = nullptr;   // of the file, once the start went on
     } cases[] = {
         {"a trigger of its own",
          [](const QString& file) {
@@ -516,6 +544,47 @@ TEST_F(StartupTest, ADatabaseFromElsewhereIsCheckedAndRefusedByItsCauseLeftAsItW
          },
          {"the write-ahead log beside it, ", "-wal, is another database's", "database disk image is malformed",
           "without it, it is sound"}},
+        {"another database's rollback journal beside it",
+         [](const QString& file) {
+             // The file in rollback journal mode, and the hot journal of
+             // another database left beside it.
+             {
+                 db::Connection c;
+                 c.openFile(file);
+                 c.execute("PRAGMA journal_mode = DELETE");
+                 c.execute("CREATE TABLE Mine (x BLOB)");
+                 c.execute("INSERT INTO Mine SELECT randomblob(900) FROM CONTACTS, CONTACTS");
+             }
+             const QString other = file + ".elsewhere";
+             test::buildWorkingDb(other, false);
+             leaveHotJournal(other, "Filler");
+             ASSERT_TRUE(QFile::rename(other + "-journal", file + "-journal"));
+         },
+         {"the rollback journal beside it, ", "-journal, is another database's", "database disk image is malformed",
+          "without it, it is sound"}},
+        // A killed program's unfinished transaction is rolled back, as SQLite does.
+        {"its own rollback journal left by a killed program",
+         [](const QString& file) { leaveHotJournal(file, "Filler"); }, {}},
+        // A view of the program's name but another program's definition is
+        // the program's own again before anything reads it.
+        {"a program's view defined by another program",
+         [](const QString& file) {
+             db::Connection c;
+             c.openFile(file);
+             c.execute("DROP VIEW ATT_SD_Summary");
+             c.execute("CREATE VIEW ATT_SD_Summary AS SELECT * FROM ATT_SD WHERE 0");
+         },
+         {},
+         [](const QString& file) {
+             const QString fresh = file + ".fresh";
+             test::buildWorkingDb(fresh, false);
+             const QString sql = "SELECT sql FROM sqlite_master WHERE type = 'view' AND name = 'ATT_SD_Summary'";
+             db::Connection made, used;
+             made.openFile(fresh);
+             used.openFile(file);
+             EXPECT_EQ(used.scalar(sql).toString(), made.scalar(sql).toString());
+             EXPECT_GT(used.scalar("SELECT count(*) FROM ATT_SD_Summary").toLong(), 0);
+         }},
         // An earlier version's database, as it left it, opens.
         {"an earlier version's database",
          [](const QString& file) {
@@ -545,6 +614,7 @@ TEST_F(StartupTest, ADatabaseFromElsewhereIsCheckedAndRefusedByItsCauseLeftAsItW
         c.make(file);
         const QByteArray database = fileBytes(file);
         const QByteArray log = fileBytes(file + "-wal");
+        const QByteArray journal = fileBytes(file + "-journal");
         int made = 0;
         logonHooks().makeLogonWindow = [&] { return selfClosingLogon(&made); };
         ui::MsgBoxScript::clear();
@@ -554,6 +624,7 @@ TEST_F(StartupTest, ADatabaseFromElsewhereIsCheckedAndRefusedByItsCauseLeftAsItW
             EXPECT_EQ(Main(dir.path(), false), StartOutcome::LogonShown);
             EXPECT_TRUE(ui::MsgBoxScript::shown().empty());
             EXPECT_EQ(made, 1);
+            if (c.then) c.then(file);
             continue;
         }
         EXPECT_EQ(Main(dir.path(), false), StartOutcome::DatabaseUnopenable);
@@ -568,6 +639,7 @@ TEST_F(StartupTest, ADatabaseFromElsewhereIsCheckedAndRefusedByItsCauseLeftAsItW
         // Nothing of it was changed, nor its log folded in or removed.
         EXPECT_EQ(fileBytes(file), database);
         EXPECT_EQ(fileBytes(file + "-wal"), log);
+        EXPECT_EQ(fileBytes(file + "-journal"), journal);
         if (!log.isEmpty()) {
             // The file as it was copied in, read alone, is sound.
             const QString alone = dir.file("alone.db");
