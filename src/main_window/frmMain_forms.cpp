@@ -7,6 +7,7 @@
 #include "entry_screen_services/AddRecordGlobals.h"
 #include "entry_screen_services/FormChange.h"
 #include "entry_screen_services/FormStatus.h"
+#include "entry_screen_services/FormTables.h"
 #include "foundation/ErrHandler.h"
 #include "foundation/Utilities.h"
 #include "foundation/clsMyAdoUtils.h"
@@ -174,9 +175,10 @@ bool charterFormOpens(const QString& formName) {
 // and the ticked menu items. Without form numbers: the forms of the LEA kind
 // (column kindColumn) and the category; with them, those forms alone. Both
 // keep to the forms in use in the report year and reported in the period. A
-// county office's charter school lists only the charter forms its charter
-// test opens (the forms marked for county offices include the charter block
-// grant, which opens for some charter types only).
+// county office's charter school lists only the charter forms it has
+// (formholders: the forms marked for county offices include the charter block
+// grant, which opens for some charter types only), and a form it has not while
+// rows of it stand under the school, so that the person can remove them.
 struct CatalogFilter {
     QString where;
     db::Params params;
@@ -207,8 +209,12 @@ CatalogFilter catalogFilter(const frmMain& w, const QString& kindColumn, const Q
     f.params.push_back(Variant(QStringLiteral("%") + p.PeriodText + QStringLiteral("%")));
     if (p.UserGroup == 4 && QString::number(p.DistrictID).left(2) == QLatin1String("10")) {
         QStringList closed;
+        db::Connection& conn = gAdoUtil().Conn();
+        const Variant county(p.CountyID), district(p.DistrictID), school(p.SchoolId), year(p.ReportYear);
         for (const EntryScreenDispatch& e : entryScreenDispatchTable())
-            if (e.test == EntryTest::Charter && !charterFormOpens(e.formName)) closed << e.formName;
+            if (e.test == EntryTest::Charter && !formholders::leaHoldsForm(conn, e.formName, county, district, school, year) &&
+                formholders::ownRowsOfLea(conn, e.formName, county, district, school, year, Variant(p.ReportPeriod)) == 0)
+                closed << e.formName;
         for (const QString& name : closed) {
             f.where += QStringLiteral(" AND UPPER(f.FORM_NAME) <> ?");
             f.params.push_back(Variant(name));
@@ -577,7 +583,7 @@ bool frmMain::IsCharterFormApplicable(const QString& FormName) {
 
 namespace {
 
-enum class Opening { Stop, Refused, NotImplemented, Show };
+enum class Opening { Stop, Refused, Stray, NotImplemented, Show };
 
 // The lookups of the opening: an open row of the LEA directory of the report year.
 const QString kLeaLookup = QStringLiteral("SELECT * FROM OVM_LEAS WHERE FISCAL_YEAR = ? AND STAT_TYPE = 'OPEN' AND ");
@@ -608,6 +614,8 @@ void frmMain::openEntryScreen() {
     Opening outcome = Opening::Stop;
     std::unique_ptr<EntryWindow> window;
     QString refusedName;
+    long strayRows = 0;   // rows of the form stored under an LEA without it
+    QString strayWhy;
 
     // Every step up to the creation of the window; a step that fails is
     // reported and ends the opening.
@@ -717,6 +725,29 @@ void frmMain::openEntryScreen() {
         if (!open) {
             refusedName = textOf(leaGridValue(*this, p.UserGroup == 4 ? "SCHOOL_NAME" : "DISTRICT_NAME"));
             outcome = Opening::Refused;
+            // Rows of a form kept per school stored under an LEA that has no
+            // such form (an import, or a later change of the LEA's kind): no
+            // window opens them, so the person is told of them here and may
+            // remove them. A read that cannot be made names no rows: the
+            // refusal stands.
+            if (formholders::keptPerSchool(name)) {
+                try {
+                    db::Connection& conn = gAdoUtil().Conn();
+                    const Variant county(p.CountyID), lea(p.DistrictID), school(p.SchoolId), yearOf(p.ReportYear);
+                    strayRows = formholders::leaHoldsForm(conn, name, county, lea, school, yearOf)
+                                    ? 0
+                                    : formholders::ownRowsOfLea(conn, name, county, lea, school, yearOf, Variant(p.ReportPeriod));
+                    if (strayRows > 0) {
+                        outcome = Opening::Stray;
+                        strayWhy = formholders::noSuchFormText(formholders::holdersOf(conn, name), QString::number(p.CountyID),
+                                                               QString::number(p.DistrictID), QString::number(p.SchoolId),
+                                                               refusedName.trimmed());
+                    }
+                } catch (const std::exception&) {
+                    strayRows = 0;
+                    outcome = Opening::Refused;
+                }
+            }
             return;
         }
         if (!isEntryScreenRegistered(name)) {
@@ -744,6 +775,25 @@ void frmMain::openEntryScreen() {
         ScreenMouseEnabled(true);
         ui::msgBox(QStringLiteral("This entry screen is not applicable for ") + refusedName, ui::mb::Information);
         return;
+    case Opening::Stray: {
+        setEnabled(true);
+        ShowWaitMsg(QString());
+        ScreenMouseEnabled(true);
+        const clsGlobalParam& p = gParam();
+        const QString text = QStringLiteral("This entry screen is not applicable for ") + refusedName +
+                             QStringLiteral(":\n") + strayWhy.left(1).toUpper() + strayWhy.mid(1) +
+                             QStringLiteral("\n%1 stored row(s) of it in %2 go into no export. Remove them?")
+                                 .arg(strayRows)
+                                 .arg(p.PeriodText);
+        if (ui::msgBox(text, ui::mb::YesNo | ui::mb::Question | ui::mb::DefaultButton2 | ui::mb::AbandonNo) !=
+            ui::Answer::Yes) return;
+        guarded(kModule, QStringLiteral("dgForms_Click"), [&] {
+            formtables::removeRowsOfLea(gAdoUtil().Conn(), p.formname, Variant(p.CountyID), Variant(p.DistrictID),
+                                        Variant(p.SchoolId), Variant(p.ReportYear), Variant(p.ReportPeriod));
+            RefreshTopandBottomGrid(true);
+        });
+        return;
+    }
     case Opening::NotImplemented:
         setEnabled(true);
         ScreenMouseEnabled(true);
