@@ -51,28 +51,28 @@ VALUES
      12, 'N', 0, NULL, 0, 0, 0, 0,
      0, 0, 0, 0, 0, 0, -1, 0,
      0, 0, 0, 0, -1, -1, -1, 0,
-     0, 0, '9901', '99010', 99, 'No', 'No', -1),
+     0, 0, '9901', '9910', 99, 'No', 'No', -1),
     -- elementary district
     (2002, 99, 99201, 0,
      'Demo County', 'Maple Run Elementary School District', 'Maple Run Elementary School District', 3, 'OPEN', 'ELEMENTARY', NULL, 0,
      8, 'N', 0, NULL, 0, 0, 0, -1,
      0, 0, 0, 0, 0, -1, -1, -1,
      0, 0, 0, -1, 0, 0, 0, 0,
-     0, 0, '9901', '99011', 99, 'No', 'No', -1),
+     0, 0, '9901', '9911', 99, 'No', 'No', -1),
     -- high school district, served by the ROC/P
     (2002, 99, 99202, 0,
      'Demo County', 'Ridgecrest Union High School District', 'Ridgecrest Union High School District', 3, 'OPEN', 'HIGH', NULL, 9,
      12, 'N', 0, NULL, 0, -1, -1, 0,
      0, 99601, 0, 0, 0, -1, 0, 0,
      0, 0, 0, 0, -1, 0, 0, 0,
-     0, 0, '9901', '99012', 99, 'No', 'No', 0),
+     0, 0, '9901', '9912', 99, 'No', 'No', 0),
     -- unified district, served by the ROC/P
     (2002, 99, 99203, 0,
      'Demo County', 'Willowbend Unified School District', 'Willowbend Unified School District', 3, 'OPEN', 'UNIFIED', NULL, 0,
      12, 'N', 0, NULL, 0, 0, 0, 0,
      0, 99601, 0, 0, 0, 0, -1, 0,
      0, 0, -1, -1, -1, 0, 0, -1,
-     0, 0, '9901', '99013', 99, 'No', 'No', -1),
+     0, 0, '9901', '9913', 99, 'No', 'No', -1),
     -- SELPA: its own region is the administrative unit's region
     (2002, 99, 99301, 0,
      'Demo County', 'Demo County SELPA', 'Demo County SELPA', 5, 'OPEN', 'SELPA AU', NULL, 0,
@@ -156,7 +156,7 @@ VALUES
      8, 'N', 0, NULL, 0, 0, 0, 0,
      0, 0, 0, 0, 0, 0, 0, 0,
      0, 0, 0, 0, 0, 0, 0, 0,
-     0, 0, '9901', '99014', 99, 'No', 'No', 0);
+     0, 0, '9901', '9914', 99, 'No', 'No', 0);
 
 -- Demo contacts: a few of each user group (2 County Office, 3 School District,
 -- 4 Charter School, 5 SELPA, 7 County Auditor). Phone and fax as bare digits,

@@ -475,14 +475,14 @@ bool CalculateBrlSdRlAda(db::Recordset& CurrentValues, const ParamCollection*) {
                                                                                       : col(r, "RegularADA"));
             set(r, "ADARl", sumOrZero(f.sum("ATT_CS_RL", "ELEM_ADA_TOT + HIGH_ADA_TOT", Clause::District)));
             const auto blockGrantRows = [](const char* rows) { return QStringLiteral(" AND ") + QLatin1String(rows); };
-            set(r, "ADABgEhs", sumOrZero(f.sum("ATT_CS_BG_U", "RES_ELEM_ADA_TOT + RES_HIGH_ADA_TOT", Clause::District,
+            set(r, "ADABgEhs", sumOrZero(f.sum("ATT_CS_BG_U", blockgrant::kResidentAda, Clause::District,
                                                blockGrantRows(blockgrant::kForm43Rows))));
             // the resident rows of the unified district's block grant
             // form only; its non-resident rows are A-24 and form 43's A-22, so
             // that A-26 and B-14 count each school's ADA once.
-            set(r, "ADABgURes", sumOrZero(f.sum("ATT_CS_BG_U", "RES_ELEM_ADA_TOT + RES_HIGH_ADA_TOT",
+            set(r, "ADABgURes", sumOrZero(f.sum("ATT_CS_BG_U", blockgrant::kResidentAda,
                                                 Clause::District, blockGrantRows(blockgrant::kUnifiedResidentRows))));
-            set(r, "ADABgUNRes", sumOrZero(f.sum("ATT_CS_BG_U", "RES_ELEM_ADA_TOT + RES_HIGH_ADA_TOT",
+            set(r, "ADABgUNRes", sumOrZero(f.sum("ATT_CS_BG_U", blockgrant::kResidentAda,
                                                  Clause::District, blockGrantRows(blockgrant::kUnifiedNonResidentRows))));
             // The block grant charter ADA of the county's county office: the
             // rows the certified export carries (of its charter schools the

@@ -54,8 +54,20 @@ void AsciiRowStage::rowLookups(const QString& t, const AsciiTable& rows) {
     const bool rowRules = dated || approved || is.rowLookups != RowLookups::None;
     // A row of a form kept per school is of an LEA that has the form, as its child rows are.
     const FormsLeas leas = formsLeas(t);
+    // A row of a form kept per district whose rows name no school stands
+    // under the district itself (school 0), where its window keeps it.
+    const int schoolAt = formtables::keepsStatusBySchool(t) || formtables::rowsSpanSchools(t)
+                             ? -1
+                             : rows.index(QStringLiteral("SCHOOL_ID"));
     for (std::size_t r = 0; r < rows.rows.size(); ++r) {
         const int ln = rows.lineNos[r];
+        if (schoolAt >= 0) {
+            const Variant& school = cell(r, schoolAt);
+            require(school.isNull() || school.toLong() == 0, ln,
+                    QStringLiteral("the form is kept per district, and its rows stand under the district (school 0), "
+                                   "not under the school ") +
+                        vb::strOrEmpty(school).trimmed() + QLatin1Char('.'));
+        }
         const Variant& period = cell(r, periodAt);
         const Variant& fy = cell(r, yearAt);
         require(!(!period.isNull() && period.toLong() != scope.reportPeriod) && !(!fy.isNull() && fy.toLong() != scope.reportYear),

@@ -1,11 +1,15 @@
 #pragma once
 // Which rows of the charter block grant's table (ATT_CS_BG_U, which holds the
 // rows of form 43 and of form 45) each figure over it adds: conditions over
-// the table's own columns, for a WHERE clause. The one rule of it: the
+// the table's own columns, for a WHERE clause, and what each row adds. The one rule of it: the
 // district worksheet's block grant lines and the edit check's sums of the
 // same lines read it here, so that the two add the same rows.
 
 namespace pd::blockgrant {
+
+// The ADA each of those rows adds: its resident elementary and high school
+// ADA, an empty box counting 0 (a row with one box empty still adds the other).
+inline constexpr const char* kResidentAda = "coalesce(RES_ELEM_ADA_TOT, 0) + coalesce(RES_HIGH_ADA_TOT, 0)";
 
 // Form 43's rows: the block grant of an elementary or high school district.
 inline constexpr const char* kForm43Rows = "FORM_NO = 43";

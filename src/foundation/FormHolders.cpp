@@ -27,6 +27,66 @@ bool keptPerSchool(const QString& formName) {
     });
 }
 
+namespace {
+
+// The opening test of a form kept per school, as a condition over the columns
+// of OVM_LEAS (prefix p), and the words that say whom it takes. Null makes a
+// comparison undecided, and a condition that ends undecided is not met
+// (Holders::hasForm), as the test decides; text is compared letter for letter.
+struct OpeningTest {
+    QString sql;     // empty: the form opens for every LEA of its kinds
+    QString words;   // follows the kinds' words: " of charter type 1 or 5 ..."
+    bool widens = false;   // the LEAs it takes are held besides those of the kinds
+};
+
+OpeningTest openingTestOf(const QString& form, const QString& p) {
+    const QString flagOff = p + QStringLiteral("CS_BA_CHARTER_FILL_BY_DIST = 0");
+    const auto type = [&](const char* list) { return p + QStringLiteral("CHARTER_TYPE IN (") + QLatin1String(list) + QLatin1Char(')'); };
+    const auto funding = [&](const char* list) {
+        return p + QStringLiteral("CharterFundingType COLLATE BINARY IN (") + QLatin1String(list) + QLatin1Char(')');
+    };
+    // Type 1; or type 2, 3, 4 or 6 with funding N or X.
+    const QString baExclusion = QStringLiteral("(") + type("1") + QStringLiteral(" OR (") + type("2, 3, 4, 6") +
+                                QStringLiteral(" AND ") + funding("'N', 'X'") + QStringLiteral("))");
+    const QString notFilled = QStringLiteral(" that their district does not fill in");
+    const QString ba = QStringLiteral(" of charter type 2, 3, 4 or 6 with a funding type other than N or X");
+    const auto is = [&](const char* name) { return form.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+    if (is("EDS_CS"))
+        return {flagOff + QStringLiteral(" AND ") + type("1, 2, 3, 4, 5, 6") + QStringLiteral(" AND NOT (") +
+                    type("2, 3, 4, 6") + QStringLiteral(" AND ") + funding("'N', 'X'") + QLatin1Char(')'),
+                notFilled + QStringLiteral(", of charter type 1 or 5, or") + ba};
+    if (is("CS_BA"))
+        return {QStringLiteral("(") + flagOff + QStringLiteral(" OR ") + p + QStringLiteral("CS_BA_CHARTER_FILL_BY_DIST = -1) AND ") +
+                    type("2, 3, 4, 6") + QStringLiteral(" AND NOT ") + baExclusion,
+                ba};
+    if (is("ATT_CS_RL"))
+        return {flagOff + QStringLiteral(" AND ") + type("2, 3, 4, 6") + QStringLiteral(" AND NOT (") + type("1, 2, 3, 4") +
+                    QStringLiteral(" OR (") + type("6") + QStringLiteral(" AND ") + funding("'L', 'D', 'X'") +
+                    QStringLiteral("))"),
+                notFilled + QStringLiteral(", of charter type 6 with a funding type other than L, D or X")};
+    if (is("ATT_CS_BG_U"))
+        return {p + QStringLiteral("DISTRICT_TYPE COLLATE BINARY IN ('UNIFIED', 'HIGH', 'ELEMENTARY') AND ") + flagOff +
+                    QStringLiteral(" AND ") + type("2, 3, 4, 6") + QStringLiteral(" AND NOT ") + baExclusion,
+                notFilled + QStringLiteral(", of a unified, high or elementary district and") + ba};
+    if (is("ATTCOECHCCSE") || is("SCICS") || is("ATTCSBGCOE"))
+        return {flagOff + QStringLiteral(" AND ") + type("1, 5") + QStringLiteral(" AND NOT ") + type("2, 3, 4, 6"),
+                notFilled + QStringLiteral(", of charter type 1 or 5")};
+    // Besides the SELPAs, every LEA of a SELPA's list: the districts and
+    // county offices that carry both SELPA regions.
+    if (is("SECOSTPOOL") || is("SENPSLCI"))
+        return {p + QStringLiteral("LEA_TYPE IN (2, 3) AND ") + p + QStringLiteral("SELPA_AU_REGION IS NOT NULL AND ") + p +
+                    QStringLiteral("SELPA_DISTRICTREGION IS NOT NULL"),
+                QStringLiteral(" and the districts and county offices of their lists (those with both SELPA regions)"), true};
+    // A SELPA whose own region is its administrative unit's, in the infant program.
+    if (is("INFANTFUNDING"))
+        return {p + QStringLiteral("InfantProgram = -1 AND ") + p + QStringLiteral("SELPA_AU_REGION = ") + p +
+                    QStringLiteral("SELPA_DISTRICTREGION COLLATE BINARY"),
+                QStringLiteral(" in the infant program whose region is their administrative unit's")};
+    return {};
+}
+
+}  // namespace
+
 Holders holdersOf(db::Connection& conn, const QString& formName, const QString& prefix) {
     Holders h;
     db::Recordset catalog;
@@ -42,18 +102,65 @@ Holders holdersOf(db::Connection& conn, const QString& formName, const QString& 
     const QString charter = prefix + QStringLiteral("LEA_TYPE = 4 AND ") + prefix + QStringLiteral("CHARTER_ID = 'Y' AND CAST(") +
                             prefix + QStringLiteral("SCHOOL_DISTRICT_ID AS TEXT) ");
     QStringList kinds, words;
+    const bool selpa = marked("SELPA");
     if (marked("COE")) kinds << charter + QStringLiteral("LIKE '10%'"), words << QStringLiteral("the county office's charter schools");
     if (marked("CHARTER")) kinds << charter + QStringLiteral("NOT LIKE '10%'"), words << QStringLiteral("the districts' charter schools");
-    const bool selpa = marked("SELPA");
     if (selpa) kinds << prefix + QStringLiteral("LEA_TYPE = 5"), words << QStringLiteral("the SELPAs");
+    const OpeningTest test = openingTestOf(formName, prefix);
+    QString kindSql = kinds.isEmpty() ? QString() : QStringLiteral("(") + kinds.join(QStringLiteral(") OR (")) + QLatin1Char(')');
+    if (!kinds.isEmpty() && !test.sql.isEmpty())
+        kindSql = QStringLiteral("(") + kindSql + (test.widens ? QStringLiteral(") OR (") : QStringLiteral(") AND (")) +
+                  test.sql + QLatin1Char(')');
     h.known = true;
-    h.kinds = kinds.isEmpty() ? QStringLiteral("0") : QStringLiteral("(") + kinds.join(QStringLiteral(") OR (")) + QLatin1Char(')');
-    h.words = words.isEmpty() ? QStringLiteral("no LEA") : words.join(QStringLiteral(" and "));
+    h.kinds = kindSql.isEmpty() ? QStringLiteral("0") : kindSql;
+    h.words = words.isEmpty() ? QStringLiteral("no LEA") : words.join(QStringLiteral(" and ")) + test.words;
     h.form = vb::strOrEmpty(catalog.value(QStringLiteral("FORM_DISPLAY_NAME"))).trimmed() + QStringLiteral(" (form ") +
              vb::strOrEmpty(catalog.value(QStringLiteral("FORM_NO"))) + QLatin1Char(')');
-    h.ownRows = marked("COE") && !marked("CHARTER") && !selpa;
+    // Every form kept per school holds its own rows to the LEAs that have it
+    // but the charter basic aid, which a district fills for its charter
+    // schools (its rows re-keyed by the export).
+    h.ownRows = keptPerSchool(formName) && !kinds.isEmpty() && formName.compare(QLatin1String("CS_BA"), Qt::CaseInsensitive) != 0;
     h.leaType = selpa ? 5 : marked("COE") || marked("CHARTER") ? 4 : 0;
     return h;
+}
+
+bool leaHoldsForm(db::Connection& conn, const QString& formName, const Variant& county, const Variant& district,
+                  const Variant& school, const Variant& year) {
+    const Holders h = holdersOf(conn, formName);
+    if (!h.known) return false;
+    return conn
+               .scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM OVM_LEAS WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? "
+                                      "AND SCHOOL_ID = ? AND FISCAL_YEAR = ? AND ") +
+                           h.hasForm() + QLatin1Char(')'),
+                       {county, district, school, year})
+               .toLong() == 1;
+}
+
+namespace {
+
+// The form's table (the catalog's own name of it) quoted for a statement;
+// empty when the database has no such table.
+QString quotedTableOf(db::Connection& conn, const QString& formName) {
+    const Variant table = conn.scalar(QStringLiteral("SELECT f.FORM_NAME FROM QTV_TRUV_FORMS f JOIN sqlite_master m ON "
+                                                     "m.type = 'table' AND m.name = f.FORM_NAME COLLATE NOCASE WHERE "
+                                                     "f.FORM_NAME = ? COLLATE NOCASE"),
+                                      {Variant(formName)});
+    if (table.isNull() || table.isEmpty()) return QString();
+    return QLatin1Char('"') + table.toString().replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+}  // namespace
+
+long ownRowsOfLea(db::Connection& conn, const QString& formName, const Variant& county, const Variant& district,
+                  const Variant& school, const Variant& year, const Variant& period) {
+    const QString table = quotedTableOf(conn, formName);
+    if (table.isEmpty()) return 0;
+    return conn
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table +
+                    QStringLiteral(" WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND FISCAL_YEAR = ? "
+                                   "AND PERIOD_ID = ?"),
+                {county, district, school, year, period})
+        .toLong();
 }
 
 namespace {

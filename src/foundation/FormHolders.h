@@ -1,14 +1,21 @@
 #pragma once
-// Which LEAs of the directory have a form kept per school, from the kinds of
-// LEA the form catalog marks for it (QTV_TRUV_FORMS): a form marked for
-// county offices is their charter schools' (a county office keeps no such
-// form for itself, school 0), one marked for charter schools is the
-// districts' charter schools', one marked for SELPAs is the SELPAs'. The one
-// rule of it: the ASCII import's check (and so the ASCII export), the
-// certified import's and export's reading of a form's rows, and the sums over
-// the county's rows of the county office charter block grant read it here,
-// and so does the kind of LEA whose form it is (programTypeOf), which groups
-// the certified export's programs.
+// Which LEAs of the directory have a form kept per school: the one rule of it
+// (holdersOf, and leaHoldsForm for one LEA), read by the forms grid's list of
+// a county office's charter school, the ASCII import's check (and so the
+// ASCII export), the certified import's and export's reading of a form's
+// rows, the certification letters and the sums over the county's rows.
+//
+// The kinds of LEA come from the form catalog's marks (QTV_TRUV_FORMS): a
+// form marked for county offices is their charter schools' (a county office
+// keeps no such form for itself, school 0), one marked for charter schools is
+// the districts' charter schools'. Among them, a charter form goes to the
+// schools its opening test opens it for (charter type, the district's fill-in
+// flag, funding type and, for the unified block grant, district type). A form
+// marked for SELPAs goes to the LEAs of a SELPA's list that its window opens
+// for: the cost pool and NPS/LCI to every district, county office and SELPA
+// with both SELPA regions, the infant funding to the SELPAs in the infant
+// program whose own region is their administrative unit's. The kind of LEA
+// whose form it is (programTypeOf) groups the certified export's programs.
 
 #include "platform/db/Connection.h"
 #include "platform/runtime/Variant.h"
@@ -29,11 +36,8 @@ struct Holders {
     // the catalog marks no kind of LEA it is kept per school for).
     QString kinds;
     // The form's own rows are held to these LEAs too, not only its child
-    // rows: a form of the county office's charter schools alone. The
-    // districts' charter forms keep rows a district files for its charter
-    // schools (the basic aid it fills in, re-keyed by the export), and a
-    // SELPA's forms keep rows under their members' keys (the cost pool's
-    // districts), so only their child rows are held.
+    // rows: every form kept per school but the charter basic aid, whose rows
+    // a district files for its charter schools (re-keyed by the export).
     bool ownRows = false;
     // The kind of LEA (LEA_TYPE of OVM_LEAS) of those that have it: 4 charter
     // schools, 5 SELPAs, 0 none.
@@ -54,6 +58,16 @@ bool keptPerSchool(const QString& formName);
 // The LEAs that have the form (its catalog name, FORM_NAME, any letter case).
 // prefix qualifies the directory's columns in kinds.
 Holders holdersOf(db::Connection& conn, const QString& formName, const QString& prefix = QString());
+
+// Whether the directory holds the LEA, in the year, as one that has the form
+// (holdersOf): false for a form the catalog does not have.
+bool leaHoldsForm(db::Connection& conn, const QString& formName, const Variant& county, const Variant& district,
+                  const Variant& school, const Variant& year);
+
+// How many rows of the form's own table (its catalog name) stand under the
+// LEA in the year and period; 0 for a form without a table.
+long ownRowsOfLea(db::Connection& conn, const QString& formName, const Variant& county, const Variant& district,
+                  const Variant& school, const Variant& year, const Variant& period);
 
 // The kind of LEA (LEA_TYPE: 2 county office, 3 district, 4 charter school,
 // 5 SELPA) whose form it is, the program group of the certified export: for a

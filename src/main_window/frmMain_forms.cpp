@@ -7,6 +7,7 @@
 #include "entry_screen_services/AddRecordGlobals.h"
 #include "entry_screen_services/FormChange.h"
 #include "entry_screen_services/FormStatus.h"
+#include "entry_screen_services/FormTables.h"
 #include "foundation/ErrHandler.h"
 #include "foundation/FormHolders.h"
 #include "foundation/Utilities.h"
@@ -196,9 +197,10 @@ bool countyOfficeCharterSchool(std::int32_t userGroup, std::int64_t districtId) 
 // keep to the forms in use in the report year and reported in the period.
 // This scope is the same for every LEA of the LEA list; catalogFilter adds
 // what the list of the LEA with the focus leaves out besides: a county
-// office's charter school lists only the charter forms its charter test
-// opens (the forms marked for county offices include the charter block
-// grant, which opens for some charter types only).
+// office's charter school lists only the charter forms it has (formholders:
+// the forms marked for county offices include the charter block grant, which
+// opens for some charter types only), and a form it has not while rows of it
+// stand under the school, so that the person can remove them.
 struct CatalogFilter {
     QString where;
     db::Params params;
@@ -236,8 +238,12 @@ CatalogFilter catalogFilter(const frmMain& w, const QString& kindColumn, const Q
     CatalogFilter f = catalogScope(w, kindColumn, formNos, category);
     if (countyOfficeCharterSchool(p.UserGroup, p.DistrictID)) {
         QStringList closed;
+        db::Connection& conn = gAdoUtil().Conn();
+        const Variant county(p.CountyID), district(p.DistrictID), school(p.SchoolId), year(p.ReportYear);
         for (const EntryScreenDispatch& e : entryScreenDispatchTable())
-            if (e.test == EntryTest::Charter && !charterFormOpens(e.formName)) closed << e.formName;
+            if (e.test == EntryTest::Charter && !formholders::leaHoldsForm(conn, e.formName, county, district, school, year) &&
+                formholders::ownRowsOfLea(conn, e.formName, county, district, school, year, Variant(p.ReportPeriod)) == 0)
+                closed << e.formName;
         for (const QString& name : closed) {
             f.where += QStringLiteral(" AND UPPER(f.FORM_NAME) <> ?");
             f.params.push_back(Variant(name));
@@ -670,7 +676,7 @@ bool frmMain::IsCharterFormApplicable(const QString& FormName) {
 
 namespace {
 
-enum class Opening { Stop, Refused, NotImplemented, Show };
+enum class Opening { Stop, Refused, Stray, NotImplemented, Show };
 
 // The lookups of the opening: an open row of the LEA directory of the report year.
 const QString kLeaLookup = QStringLiteral("SELECT * FROM OVM_LEAS WHERE FISCAL_YEAR = ? AND STAT_TYPE = 'OPEN' AND ");
@@ -701,6 +707,8 @@ void frmMain::openEntryScreen() {
     Opening outcome = Opening::Stop;
     std::unique_ptr<EntryWindow> window;
     QString refusedName;
+    long strayRows = 0;   // rows of the form stored under an LEA without it
+    QString strayWhy;
 
     // Every step up to the creation of the window; a step that fails is
     // reported and ends the opening.
@@ -810,6 +818,29 @@ void frmMain::openEntryScreen() {
         if (!open) {
             refusedName = textOf(leaGridValue(*this, p.UserGroup == 4 ? "SCHOOL_NAME" : "DISTRICT_NAME"));
             outcome = Opening::Refused;
+            // Rows of a form kept per school stored under an LEA that has no
+            // such form (an import, or a later change of the LEA's kind): no
+            // window opens them, so the person is told of them here and may
+            // remove them. A read that cannot be made names no rows: the
+            // refusal stands.
+            if (formholders::keptPerSchool(name)) {
+                try {
+                    db::Connection& conn = gAdoUtil().Conn();
+                    const Variant county(p.CountyID), lea(p.DistrictID), school(p.SchoolId), yearOf(p.ReportYear);
+                    strayRows = formholders::leaHoldsForm(conn, name, county, lea, school, yearOf)
+                                    ? 0
+                                    : formholders::ownRowsOfLea(conn, name, county, lea, school, yearOf, Variant(p.ReportPeriod));
+                    if (strayRows > 0) {
+                        outcome = Opening::Stray;
+                        strayWhy = formholders::noSuchFormText(formholders::holdersOf(conn, name), QString::number(p.CountyID),
+                                                               QString::number(p.DistrictID), QString::number(p.SchoolId),
+                                                               refusedName.trimmed());
+                    }
+                } catch (const std::exception&) {
+                    strayRows = 0;
+                    outcome = Opening::Refused;
+                }
+            }
             return;
         }
         if (!isEntryScreenRegistered(name)) {
@@ -837,6 +868,25 @@ void frmMain::openEntryScreen() {
         ScreenMouseEnabled(true);
         ui::msgBox(QStringLiteral("This entry screen is not applicable for ") + refusedName, ui::mb::Information);
         return;
+    case Opening::Stray: {
+        setEnabled(true);
+        ShowWaitMsg(QString());
+        ScreenMouseEnabled(true);
+        const clsGlobalParam& p = gParam();
+        const QString text = QStringLiteral("This entry screen is not applicable for ") + refusedName +
+                             QStringLiteral(":\n") + strayWhy.left(1).toUpper() + strayWhy.mid(1) +
+                             QStringLiteral("\n%1 stored row(s) of it in %2 go into no export. Remove them?")
+                                 .arg(strayRows)
+                                 .arg(p.PeriodText);
+        if (ui::msgBox(text, ui::mb::YesNo | ui::mb::Question | ui::mb::DefaultButton2 | ui::mb::AbandonNo) !=
+            ui::Answer::Yes) return;
+        guarded(kModule, QStringLiteral("dgForms_Click"), [&] {
+            formtables::removeRowsOfLea(gAdoUtil().Conn(), p.formname, Variant(p.CountyID), Variant(p.DistrictID),
+                                        Variant(p.SchoolId), Variant(p.ReportYear), Variant(p.ReportPeriod));
+            RefreshTopandBottomGrid(true);
+        });
+        return;
+    }
     case Opening::NotImplemented:
         setEnabled(true);
         ScreenMouseEnabled(true);

@@ -126,7 +126,7 @@ TEST_F(BatchEngineTest, TheRunNamesTheRowsOfTheCountyA25LeavesOut) {
                           "\t\tATTCSBGCOE: the LEA 99-99202-0 (";
     EXPECT_EQ(log.count(named), 1) << log.toStdString();
     EXPECT_TRUE(log.contains(") has no County Office Charter Block Grant Attendance (form 49): the form is kept for the "
-                             "county office's charter schools.\r\n"))
+                             "county office's charter schools that their district does not fill in, of charter type 1 or 5.\r\n"))
         << log.toStdString();
 }
 

@@ -91,15 +91,16 @@ TEST_F(CustFnTest, TheCountyOfficeCharterAdaSumAddsOnlyTheRowsOfItsCharterSchool
         {64733, 0, 3, "N", 8.0},         // a district's own
         {64733, 556, 4, "Y", 16.0},      // a district's charter school
     };
-    // The form as the catalog ships it: kept for the county office's charter schools.
+    // The form as the catalog ships it: kept for the county office's charter
+    // schools (those of charter type 1 or 5; each charter school here is of type 1).
     exec(QStringLiteral("INSERT INTO QTV_TRUV_FORMS (FORM_NO, FORM_NAME, FORM_DISPLAY_NAME, CATEGORY, COE) VALUES "
                         "(49, 'ATTCSBGCOE', 'County Office Charter Block Grant Attendance', 'CA', 'Y')"));
     period(2);
     for (const auto& r : rows) {
         exec(QStringLiteral("INSERT INTO OVM_LEAS (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, LEA_TYPE, "
-                            "CHARTER_ID, STAT_TYPE) VALUES (?, ?, ?, ?, ?, ?, 'OPEN')"),
+                            "CHARTER_ID, CHARTER_TYPE, STAT_TYPE) VALUES (?, ?, ?, ?, ?, ?, ?, 'OPEN')"),
              {Variant(gParam().ReportYear), Variant(kCounty), Variant(r.district), Variant(r.school), Variant(r.leaType),
-              Variant(QString::fromLatin1(r.charter))});
+              Variant(QString::fromLatin1(r.charter)), Variant(r.school != 0 ? 1 : 0)});
         put("AttCsBgCoe", {{"SCHOOL_DISTRICT_ID", Variant(r.district)}, {"SCHOOL_ID", Variant(r.school)},
                            {"ADATotalsElementary", Variant(r.ada)}, {"ADATotalshigh", Variant(0.0)}});
     }
@@ -139,6 +140,10 @@ TEST_F(CustFnTest, RevenueLimitAndAdaSums) {
     exec(QStringLiteral("INSERT INTO OVM_LEAS (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, STAT_TYPE) VALUES "
                         "(?, ?, ?, 0, 'OPEN')"),
          {Variant(gParam().ReportYear), Variant(kCounty), Variant(kOther)});
+    // A block grant row with one box empty adds its other box, as the
+    // worksheet's lines add it.
+    put("ATT_CS_BG_U", blockGrant(1, {{"SCHOOL_ID", Variant(5)}, {"RES_ELEM_ADA_TOT", Variant(7.0)},
+                                      {"RES_HIGH_ADA_TOT", N}}));
     put("AttCsBgCoe", {{"SCHOOL_DISTRICT_ID", Variant(kOther)}, {"ADATotalsElementary", Variant(4.0)},
                        {"ADATotalshigh", Variant(1.0)}});
     period(3);
@@ -148,7 +153,7 @@ TEST_F(CustFnTest, RevenueLimitAndAdaSums) {
         EXPECT_DOUBLE_EQ(number(QStringLiteral("<@S_62_9_A>")), 15) << p;
         EXPECT_DOUBLE_EQ(number(QStringLiteral("<@S_62_10_A>")), 3) << p;
         // The rows the district worksheet's A-23 adds: form 45's resident rows, not form 43's or type 11.
-        EXPECT_DOUBLE_EQ(number(QStringLiteral("<@S_62_11_A>")), 300) << p;
+        EXPECT_DOUBLE_EQ(number(QStringLiteral("<@S_62_11_A>")), 307) << p;
         EXPECT_DOUBLE_EQ(number(QStringLiteral("<@S_62_12_A>")), 30) << p;
         EXPECT_DOUBLE_EQ(number(QStringLiteral("<@S_62_13_A>")), 5) << p;
     }

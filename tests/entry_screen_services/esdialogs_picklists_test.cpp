@@ -144,7 +144,7 @@ TEST_F(PickListTest, SelpaListsCarryHashedKeys) {
          "UPDATE OVM_LEAS SET AllocationProgram = -1 WHERE SCHOOL_DISTRICT_ID = 99202");
     EXPECT_EQ(rows(getRS_SELPADistricts("9901", true).get(),
                    {"SELPA_DISTRICT_ID", "HashedValue", "SELPA_AU_Region", "SELPA_DistrictRegion"}),
-              QStringList{"99202| 99202: 0|9901|99012"});
+              QStringList{"99202| 99202: 0|9901|9912"});
 
     // SELPA AUs: of other regions, or for forms 88/89 those of the county and year.
     exec("INSERT INTO OVM_LEAS (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "

@@ -131,9 +131,11 @@ TEST_F(AsciiExportTest, NoRowsLeaveTheHeaderAloneAndTheLogWithoutAFileLine) {
 
 TEST_F(AsciiExportTest, ChildSectionsFollowForEveryLeaWithChildRows) {
     // The first chosen LEA has no allocation rows, the second has. Both are
-    // SELPAs of the infant program, whose rows the import takes; the
-    // allocation's district takes part in the allocation program.
-    working.execute("UPDATE OVM_LEAS SET LEA_TYPE = 5, InfantProgram = -1 WHERE FISCAL_YEAR = 2002 AND COUNTY_ID = 99 AND "
+    // SELPAs of the infant program whose region is their administrative
+    // unit's, whose rows the import takes; the allocation's district takes
+    // part in the allocation program.
+    working.execute("UPDATE OVM_LEAS SET LEA_TYPE = 5, InfantProgram = -1, SELPA_DISTRICTREGION = SELPA_AU_REGION WHERE "
+                    "FISCAL_YEAR = 2002 AND COUNTY_ID = 99 AND "
                     "SCHOOL_ID = 0 AND SCHOOL_DISTRICT_ID IN (99201, 99203)");
     working.execute("INSERT INTO InfantFunding (SCHOOL_DISTRICT_ID, COUNTY_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID) "
                     "VALUES (99201, 99, 0, 2002, 1), (99203, 99, 0, 2002, 1)");

@@ -29,7 +29,8 @@ TEST_F(AsciiLookups, LeasByForm) {
     EXPECT_TRUE(accepted("ATT_SD", "99202", "0"));
     EXPECT_TRUE(accepted("HighRiskYouth", "99202", "0"));
     EXPECT_FALSE(accepted("ATT_SD", "99299", "0"));             // not in the directory
-    EXPECT_TRUE(accepted("ATT_CS_RL", "99203", "9900011"));
+    EXPECT_TRUE(accepted("ATT_CS_RL", "99203", "9900015"));
+    EXPECT_FALSE(accepted("ATT_CS_RL", "99203", "9900011"));  // charter type 2: the form opens for type 6 alone
     EXPECT_FALSE(accepted("ATT_CS_RL", "99203", "9900012"));  // a school of another district
     // GATE: the district's own row, or an open charter school of the district.
     EXPECT_TRUE(accepted("GATE", "99201", "0"));

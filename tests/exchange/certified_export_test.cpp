@@ -494,18 +494,18 @@ void CertifiedExportTest::exportTwoDistricts(const ExportProgram& second) {
 // those of an LEA exported only for another form.
 TEST_F(CertifiedExportTest, EachFormKeepsOnlyTheRowsOfItsOwnExportedLeas) {
     status(99201, 0, 1, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
-    status(99202, 0, 1, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00", "No", 41);
-    for (const char* table : {"ATT_SD", "ATT_CS_RL"})
+    status(99202, 0, 1, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00", "No", 23);
+    for (const char* table : {"ATT_SD", "SE_SDCOE_ROCPH"})
         for (int district : {99201, 99202})
             working.execute(QString("INSERT OR IGNORE INTO %1 (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, "
                                     "SCHOOL_ID, CERT_KEY) VALUES (2002, 1, 99, ?, 0, ?)")
                                 .arg(table),
                             {Variant(district), Variant(district % 100)});
-    ASSERT_NO_FATAL_FAILURE(exportTwoDistricts({"Charter Revenue Limit", "41", "ATT_CS_RL", "No", "3"}));
+    ASSERT_NO_FATAL_FAILURE(exportTwoDistricts({"ROC/P for Handicapped Persons", "23", "SE_SDCOE_ROCPH", "No", "3"}));
     EXPECT_EQ(fileCount("SELECT COUNT(*) FROM ATT_SD WHERE SCHOOL_DISTRICT_ID = 99201"), 1);
     EXPECT_EQ(fileCount("SELECT COUNT(*) FROM ATT_SD WHERE SCHOOL_DISTRICT_ID = 99202"), 0);
-    EXPECT_EQ(fileCount("SELECT COUNT(*) FROM ATT_CS_RL WHERE SCHOOL_DISTRICT_ID = 99202"), 1);
-    EXPECT_EQ(fileCount("SELECT COUNT(*) FROM ATT_CS_RL WHERE SCHOOL_DISTRICT_ID = 99201"), 0);
+    EXPECT_EQ(fileCount("SELECT COUNT(*) FROM SE_SDCOE_ROCPH WHERE SCHOOL_DISTRICT_ID = 99202"), 1);
+    EXPECT_EQ(fileCount("SELECT COUNT(*) FROM SE_SDCOE_ROCPH WHERE SCHOOL_DISTRICT_ID = 99201"), 0);
 }
 
 // Two forms whose names differ only in letter case share one table, which
@@ -1013,22 +1013,23 @@ TEST_F(ExportScopeTest, TheFileNamesTheLogonsLeaAsItsOwnAndANamesakesRowsGo) {
 }
 
 TEST_F(ExportScopeTest, ACharterSchoolFileKeepsOnlyItsOwnRows) {
-    status(99203, 9900011, 2, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00", "No", 41);
+    status(99203, 9900011, 2, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00", "No", 42);
     status(99201, 0, 12, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00");
-    working.execute("INSERT INTO ATT_CS_RL (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, CERT_KEY) "
+    working.execute("DELETE FROM EDS_CS");
+    working.execute("INSERT INTO EDS_CS (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, CERT_KEY) "
                     "VALUES (2002, 1, 99, 99203, 9900011, 11), (2002, 1, 99, 99201, 9900012, 12)");
     auto r = districtRequest();
     r.session.LogonUserGroup = 4;
     r.session.UserGroup = 4;
     r.logon = {99, 99203, 9900011};
     r.leas = {lea("99203", "9900011", "4")};
-    r.programs = {{"Charter Attendance", "41", "ATT_CS_RL", "No", "4"}};
+    r.programs = {{"Charter School Meals and English Learners", "42", "EDS_CS", "No", "4"}};
     const CertifiedExportResult res = runCertifiedExport(r, working);
     ASSERT_EQ(res.outcome, Outcome::Exported) << res.message.toStdString() << res.log.toStdString();
     EXPECT_EQ(res.fileName, "V2_05_2002_1_99_99203_9900011_Dec_16_2002_15_17_22");
     openFile(res);
     EXPECT_EQ(keys("LEA_FORMS_STATUS"), QStringList{"99/99203/9900011/2002"});
-    EXPECT_EQ(keys("ATT_CS_RL"), QStringList{"99/99203/9900011/2002"});
+    EXPECT_EQ(keys("EDS_CS"), QStringList{"99/99203/9900011/2002"});
     EXPECT_EQ(keys("TruvLeaNotes"), QStringList{"99/99203/9900011/2002"});
     EXPECT_EQ(keys("ImportContactInfo"), QStringList{"99/99203/9900011/2002"});
     EXPECT_EQ(rules::fileOwnLea(file).lea, std::make_optional(rules::Lea{99, 99203, 9900011}));

@@ -25,7 +25,7 @@ namespace {
 
 const QString kNoSuchForm = QStringLiteral(
     " has no County Office Charter Block Grant Attendance (form 49): the form is kept for the county office's charter "
-    "schools.");
+    "schools that their district does not fill in, of charter type 1 or 5.");
 
 // An LEA of the demo county and whether it has the form.
 const struct Case {
@@ -147,10 +147,11 @@ TEST_F(FormHolders, EachImportTakesTheFormsOwnRowOnlyUnderAnLeaThatHasTheForm) {
 }
 
 // Every form of the catalog whose own rows are held to the LEAs that have it
-// (the county office's forms kept per charter school), as the program finds
-// them: each import takes a row of each only under a county office's charter
-// school, whatever other rules the form's rows have, and refuses one under
-// any other LEA by its line or row, naming the LEA and the form.
+// (the forms kept per school but the district-filled charter basic aid), as
+// the program finds them; of those kept for the county office's charter
+// schools alone, each import takes a row of each only under a county office's
+// charter school, whatever other rules the form's rows have, and refuses one
+// under any other LEA by its line or row, naming the LEA and the form.
 TEST_F(FormHolders, EachImportHoldsTheOwnRowsOfEveryFormKeptForTheCountyOfficesCharterSchools) {
     QStringList held;
     db::Recordset catalog;
@@ -159,8 +160,9 @@ TEST_F(FormHolders, EachImportHoldsTheOwnRowsOfEveryFormKeptForTheCountyOfficesC
         const QString form = catalog.field(0).value().toString();
         if (formtables::rowsHeldTo(working, form)) held << form;
     }
-    EXPECT_EQ(held, (QStringList{"ATTCOECHCCSE", "ATTCSBGCOE", "SCICS"}));
-    for (const QString& form : held) {
+    EXPECT_EQ(held, (QStringList{"ATT_CS_BG_EHS", "ATT_CS_BG_U", "ATT_CS_RL", "ATTCOECHCCSE", "ATTCSBGCOE", "EDS_CS",
+                                 "INFANTFUNDING", "SCICS", "SECOSTPOOL", "SENPSLCI"}));
+    for (const QString& form : {QStringLiteral("ATTCOECHCCSE"), QStringLiteral("ATTCSBGCOE"), QStringLiteral("SCICS")}) {
         const formholders::Holders holders = formholders::holdersOf(working, form);
         const int formNo = working.scalar("SELECT FORM_NO FROM QTV_TRUV_FORMS WHERE FORM_NAME = ?", {Variant(form)}).toInt();
         // A row of the demo's, of any period, made the P-2 row of each LEA in turn.
@@ -184,7 +186,8 @@ TEST_F(FormHolders, EachImportHoldsTheOwnRowsOfEveryFormKeptForTheCountyOfficesC
                 countyOffice);
             EXPECT_EQ(checked.accepted, c.has) << checked.reason.toStdString();
             const QString refused = leaWords(c) + " has no " + holders.form +
-                                    ": the form is kept for the county office's charter schools.";
+                                    ": the form is kept for the county office's charter schools that their district "
+                                    "does not fill in, of charter type 1 or 5.";
             if (!c.has) {
                 EXPECT_EQ(checked.reason, "Line 2: " + refused);
             }
@@ -254,46 +257,109 @@ TEST_F(FormHolders, TheCertifiedExportNamesAStoredRowOfTheCountyOfficesOwnAndSea
     }
 }
 
-// The charter block grant (form 45, with form 43's rows in its table) is a
-// charter school's form whichever district it stands under, the county
-// office's among them: for each charter school of the directory the catalog's
-// rule gives it the form, and the ASCII import takes its row of the form, so
-// that the forms grid, which lists a county office's charter school the forms
-// marked for county offices, agrees with what the imports and the record
-// types take.
-TEST_F(FormHolders, EveryCharterSchoolHasTheCharterBlockGrantByTheCatalogAsTheImportTakesIt) {
-    const formholders::Holders holders = formholders::holdersOf(working, "ATT_CS_BG_U");
-    ASSERT_TRUE(holders.known);
+// The charter block grant (form 45, with form 43's rows in its table) is held
+// by the charter schools its opening test opens it for, whichever district
+// they stand under: those of a unified, high or elementary district, of
+// charter type 2, 3, 4 or 6, funded otherwise than N or X, that their district
+// does not fill in. The ASCII import takes such a school's row and refuses one
+// under any other charter school in the words the exports use.
+TEST_F(FormHolders, TheCharterBlockGrantIsHeldByTheSchoolsItsOpeningTestOpensItForAsTheImportTakesIt) {
     working.executeScript("CREATE TEMP TABLE resident AS SELECT * FROM ATT_CS_BG_U WHERE SCHOOL_ID = 9900013 AND "
                           "PERIOD_ID = 2 AND FISCAL_YEAR = 2002 AND TYPE = 1;"
                           // No district fills its charter schools' forms, so that the county office imports each.
                           "UPDATE OVM_LEAS SET CS_BA_CHARTER_FILL_BY_DIST = 0;");
-    db::Recordset charters;
-    charters.open("SELECT SCHOOL_DISTRICT_ID, SCHOOL_ID, CHARTER_TYPE FROM OVM_LEAS WHERE FISCAL_YEAR = 2002 AND "
-                  "LEA_TYPE = 4 AND CHARTER_ID = 'Y' AND STAT_TYPE = 'OPEN' ORDER BY SCHOOL_DISTRICT_ID, SCHOOL_ID",
-                  working);
-    QStringList countyOffices;
-    for (; !charters.EOF(); charters.moveNext()) {
-        const int district = charters.field(0).value().toLong(), school = charters.field(1).value().toLong();
-        SCOPED_TRACE(QString("%1-%2").arg(district).arg(school).toStdString());
-        if (QString::number(district).startsWith("10")) countyOffices << QString::number(school);
-        EXPECT_EQ(count("SELECT COUNT(*) FROM OVM_LEAS WHERE FISCAL_YEAR = 2002 AND SCHOOL_DISTRICT_ID = ? AND "
-                        "SCHOOL_ID = ? AND (" + holders.kinds + ")",
-                        {Variant(district), Variant(school)}),
-                  1);
-        working.execute("DELETE FROM ATT_CS_BG_U WHERE SCHOOL_ID = ? AND PERIOD_ID = 2", {Variant(school)});
+    const formholders::Holders holders = formholders::holdersOf(working, "ATT_CS_BG_U");
+    ASSERT_TRUE(holders.known);
+    const struct {
+        int district, school;
+        const char* name;
+        bool holds;
+    } schools[] = {
+        {99203, 9900011, "Brightpath Charter Academy", true},      // type 2, funding D
+        {99201, 9900013, "Harbor Lights Charter School", true},    // type 3, funding L
+        {99202, 9900014, "Summit Ridge Charter High", true},       // type 4, funding D
+        {99203, 9900015, "Northstar Independent Charter", false},  // type 6, funding N
+        {10991, 9900021, "Demo County Community Charter", false},  // type 1
+        {10991, 9900022, "Riverbend Court Charter", false},        // type 5
+    };
+    for (const auto& s : schools) {
+        SCOPED_TRACE(s.name);
+        EXPECT_EQ(formholders::leaHoldsForm(working, "ATT_CS_BG_U", Variant(99), Variant(s.district), Variant(s.school),
+                                            Variant(2002)),
+                  s.holds);
+        working.execute("DELETE FROM ATT_CS_BG_U WHERE SCHOOL_ID = ? AND PERIOD_ID = 2", {Variant(s.school)});
         working.executeScript(QString("CREATE TEMP TABLE r AS SELECT * FROM temp.resident;"
                                       "UPDATE r SET SCHOOL_DISTRICT_ID = %1, SCHOOL_ID = %2, RES_SCHOOL_DISTRICT_ID = 99202;"
                                       "INSERT INTO ATT_CS_BG_U SELECT * FROM r; DROP TABLE r;")
-                                  .arg(district)
-                                  .arg(school));
+                                  .arg(s.district)
+                                  .arg(s.school));
         const AsciiCheckResult checked = checkAsciiFormFile(
-            working, asciiFileOfRows("ATT_CS_BG_U", "ATT_CS_BG_U", "SCHOOL_ID = ? AND PERIOD_ID = 2", {Variant(school)}),
+            working, asciiFileOfRows("ATT_CS_BG_U", "ATT_CS_BG_U", "SCHOOL_ID = ? AND PERIOD_ID = 2", {Variant(s.school)}),
             countyOffice);
-        EXPECT_TRUE(checked.accepted) << checked.reason.toStdString();
+        EXPECT_EQ(checked.accepted, s.holds) << checked.reason.toStdString();
+        if (!s.holds) {
+            EXPECT_EQ(checked.reason, "Line 2: " + formholders::noSuchFormText(holders, "99", QString::number(s.district),
+                                                                              QString::number(s.school), s.name));
+        }
     }
-    // The county office's charter schools are among them.
-    EXPECT_EQ(countyOffices, (QStringList{"9900021", "9900022"}));
+}
+
+// A row of the charter block grant stored under the county office's charter
+// school of type 1 (which no list shows the form to) is named, in the one
+// rule's words, and left out by every road: the ASCII export, the county
+// office's certified export whether the row was checked or not, and the
+// certified import of a file that brings it.
+TEST_F(FormHolders, ARowOfTheCharterBlockGrantUnderATypeOneSchoolIsNamedAndLeftOutByEveryRoad) {
+    const formholders::Holders holders = formholders::holdersOf(working, "ATT_CS_BG_U");
+    const QString why = formholders::noSuchFormText(holders, "99", "10991", "9900021", "Demo County Community Charter");
+    ASSERT_TRUE(why.startsWith("the LEA 99-10991-9900021 (Demo County Community Charter) has no Charter Block Grant "
+                               "Attendance (Unified) (form 45): the form is kept for "))
+        << why.toStdString();
+    // Brightpath's resident row of P-2, moved under the type 1 school.
+    working.executeScript("CREATE TEMP TABLE r AS SELECT * FROM ATT_CS_BG_U WHERE SCHOOL_ID = 9900011 AND FISCAL_YEAR = 2002 "
+                          "AND PERIOD_ID = 2 AND FORM_NO = 45 AND TYPE = 1;"
+                          "DELETE FROM ATT_CS_BG_U WHERE PERIOD_ID = 2;"
+                          "UPDATE r SET SCHOOL_DISTRICT_ID = 10991, SCHOOL_ID = 9900021;"
+                          "INSERT INTO ATT_CS_BG_U SELECT * FROM r; DROP TABLE r;"
+                          "DELETE FROM LEA_FORMS_STATUS WHERE FORM_NO = 45 AND PERIOD_ID = 2;");
+    passingStatus(45, 10991, 9900021, 2);
+    const ExportProgram form45{"Charter Block Grant Attendance (Unified)", "45", "ATT_CS_BG_U", "No", "4"};
+    const ExportLea school = lea("10991", "9900021", "4");
+
+    AsciiExportRequest a;
+    a.program = form45;
+    a.leas = {school};
+    a.reportYear = 2002;
+    a.reportPeriod = 2;
+    a.path = root.file("Export/form 45.txt");
+    const AsciiExportResult ascii = writeAsciiFormFile(a, working);
+    ASSERT_TRUE(ascii.completed) << ascii.message.toStdString();
+    EXPECT_EQ(ascii.recordsExported, 0) << ascii.logLines.toStdString();
+    // Each road names the row and says why in the same words.
+    EXPECT_TRUE(ascii.logLines.contains("LEA: 10991-9900021 -- Export Failed: the row with ")) << ascii.logLines.toStdString();
+    EXPECT_TRUE(ascii.logLines.contains(": " + why)) << ascii.logLines.toStdString();
+
+    int run = 0;
+    for (const bool checked : {true, false}) {
+        SCOPED_TRACE(checked ? "checked" : "not checked");
+        if (!checked)
+            working.execute("UPDATE LEA_FORMS_STATUS SET LAST_EDIT_CHECK_DATE = NULL WHERE FORM_NO = 45 AND PERIOD_ID = 2");
+        auto r = countyOfficeRequest(2, school, form45);
+        r.exportTime = QDateTime(QDate(2003, 3, 14), QTime(9, 0, ++run));
+        const CertifiedExportResult res = runCertifiedExport(r, working);
+        EXPECT_EQ(res.outcome, Outcome::NothingExported) << res.log.toStdString();
+        EXPECT_TRUE(res.log.contains("LEA: 10991-9900021\t-- Export Failed: row of the district of residence "))
+            << res.log.toStdString();
+        EXPECT_TRUE(res.log.contains(": " + why + " No export carries its rows.")) << res.log.toStdString();
+        EXPECT_FALSE(res.log.contains("not checked")) << res.log.toStdString();
+    }
+
+    CertifiedSource source;
+    openCertifiedFileOf(source, "ATT_CS_BG_U", 45);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    QString reason;
+    EXPECT_FALSE(acceptCertifiedFile(source.conn(), working, office, &reason));
+    EXPECT_TRUE(reason.endsWith(": " + why)) << reason.toStdString();
 }
 
 // The county office's All export of the form, of its own LEA and its charter
@@ -362,7 +428,8 @@ TEST_F(FormHolders, EachImportReadsTheLeasKindInTheRowsOwnYearAndAnEmptyKindHasN
 // The child rows of a form kept by school are held to the LEAs that have the
 // form as its own rows are: the demo SELPA's Infant Funding (its row and the
 // five rows of its two child tables) imports under the SELPA, and the same
-// rows keyed to a district are refused by their child row, naming the LEA.
+// rows keyed to a district are refused, by the form's own row first, naming
+// the LEA.
 TEST_F(FormHolders, TheCertifiedImportHoldsTheChildRowsOfAFormKeptBySchoolToItsLeas) {
     const QStringList tables{"InfantFunding", "InfantFundingAllocation", "InfantFundingTransfer"};
     long rows = 0;
@@ -389,10 +456,44 @@ TEST_F(FormHolders, TheCertifiedImportHoldsTheChildRowsOfAFormKeptBySchoolToItsL
         QString reason;
         EXPECT_EQ(acceptCertifiedFile(source.conn(), working, office, &reason), k.taken) << reason.toStdString();
         if (!k.taken) {
-            EXPECT_TRUE(reason.startsWith("InfantFundingAllocation, row with ", Qt::CaseInsensitive)) << reason.toStdString();
+            EXPECT_TRUE(reason.startsWith("InfantFunding, row with ", Qt::CaseInsensitive)) << reason.toStdString();
             EXPECT_TRUE(reason.endsWith(": the LEA 99-99201-0 (Maple Run Elementary School District) has no Infant Funding "
-                                        "(form 102): the form is kept for the SELPAs."))
+                                        "(form 102): the form is kept for the SELPAs in the infant program whose region "
+                                        "is their administrative unit's."))
                 << reason.toStdString();
+        }
+    }
+}
+
+// A row of a form kept per district whose rows name no school (the district
+// revenue limit form here) stands under the district itself: the ASCII import
+// takes Maple Run's row under school 0 and refuses the same row under a
+// school id the directory does not hold or under one of the district's own
+// schools, by its line.
+TEST_F(FormHolders, TheAsciiImportRefusesARowOfADistrictFormUnderASchool) {
+    const QString form = "DISTRICTLIMITK12";
+    working.executeScript("CREATE TEMP TABLE own AS SELECT * FROM DistrictLimitK12 WHERE SCHOOL_DISTRICT_ID = 99201 AND "
+                          "SCHOOL_ID = 0 AND FISCAL_YEAR = 2002 AND PERIOD_ID = 2;");
+    ASSERT_EQ(count("SELECT COUNT(*) FROM temp.own"), 1);
+    const AsciiImportScope district{99, 99201, 3, 2002, 2};
+    const struct {
+        int school;
+        bool accepted;
+    } cases[] = {{0, true}, {5, false}, {9900012, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.school);
+        working.executeScript(QString("DELETE FROM DistrictLimitK12 WHERE SCHOOL_DISTRICT_ID = 99201 AND PERIOD_ID = 2;"
+                                      "CREATE TEMP TABLE r AS SELECT * FROM temp.own; UPDATE r SET SCHOOL_ID = %1;"
+                                      "INSERT INTO DistrictLimitK12 SELECT * FROM r; DROP TABLE r;")
+                                  .arg(c.school));
+        const QByteArray file = asciiFileOfRows(form, "DistrictLimitK12", "SCHOOL_DISTRICT_ID = 99201 AND PERIOD_ID = 2", {});
+        working.execute("DELETE FROM DistrictLimitK12 WHERE SCHOOL_DISTRICT_ID = 99201 AND PERIOD_ID = 2");
+        const AsciiCheckResult checked = checkAsciiFormFile(working, file, district);
+        EXPECT_EQ(checked.accepted, c.accepted) << checked.reason.toStdString();
+        if (!c.accepted) {
+            EXPECT_EQ(checked.reason, QString("Line 2: the form is kept per district, and its rows stand under the district "
+                                              "(school 0), not under the school %1.")
+                                          .arg(c.school));
         }
     }
 }

@@ -16,6 +16,7 @@
 #include "main_window/FormApplicability.h"
 #include "platform/report/Report.h"
 
+#include <algorithm>
 #include <map>
 
 using namespace pd;
@@ -246,4 +247,238 @@ TEST_F(FillablePairs, ACheckedFormOfEachSchoolThatMayFillItIsCertifiedExportedIm
     county.close();
     // Each of the forms kept for the county office's charter schools went.
     for (const char* f : {"44 4", "49 4", "47 4"}) EXPECT_TRUE(travelled.contains(f)) << travelled.join(", ").toStdString();
+}
+
+namespace {
+
+// The open LEAs of the demo county that may fill each form kept per school,
+// by the lists and opening tests of the forms grid: a charter form goes to the
+// charter schools of the list that shows it (a district's charter schools, of
+// other charter types than 4, list the forms for charter schools; a county
+// office's those for county offices; a school's own logon its own list) whose
+// charter type, fill-in flag, funding type and district type its opening test
+// takes; the cost pool and NPS/LCI to every LEA of a SELPA's list (the
+// districts, the county office and the SELPA that carry both regions), the
+// infant funding to a SELPA of the infant program whose region is its
+// administrative unit's. Written from the demo directory:
+//   99203/9900011 type 2, funding D, a unified district's
+//   99201/9900013 type 3, funding L, an elementary district's
+//   99202/9900014 type 4, funding D, its district fills its basic aid
+//   99203/9900015 type 6, funding N
+//   10991/9900021 type 1 and 10991/9900022 type 5, the county office's
+const struct HeldBy {
+    const char* form;
+    std::vector<std::pair<int, int>> leas;
+} kHeldBy[] = {
+    {"ATT_CS_RL", {{99203, 9900015}}},
+    {"EDS_CS", {{99201, 9900013}, {99203, 9900011}}},
+    {"SCICS", {{10991, 9900021}, {10991, 9900022}}},
+    {"ATT_CS_BG_U", {{99201, 9900013}, {99203, 9900011}}},
+    {"ATTCOECHCCSE", {{10991, 9900021}, {10991, 9900022}}},
+    {"ATTCSBGCOE", {{10991, 9900021}, {10991, 9900022}}},
+    {"CS_BA", {{99201, 9900013}, {99202, 9900014}, {99203, 9900011}}},
+    {"SECOSTPOOL", {{10991, 0}, {99201, 0}, {99202, 0}, {99203, 0}, {99301, 0}}},
+    {"SENPSLCI", {{10991, 0}, {99201, 0}, {99202, 0}, {99203, 0}, {99301, 0}}},
+    {"INFANTFUNDING", {{99301, 0}}},
+};
+
+}  // namespace
+
+// The one rule of which LEAs hold a form kept per school agrees, LEA by LEA,
+// with the table above; and every pair of it is one the certified export of
+// some logon carries: the LEA's own, or for a SELPA's form the SELPA's, whose
+// list gives each member its SELPA region (of four characters) and the
+// county of its administrative unit.
+TEST_F(FillablePairs, TheLeasThatHoldEachFormKeptPerSchoolAreThoseItsListsAndOpeningTestsLetFillIt) {
+    db::Recordset rs;
+    rs.open("SELECT SCHOOL_DISTRICT_ID, SCHOOL_ID, LEA_TYPE, SELPA_DISTRICTREGION, AU_COUNTY FROM OVM_LEAS WHERE "
+            "FISCAL_YEAR = 2002 AND COUNTY_ID = 99 AND STAT_TYPE = 'OPEN' ORDER BY 1, 2",
+            working);
+    struct Open {
+        int district, school, type;
+        QString region, auCounty;
+    };
+    std::vector<Open> open;
+    for (; !rs.EOF(); rs.moveNext())
+        open.push_back({int(rs.field(0).value().toLong()), int(rs.field(1).value().toLong()),
+                        int(rs.field(2).value().toLong()), vb::strOrEmpty(rs.field(3).value()),
+                        vb::strOrEmpty(rs.field(4).value())});
+    ASSERT_GE(open.size(), 14u);
+    std::map<std::pair<int, int>, DemoLea> kinds;
+    for (const DemoLea& l : demoLeas()) kinds[{l.district, l.school}] = l;
+    const std::vector<std::map<QString, QString>> forms = entryForms();
+    for (const HeldBy& f : kHeldBy) {
+        const auto row = std::find_if(forms.begin(), forms.end(), [&](const auto& r) { return r.at("FORM_NAME") == f.form; });
+        ASSERT_NE(row, forms.end()) << f.form;
+        db::Recordset catalog;
+        catalog.open("SELECT FORM_NO, FORM_DISPLAY_NAME, program_type FROM QTV_TRUV_FORMS WHERE FORM_NAME = ?", working,
+                     {Variant(QString::fromLatin1(f.form))});
+        ASSERT_FALSE(catalog.EOF()) << f.form;
+        const ExportProgram program{vb::strOrEmpty(catalog.field(1).value()), vb::strOrEmpty(catalog.field(0).value()),
+                                    QString::fromLatin1(f.form), "No", vb::strOrEmpty(catalog.field(2).value())};
+        const bool selpaForm = program.programType == "5";
+        for (const Open& l : open) {
+            SCOPED_TRACE(QString("%1, LEA %2-%3").arg(f.form).arg(l.district).arg(l.school).toStdString());
+            const bool held = std::find(f.leas.begin(), f.leas.end(), std::make_pair(l.district, l.school)) != f.leas.end();
+            EXPECT_EQ(formholders::leaHoldsForm(working, f.form, 99, l.district, l.school, 2002), held);
+            // A charter school's own list and the opening test let it fill the form.
+            if (!selpaForm && l.type == 4 && kinds.count({l.district, l.school})) {
+                EXPECT_EQ(fills(*row, kinds.at({l.district, l.school})), held) << "its own list and opening test";
+            }
+            if (!held) continue;
+            ExportLea e = lea(QString::number(l.district), QString::number(l.school).rightJustified(7, '0'),
+                              QString::number(l.type));
+            CertifiedExportRequest r = districtRequest();
+            r.bSelected = false;
+            r.session.ReportPeriod = 2;
+            if (selpaForm) {
+                // The SELPA's logon, its All list: each LEA with its region and location.
+                e.selpaRegion = l.region;
+                e.selpaLocation = l.auCounty;
+                EXPECT_EQ(l.region.size(), 4) << l.region.toStdString();
+                r.session.LogonUserGroup = r.session.UserGroup = 5;
+                r.session.DistrictID = 99301;
+                r.logon = {99, 99301, 0};
+            } else {
+                r.session.LogonUserGroup = r.session.UserGroup = 4;
+                r.session.DistrictID = l.district;
+                r.session.SchoolId = l.school;
+                r.logon = {99, l.district, l.school};
+            }
+            r.leas = {e};
+            r.programs = {program};
+            EXPECT_TRUE(pairApplies(r, program, e, working));
+        }
+    }
+}
+
+// The demo SELPA's logon (Corwin Ashdale), P-1: the cost pool that its list
+// lets it type for Maple Run, checked, goes into its certified All export
+// under the member's SELPA region, the county office imports it, and the
+// county office's own All export carries it on.
+TEST_F(FillablePairs, TheSelpasCostPoolOfAMemberDistrictIsCertifiedExportedAndImported) {
+    working.execute("DELETE FROM SeCostPool");
+    working.execute("INSERT INTO SeCostPool (SCHOOL_DISTRICT_ID, COUNTY_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID, "
+                    "SelpaLocation, LicenseNumber, Name, Address, City, State, Zip, UserAdded, StudentBirthDate, "
+                    "StudentPlacementDate, CASEMISStudentID, TotalNonPubSinglePlace, CERT_KEY) VALUES (99201, 99, 0, "
+                    "2002, 1, 99, '990000102', 'Oakridge Academy for Exceptional Children', '42 Quarry Road', "
+                    "'Maple Run', 'CA', '99502', 0, '4/12/1994', '9/3/2002', 4401, 61250, 6699)");
+    passingStatus(100, 99201, 0, 1);
+    const ExportProgram costPool{"Special Education Cost Pool", "100", "SECOSTPOOL", "No", "5"};
+    CertifiedExportRequest r = districtRequest();
+    r.bSelected = false;
+    r.session.LogonUserGroup = r.session.UserGroup = 5;
+    r.session.DistrictID = 99301;
+    r.session.Username = "Corwin Ashdale";
+    r.session.UserEMail = "cashdale@selpa.demo.example";
+    r.session.AURegion = "9901";
+    r.logon = {99, 99301, 0};
+    // The SELPA's All list: the LEAs of its region that carry both regions.
+    r.leas.clear();
+    db::Recordset rs;
+    rs.open("SELECT SCHOOL_DISTRICT_ID, SCHOOL_ID, LEA_TYPE, SELPA_DISTRICTREGION, AU_COUNTY FROM OVM_LEAS WHERE "
+            "FISCAL_YEAR = 2002 AND STAT_TYPE = 'OPEN' AND LEA_TYPE IN (2, 3, 5) AND SELPA_AU_REGION = '9901' AND "
+            "SELPA_DISTRICTREGION IS NOT NULL ORDER BY 1",
+            working);
+    for (; !rs.EOF(); rs.moveNext()) {
+        ExportLea e = lea(vb::strOrEmpty(rs.field(0).value()), QString::number(rs.field(1).value().toLong()).rightJustified(7, '0'),
+                          vb::strOrEmpty(rs.field(2).value()));
+        e.selpaRegion = vb::strOrEmpty(rs.field(3).value());
+        e.selpaLocation = vb::strOrEmpty(rs.field(4).value());
+        r.leas.push_back(e);
+    }
+    ASSERT_EQ(r.leas.size(), 5u);
+    r.programs = {costPool};
+    const CertifiedExportResult sent = runCertifiedExport(r, working);
+    ASSERT_EQ(sent.outcome, Outcome::Exported) << sent.message.toStdString() << "\n" << sent.log.toStdString();
+    EXPECT_TRUE(sent.log.contains("LEA: 99201-9911\t-- Number of Records Exported = 1")) << sent.log.toStdString();
+    const QStringList rows{"99201|0|1|990000102|61250"};
+    {
+        CertifiedSource source;
+        ASSERT_EQ(source.open(sent.filePath, QStringLiteral("test password")), CertifiedSource::Failure::None);
+        EXPECT_EQ(test::dumpRows(source.conn(), "SELECT SCHOOL_DISTRICT_ID, SCHOOL_ID, PERIOD_ID, LicenseNumber, "
+                                                "TotalNonPubSinglePlace FROM SeCostPool"),
+                  rows);
+    }
+
+    // The county office, whose directory holds the same SELPA, imports it.
+    test::TempDir countyDir;
+    test::layOutProgramFolderFromCopy(countyDir.path());
+    db::Connection county;
+    county.open(test::connectionStringFor(countyDir.file("Data/OVMLEA.db")));
+    county.execute("DELETE FROM SeCostPool");
+    const ImportScope scope{.year = 2002, .period = 1, .logonUserGroup = 2, .county = 99, .district = 10991,
+                            .auRegion = QString()};
+    {
+        CertifiedSource source;
+        ASSERT_EQ(source.open(sent.filePath, QStringLiteral("test password")), CertifiedSource::Failure::None);
+        QString reason;
+        ASSERT_TRUE(acceptCertifiedFile(source.conn(), county, scope, &reason)) << reason.toStdString();
+        const MergeResult merged = mergeCertifiedFile(source.conn(), county, scope, QDateTime(QDate(2003, 3, 15), QTime(9, 0)),
+                                                      [](const QString&, const QString&) { return 6; });
+        ASSERT_TRUE(merged.ok) << merged.error.toStdString();
+        EXPECT_FALSE(merged.log.contains("Not Imported")) << merged.log.toStdString();
+    }
+    EXPECT_EQ(test::dumpRows(county, "SELECT SCHOOL_DISTRICT_ID, SCHOOL_ID, PERIOD_ID, LicenseNumber, "
+                                     "TotalNonPubSinglePlace FROM SeCostPool"),
+              rows);
+    ExportLea member = lea("99201");
+    member.selpaRegion = "9911";
+    member.selpaLocation = "99";
+    auto office = countyOfficeRequest(1, member, costPool);
+    office.programFolder = countyDir.path();
+    office.exportTime = QDateTime(QDate(2003, 3, 16), QTime(9, 0));
+    const CertifiedExportResult onward = runCertifiedExport(office, county);
+    ASSERT_EQ(onward.outcome, Outcome::Exported) << onward.message.toStdString() << "\n" << onward.log.toStdString();
+    EXPECT_TRUE(onward.log.contains("LEA: 99201-9911\t-- Number of Records Exported = 1")) << onward.log.toStdString();
+    county.close();
+}
+
+// The rule of which LEAs hold a charter form is the opening test of the forms
+// grid, read over the directory: for a charter school of a district and one of
+// the county office, under every combination of charter type, fill-in flag,
+// funding type and district type (missing values and letter case among them),
+// the school holds each charter form exactly where the list of its kind shows
+// the form and the opening test opens it.
+TEST_F(FillablePairs, TheSchoolsThatHoldACharterFormAreThoseItsOpeningTestOpensItFor) {
+    // The forms the list of each kind of charter school shows.
+    const QStringList districts{"ATT_CS_RL", "EDS_CS", "ATT_CS_BG_U", "CS_BA"};
+    const QStringList countyOffices{"SCICS", "ATTCOECHCCSE", "ATTCSBGCOE", "ATT_CS_BG_U"};
+    const QStringList forms{"ATT_CS_RL", "EDS_CS", "ATT_CS_BG_U", "CS_BA", "SCICS", "ATTCOECHCCSE", "ATTCSBGCOE"};
+    const Variant none = Variant::null();
+    const auto n = [](int v) { return Variant(static_cast<std::int16_t>(v)); };
+    const auto t = [](const char* s) { return Variant(QString::fromLatin1(s)); };
+    const std::vector<Variant> types{none, n(1), n(2), n(3), n(4), n(5), n(6), n(7)};
+    const std::vector<Variant> flags{none, n(0), n(-1), n(1)};
+    const std::vector<Variant> fundings{none, t("N"), t("X"), t("L"), t("D"), t("n"), t("")};
+    const std::vector<Variant> districtTypes{t("UNIFIED"), t("HIGH"), t("ELEMENTARY"), t("UNIF"), t("unified"), none};
+    const struct School {
+        int district, school;
+        const QStringList* listed;
+    } schools[] = {{99203, 9900011, &districts}, {10991, 9900021, &countyOffices}};
+    int holding = 0;
+    for (const School& s : schools)
+        for (const Variant& type : types)
+            for (const Variant& flag : flags)
+                for (const Variant& funding : fundings)
+                    for (const Variant& districtType : districtTypes) {
+                        working.execute("UPDATE OVM_LEAS SET CHARTER_TYPE = ?, CS_BA_CHARTER_FILL_BY_DIST = ?, "
+                                        "CharterFundingType = ?, DISTRICT_TYPE = ? WHERE FISCAL_YEAR = 2002 AND "
+                                        "SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ?",
+                                        {type, flag, funding, districtType, Variant(s.district), Variant(s.school)});
+                        const std::optional<CharterLeaValues> row = CharterLeaValues{type, flag, funding};
+                        for (const QString& form : forms) {
+                            const bool opens = s.listed->contains(form) &&
+                                               charterFormApplies(form, row, vb::strOrEmpty(districtType));
+                            const bool holds = formholders::leaHoldsForm(working, form, Variant(99), Variant(s.district),
+                                                                         Variant(s.school), Variant(2002));
+                            holding += holds;
+                            EXPECT_EQ(holds, opens)
+                                << form.toStdString() << " at " << s.district << "-" << s.school << ": type "
+                                << vb::strOrEmpty(type).toStdString() << ", flag " << vb::strOrEmpty(flag).toStdString()
+                                << ", funding '" << vb::strOrEmpty(funding).toStdString() << "', district type '"
+                                << vb::strOrEmpty(districtType).toStdString() << "'";
+                        }
+                    }
+    EXPECT_GT(holding, 100);
 }

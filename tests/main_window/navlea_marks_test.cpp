@@ -161,8 +161,8 @@ TEST_F(NavLeaTest, GetSelectedWalksACopyAndFallsBackToTheFocus) {
     w.mintLEACount = 0;
     a = w.GetSelected();
     EXPECT_EQ(rowsOf(a), (std::vector<std::string>{
-                             "99201|0000000|Maple Run Elementary School District|Maple Run Elementary School District|99|No|3|99011|",
-                             "99203|0000000|Willowbend Unified School District|Willowbend Unified School District|99|No|3|99013|"}));
+                             "99201|0000000|Maple Run Elementary School District|Maple Run Elementary School District|99|No|3|9911|",
+                             "99203|0000000|Willowbend Unified School District|Willowbend Unified School District|99|No|3|9913|"}));
     EXPECT_EQ(w.mintLEACount, 2);
     // The grid, the context and the forms grid stayed on the LEA with the focus.
     EXPECT_EQ(w.rsDist->absolutePosition(), 2);

@@ -692,6 +692,9 @@ std::vector<Row> everyRow() {
                 noteTyped(n, QStringLiteral("A note nobody chose to keep"));
                 n.cmdClose_Click();
             })})},
+    {"src/main_window/frmMain_forms.cpp", "text", 1, {},
+     "the forms grid asks it of rows of a form stored under an LEA that has no such form, which the demo database holds none of",
+     {}, "Yes"},   // Yes removes the rows
     {"src/entry_screen_services/frmCORRECTION_REASON.cpp", "text", 1, {},
      "the correction window opens from the forms grid of a prior-year correction session only", {},
      "Yes"},   // Yes deletes the reason and resets the form's status

@@ -266,7 +266,7 @@ TEST_F(ParamsWalkTest, ForecastingSessionEditsSavesAndRestoresSelpaParameters) {
         QTest::mouseClick(f.cmdMoveNext, Qt::LeftButton);   // the county office
         EXPECT_EQ(f.Text2->text(), "2 of 5");
         EXPECT_EQ(p.lblDistId->text(), "10991");
-        EXPECT_EQ(p.lblSelpaCode->text(), "99010");
+        EXPECT_EQ(p.lblSelpaCode->text(), "9910");
         EXPECT_EQ(box("InAllocSDC1Actual")->formattedText(), "1.50");
         EXPECT_EQ(box("SSR")->formattedText(), "0.8500");
         EXPECT_FALSE(box("InAllocTotal")->isEnabled());

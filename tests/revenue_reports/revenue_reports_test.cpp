@@ -637,7 +637,7 @@ TEST_F(RevenueReportsTest, TheRevenueLimitAdaPrintoutNamesTheRowsA25LeavesOut) {
                  {Variant(kYear), Variant(kPeriod), Variant(kCounty), Variant(kCountyOffice)});
     ASSERT_EQ(print(t), "Report Printed");
     const QString kept = " has no County Office Charter Block Grant Attendance (form 49): the form is kept for the "
-                         "county office's charter schools.";
+                         "county office's charter schools that their district does not fill in, of charter type 1 or 5.";
     EXPECT_EQ(printed.back().text("lblLeftOut"),
               "A-25 leaves out 3 row(s) of the county that no certified export carries:\n"
               "ATTCSBGCOE: the LEA 99-10991-0 (Demo County Office of Education)" + kept + "\n"

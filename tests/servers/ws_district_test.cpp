@@ -946,15 +946,16 @@ TEST_F(BrlSdRlAdaTest, TheCountyOfficeCharterAdaAddsOnlyTheRowsOfItsCharterSchoo
         {12301, 9901231, 4, "Y", 64.0},  // a charter school of a district whose code begins with 1, not 10
         {10991, 9900999, 0, "Y", 32.0},  // a school the directory does not hold
     };
-    // The form as the catalog ships it: kept for the county office's charter schools.
+    // The form as the catalog ships it: kept for the county office's charter
+    // schools (of charter type 1 or 5; each charter school here is of type 5).
     conn.execute("INSERT INTO QTV_TRUV_FORMS (FORM_NO, FORM_NAME, FORM_DISPLAY_NAME, CATEGORY, COE) VALUES "
                  "(49, 'ATTCSBGCOE', 'County Office Charter Block Grant Attendance', 'CA', 'Y')");
     for (const auto& r : rows) {
         if (r.leaType)
             conn.execute("INSERT INTO OVM_LEAS (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, LEA_TYPE, CHARTER_ID, "
-                         "STAT_TYPE) VALUES (?, ?, ?, ?, ?, ?, 'OPEN')",
+                         "CHARTER_TYPE, STAT_TYPE) VALUES (?, ?, ?, ?, ?, ?, ?, 'OPEN')",
                          {Variant(kYear), Variant(kCounty), Variant(r.district), Variant(r.school), Variant(r.leaType),
-                          Variant(QString::fromLatin1(r.charter))});
+                          Variant(QString::fromLatin1(r.charter)), Variant(r.school != 0 ? 5 : 0)});
         insert("AttCsBgCoe", {{"School_District_ID", Variant(r.district)}, {"School_ID", Variant(r.school)},
                               {"ADATotalsElementary", Variant(r.ada)}, {"ADATotalshigh", Variant(r.ada)}});
     }
