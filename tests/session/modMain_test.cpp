@@ -434,11 +434,6 @@ TEST_F(StartupTest, AStartStoppedByACheckLeavesTheDatabaseAndItsLogAsTheyWere) {
 
 namespace {
 
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // Overwrites the first bytes of a table's root page with bytes no page starts with.
 void damageRootPageOf(const QString& file, const QString& table) {
     qint64 at = 0;
