@@ -322,6 +322,8 @@ TEST(FileWriters, NoSourceWritesAFileByAnotherRoad) {
         {"src/session/modMain.cpp", "a printer writing a file",
          "the printer setup's choice; the report layer writes that file through the checked writer"},
         {"src/platform/system/SingleInstance.cpp", "a lock file", "the running program's lock holds no data"},
+        {"src/foundation/WorkingDatabaseCheck.cpp", "a file copied",
+         "a copy of the database and its rollback journal in a private temporary folder, read by the check and removed with it"},
         {"src/platform/system/SingleInstance.h", "a lock file", "the running program's lock holds no data"},
     };
     std::vector<std::pair<QString, QRegularExpression>> patterns;

@@ -2742,6 +2742,7 @@ TEST_F(CertifiedImportTest, EachReasonForAGroupToGoRowByRowIsNamedAndStoresTheSa
         int logonDistrict = 99101;                     // the county office's logon
         const char* keyedTable = nullptr;              // a working table keyed otherwise,
         const char* workingKey = nullptr;              // by these columns
+        const char* receiver = nullptr;                // run on the receiver's copies
     } cases[] = {
         {"every value as stored", "", {}, 3 + 3, ""},
         {"the checks read other columns", "", [](SeenValues& s) { s["ATT_SD"].cells.pop_back(); }, 3,
@@ -2774,7 +2775,12 @@ TEST_F(CertifiedImportTest, EachReasonForAGroupToGoRowByRowIsNamedAndStoresTheSa
          "INSERT INTO InfantFunding (COUNTY_ID, SCHOOL_DISTRICT_ID, FISCAL_YEAR, PERIOD_ID, SCHOOL_ID, InAllocSDC1, CERT_KEY) "
          "  SELECT 99, SCHOOL_DISTRICT_ID, 2002, 1, 0, 2.5, SCHOOL_DISTRICT_ID FROM EXPORT_FILE_INFO "
          "  WHERE FORM_GROUP_NAME = 'INFANTFUNDING';",
-         {}, 3 + 3, "INFANTFUNDING: the form is kept in more than one table"},
+         {}, 3 + 3, "INFANTFUNDING: the form is kept in more than one table", 99101, nullptr, nullptr,
+         // The receiver's directory holds the three as SELPAs of the infant
+         // program, as the SELPA its demo holds.
+         "CREATE TEMP TABLE lea AS SELECT * FROM OVM_LEAS WHERE SCHOOL_DISTRICT_ID = 99301 AND SCHOOL_ID = 0;"
+         "UPDATE lea SET SCHOOL_DISTRICT_ID = 99302; INSERT INTO OVM_LEAS SELECT * FROM lea;"
+         "UPDATE lea SET SCHOOL_DISTRICT_ID = 99303; INSERT INTO OVM_LEAS SELECT * FROM lea; DROP TABLE lea;"},
         // A working table keyed otherwise (an altered installation).
         {"a key without the period", "", {}, 3,
          "BRL_SD_NSES_ADA: the key does not hold PERIOD_ID", 99101, "BRL_SD_NSES_ADA",
@@ -2804,6 +2810,8 @@ TEST_F(CertifiedImportTest, EachReasonForAGroupToGoRowByRowIsNamedAndStoresTheSa
         ASSERT_EQ(seen.count("ATT_SD"), 1u);
         if (c.saw) c.saw(seen);
         std::vector<std::unique_ptr<db::Connection>> copies = twoCopiesOfTarget();
+        if (c.receiver)
+            for (auto& copy : copies) copy->executeScript(QString::fromLatin1(c.receiver));
         if (c.workingKey)
             for (auto& copy : copies) {
                 const QString t = QString::fromLatin1(c.keyedTable);

@@ -312,7 +312,7 @@ TEST_F(TickedPairsTest, TheAllExportNamesNoPairOfAnLeaThatMayNotHoldTheFormButOn
                 ASSERT_EQ(mine.size(), 1) << log.toStdString();
                 EXPECT_TRUE(mine.front().contains("-- Not Exported: the LEA 99-99201-9900013 (Harbor Lights Charter School) "
                                                   "has no Charter County Community School and Special Education ADA "
-                                                  "(form 47): the form is kept for the county office's charter schools."))
+                                                  "(form 47): the form is kept for the county office's charter schools"))
                     << mine.front().toStdString();
             } else {
                 EXPECT_TRUE(mine.isEmpty()) << f.toStdString() << ": " << mine.join('|').toStdString();
