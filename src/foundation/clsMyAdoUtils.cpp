@@ -308,13 +308,6 @@ std::vector<const CatalogStep*> catalogStepsDue(db::Connection& conn) {
     return due;
 }
 
-// Whether upgradeCatalog would write: a step is due, or the count is not this
-// version's.
-bool catalogDue(db::Connection& conn) {
-    return hasFormCatalog(conn) && (!catalogStepsDue(conn).empty() ||
-                                    conn.scalar(QStringLiteral("PRAGMA user_version")).toLong() != catalogVersion());
-}
-
 }  // namespace
 
 int catalogVersion() { return static_cast<int>(std::size(kCatalogSteps)); }
@@ -366,7 +359,16 @@ void upgradeWorkingDatabase(db::Connection& conn) {
     const bool periodDue =
         hasFormCatalog(conn) && count(QStringLiteral("SELECT COUNT(*) FROM QTV_TRUV_FORMS WHERE ") + classSizePenaltyElsewhere, {}) > 0;
     const std::vector<std::pair<QString, QString>> views = staleViews(conn);
-    if (missing.empty() && !periodDue && views.empty() && !catalogDue(conn)) return;
+    if (missing.empty() && !periodDue && views.empty() && catalogStepsDue(conn).empty()) {
+        // Nothing the program reads is missing: at most the count differs (a
+        // header another program wrote). It is put right where the file can
+        // be written; a read-only or busy file keeps it, and is up to date.
+        try {
+            upgradeCatalog(conn);
+        } catch (const VbError&) {
+        }
+        return;
+    }
     // One transaction: an upgrade that fails part-way leaves the database as
     // it was, and the next opening takes it whole.
     db::Transaction t(conn);

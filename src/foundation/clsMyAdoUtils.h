@@ -138,7 +138,9 @@ void useWriteAheadLog(db::Connection& conn);
 // changed since (the forms status report's CHECKLIST and STATUS) are made
 // anew from the program's schema, and the form catalog takes the changes to
 // its rows it has not had (upgradeCatalog). Each change is decided by reading
-// the database, and a database that has them all is not written. The working
+// the database, and a database that has them all is not written but for its
+// count when another program wrote a different one (a file that cannot take
+// that write keeps it, and nothing is due). The working
 // connection runs it when it opens; a file it cannot change (read-only, busy,
 // full) opens as it is, and the upgrade is due (clsMyAdoUtils::upgradeIfDue).
 // A later version's database (refuseLaterVersion) is not written: the

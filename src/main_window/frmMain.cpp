@@ -473,9 +473,16 @@ bool frmMain::catalogReadyFor(const QAction* action) {
         auto* menu = qobject_cast<QMenu*>(o);
         if (!menu) break;
         const QString name = menu->objectName();
-        if (name == QLatin1String("mnuNew_Import") || name == QLatin1String("mnuNew_Export") ||
-            name == QLatin1String("mnuNew_Print"))
-            return workingDatabaseUpToDate();
+        if (name != QLatin1String("mnuNew_Import") && name != QLatin1String("mnuNew_Export") &&
+            name != QLatin1String("mnuNew_Print"))
+            continue;
+        const bool wasDue = hasGlobalAdoUtil() && !gAdoUtil().upgradeDueText().isEmpty();
+        if (!workingDatabaseUpToDate()) return false;
+        // The forms listing was read from the catalog before it was brought up
+        // to date (the forms an LEA has, each form's program group, which the
+        // Selected commands take from it): it is read again, its marks kept.
+        if (wasDue && rsForm) refreshForms(m_formsListing.formNos, m_formsListing.category);
+        return true;
     }
     return true;
 }

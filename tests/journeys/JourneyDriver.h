@@ -961,17 +961,36 @@ struct CertifiedExportSeen {
     bool asked = false;
     QString file;
 };
-inline CertifiedExportSeen exportCertifiedIn(ProgramRun& run, const QString& period = QString()) {
+// form: Export > Certified Data > Selected of that form alone (by its
+// FORM_NAME) of the first LEA, in place of All.
+inline CertifiedExportSeen exportCertifiedIn(ProgramRun& run, const QString& period = QString(),
+                                             const QString& form = QString()) {
     CertifiedExportSeen seen;
     if (!period.isEmpty()) run.menu(period);
     run.chooseFirstLea();
+    if (!form.isEmpty()) {
+        frmMain& w = run.main();
+        if (w.dgLEAModel->text(0, QStringLiteral("SELECTED")) != QLatin1String("Yes")) {
+            const QModelIndex cell = w.dgLEAModel->index(0, std::max(w.dgLEAModel->columnIndex(QStringLiteral("SELECTED")), 0));
+            userClick(w.dgLEA->viewport(), w.dgLEA->visualRect(cell).center());
+        }
+        w.cmdSelection(1)->click();   // no form ...
+        QApplication::processEvents();
+        const int row = formRow(w, form);
+        EXPECT_GE(row, 0) << form.toStdString() << " is not in the forms grid";
+        if (row < 0) return seen;
+        const QModelIndex cell = w.formsModel()->index(row, std::max(w.formsModel()->columnIndex(QStringLiteral("SELECTED")), 0));
+        w.dgForms->scrollTo(cell);
+        userClick(w.dgForms->viewport(), w.dgForms->visualRect(cell).center());   // ... but this one
+        EXPECT_EQ(w.formsModel()->text(row, QStringLiteral("SELECTED")), QStringLiteral("Yes"));
+    }
     run.player.expectNamed(QStringLiteral("frmQuestions"), [&](QWidget& x) {
         seen.asked = true;
         auto& q = static_cast<exchange::frmQuestions&>(x);
         for (QRadioButton* no : q.optNo) no->click();
         q.cmdOK->click();
     }, true);
-    run.menu(QStringLiteral("mnu_ALL_Export"));
+    run.menu(form.isEmpty() ? QStringLiteral("mnu_ALL_Export") : QStringLiteral("mnu_Export_Selected"));
     if (seen.asked)
         EXPECT_TRUE(waitFor([&] { return run.main().isEnabled() && run.player.idle(); }))
             << "the export did not end; still expected: " << run.player.pending().join(", ").toStdString();

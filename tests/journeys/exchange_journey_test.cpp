@@ -540,8 +540,11 @@ TEST(EarlierDatabaseJourney, AnUpgradeTheOpeningCouldNotMakeIsMadeBeforeTheExpor
     struct Case {
         const char* name;
         bool letGo;
+        bool selected;   // Export > Certified Data > Selected of form 49 alone, in place of All
     };
-    for (const Case& c : {Case{"the lock let go after the logon", true}, Case{"the lock held through", false}}) {
+    for (const Case& c : {Case{"the lock let go after the logon", true, false},
+                          Case{"the lock let go after the logon, form 49 exported as Selected", true, true},
+                          Case{"the lock held through", false, false}}) {
         SCOPED_TRACE(c.name);
         test::TempDir dir;
         layOutProgram(dir.path());
@@ -586,7 +589,7 @@ TEST(EarlierDatabaseJourney, AnUpgradeTheOpeningCouldNotMakeIsMadeBeforeTheExpor
         EXPECT_EQ(run.boxes()->answered().filter(busy).size(), 1) << run.boxes()->answered().join(" | ").toStdString();
         if (c.letGo) other->release();
         const qsizetype saidBefore = run.boxes()->answered().size();
-        const CertifiedExportSeen seen = exportCertifiedIn(run);
+        const CertifiedExportSeen seen = exportCertifiedIn(run, QString(), c.selected ? QStringLiteral("ATTCSBGCOE") : QString());
         const QStringList said = run.boxes()->answered().mid(saidBefore);
         if (c.letGo) {
             EXPECT_TRUE(seen.asked) << said.join(" | ").toStdString();

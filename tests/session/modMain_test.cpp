@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -240,13 +241,18 @@ TEST_F(StartupTest, ALaterVersionsDatabaseIsRefusedInWordsAndLeftAsItWas) {
 // program starts to its logon. An earlier version's (its upgrade due, and
 // refused) is said once, in words, to be read-only, with what to do, and the
 // work that needs the upgrade is refused with the same words; today's has
-// nothing due, is asked for no write, and keeps no work from it.
+// nothing due, is asked for no write, and keeps no work from it, whatever
+// count another program wrote in its header.
 TEST_F(StartupTest, ADatabaseUnwritableFromTheStartOpensAndAnUpgradeItCannotTakeIsSaidReadOnly) {
     struct Case {
         const char* name;
         bool earlier;
+        std::optional<int> header;   // written by another program before the start
     };
-    for (const Case& c : {Case{"an earlier version's database", true}, Case{"today's database", false}}) {
+    for (const Case& c : {Case{"an earlier version's database", true, std::nullopt},
+                          Case{"today's database", false, std::nullopt},
+                          Case{"today's database, its header 0", false, 0},
+                          Case{"today's database, its header -1", false, -1}}) {
         SCOPED_TRACE(c.name);
         test::resetProgramState();
         test::TempDir dir;
@@ -254,6 +260,12 @@ TEST_F(StartupTest, ADatabaseUnwritableFromTheStartOpensAndAnUpgradeItCannotTake
         const QString file = QDir(dir.path()).filePath("Data/OVMLEA.db");
         if (c.earlier) {
             ASSERT_TRUE(test::writeEarlierWorkingDb(file));
+        }
+        if (c.header) {
+            db::Connection other;
+            other.open(test::connectionStringFor(file));
+            other.execute(QStringLiteral("PRAGMA user_version = %1").arg(*c.header));
+            other.close();
         }
         const test::UnwritableFile unwritable(file);
         if (!unwritable.made()) PD_SKIP_UNLESS_CI("no file can be made unwritable here (neither its mode nor chattr +i holds)");
