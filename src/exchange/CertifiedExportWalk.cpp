@@ -331,8 +331,8 @@ std::vector<std::int64_t> Export::walk(db::Connection* guard) {
             }
         }
         // An All export names the rows of the form in its scope that no
-        // export carries because the directory does not hold their LEA in
-        // their year: no pair of the walk is theirs.
+        // export carries because the directory does not hold their LEA open
+        // in their year: no pair of the walk is theirs.
         if (!r.bSelected && namedForms.insert(formTable.toUpper()).second)
             body += rowsOutsideDirectory(reader, formTable, formNo, removed);
         currentGroup = p.displayName;

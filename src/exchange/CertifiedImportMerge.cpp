@@ -483,7 +483,7 @@ void Merge::leaveOutUnwrittenStatusRows(QString& log) {
         if (!table.isEmpty() && c && d && s) {
             const PairKey pair = pairOf(table, *c, *d, *s);
             if (m_outsideDirectory.count(pair))
-                why = carriedrows::notInDirectoryText(*c, *d, *s, Variant(m_scope.year)) +
+                why = carriedrows::notCarriedLeaText(m_working, *c, *d, std::get<2>(pair), Variant(m_scope.year)) +
                       QStringLiteral(", and the file's rows of that LEA are not imported");
             else if (!m_listed.count(pair) && fileHoldsRowsOf(table, *c, *d,
                                                                    formtables::keepsStatusBySchool(table)
@@ -618,7 +618,7 @@ bool Merge::fileHoldsRowsOf(const QString& form, qint64 c, qint64 d, std::option
 QString Merge::whyNotWritten(const QString& table, const QString& group, qint64 c, qint64 d, qint64 s) {
     const PairKey pair = pairOf(group, c, d, s);
     if (m_outsideDirectory.count(pair))
-        return carriedrows::notInDirectoryText(c, d, std::get<2>(pair), Variant(m_scope.year)) +
+        return carriedrows::notCarriedLeaText(m_working, c, d, std::get<2>(pair), Variant(m_scope.year)) +
                QStringLiteral(", so that no figure here would add the row and no export would carry it on: bring the "
                               "directory up to date and import the file again");
     const bool child = table.toUpper() != group;

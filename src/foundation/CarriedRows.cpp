@@ -24,10 +24,16 @@ QString holdsForm(db::Connection& conn, const QString& formName) {
     return h.known ? QStringLiteral(" AND ") + h.hasForm() : QString();
 }
 
+// The export walks the schools the main window lists, its open ones: a
+// school's row of a form kept per school travels only under an open school.
+QString isOpen(const QString& formName) {
+    return formholders::keptPerSchool(formName) ? QStringLiteral(" AND l.STAT_TYPE = 'OPEN'") : QString();
+}
+
 }  // namespace
 
 QString carriedRowSql(db::Connection& conn, const QString& formName, const QString& rowAlias) {
-    return QStringLiteral("EXISTS (SELECT 1 FROM OVM_LEAS l WHERE ") + leaOfRow(formName, rowAlias) +
+    return QStringLiteral("EXISTS (SELECT 1 FROM OVM_LEAS l WHERE ") + leaOfRow(formName, rowAlias) + isOpen(formName) +
            holdsForm(conn, formName) + QLatin1Char(')');
 }
 
@@ -37,6 +43,22 @@ QString notInDirectoryText(std::int64_t county, std::int64_t district, std::int6
         .arg(district)
         .arg(school)
         .arg(vb::strOrEmpty(year));
+}
+
+QString notCarriedLeaText(db::Connection& conn, std::int64_t county, std::int64_t district, std::int64_t school,
+                          const Variant& year) {
+    const auto id = [](std::int64_t v) { return Variant(v); };
+    const Variant state = conn.scalar(QStringLiteral("SELECT STAT_TYPE FROM OVM_LEAS WHERE COUNTY_ID = ? AND "
+                                                     "SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND FISCAL_YEAR = ? "
+                                                     "ORDER BY STAT_TYPE = 'OPEN' DESC LIMIT 1"),
+                                      {id(county), id(district), id(school), year});
+    if (state.isNull() || state.isEmpty() || vb::strOrEmpty(state).trimmed() == QLatin1String("OPEN"))
+        return notInDirectoryText(county, district, school, year);
+    return QStringLiteral("the directory holds LEA %1-%2-%3 in the fiscal year %4 as one that is not open (%5)")
+        .arg(county)
+        .arg(district)
+        .arg(school)
+        .arg(vb::strOrEmpty(year), vb::strOrEmpty(state).trimmed());
 }
 
 QString leftOutHeading(const QString& line, qsizetype rows) {
@@ -60,7 +82,7 @@ std::vector<RowNotCarried> rowsNotCarried(db::Connection& conn, const QString& f
                 QStringLiteral(", r.FISCAL_YEAR, (SELECT CASE WHEN l.SCHOOL_ID = 0 THEN l.SCHOOL_DISTRICT_NAME ELSE "
                                "l.SCHOOL_NAME END FROM OVM_LEAS l WHERE ") +
                 leaOfRow(formName, QStringLiteral("r")) + QStringLiteral("), EXISTS (SELECT 1 FROM OVM_LEAS l WHERE ") +
-                leaOfRow(formName, QStringLiteral("r")) + QStringLiteral(") FROM ") + quoted +
+                leaOfRow(formName, QStringLiteral("r")) + isOpen(formName) + QStringLiteral(") FROM ") + quoted +
                 QStringLiteral(" r WHERE r.COUNTY_ID = ? AND r.FISCAL_YEAR = ? AND r.PERIOD_ID = ? AND NOT ") +
                 carriedRowSql(conn, formName, QStringLiteral("r")) +
                 QStringLiteral(" ORDER BY r.SCHOOL_DISTRICT_ID, r.SCHOOL_ID, r.rowid"),
@@ -76,7 +98,7 @@ std::vector<RowNotCarried> rowsNotCarried(db::Connection& conn, const QString& f
                       ? formholders::noSuchFormText(holders, vb::strOrEmpty(rs.field(0).value()),
                                                     vb::strOrEmpty(rs.field(1).value()), vb::strOrEmpty(rs.field(2).value()),
                                                     vb::strOrEmpty(rs.field(4).value()).trimmed())
-                      : notInDirectoryText(row.county, row.district, row.school, rs.field(3).value()) +
+                      : notCarriedLeaText(conn, row.county, row.district, row.school, rs.field(3).value()) +
                             QStringLiteral(", and no export carries its rows.");
         rows.push_back(std::move(row));
     }

@@ -2,11 +2,13 @@
 // Which stored rows of a form the certified export carries: those of an LEA
 // the directory holds in the row's own fiscal year (the export walks the
 // directory's LEAs), and, for a form kept per school, an LEA that has the
-// form (formholders::holdersOf). The one rule of it: the sums over a county's
-// rows (the district worksheet's A-25, the edit check's sum of it, the county
-// summaries), the batch's log and the worksheet's printout, and the export's
-// log of the rows it leaves out read it here, so that a figure adds exactly
-// the rows that travel and each row that does not is named.
+// form (formholders::holdersOf) and that the directory holds open (the main
+// window lists only open schools to the export). The one rule of it: the sums
+// over a county's rows (the district worksheet's A-25, the edit check's sum
+// of it, the county summaries), the batch's log and the worksheet's printout,
+// and the export's log of the rows it leaves out read it here, so that a
+// figure adds exactly the rows that travel and each row that does not is
+// named.
 
 #include "platform/db/Connection.h"
 #include "platform/runtime/Variant.h"
@@ -28,8 +30,8 @@ QString carriedRowSql(db::Connection& conn, const QString& formName, const QStri
 struct RowNotCarried {
     QString table;        // the form's table, as the catalog names it
     std::int64_t county = 0, district = 0, school = 0;   // the row's LEA (school 0: a district's)
-    bool inDirectory = false;   // the directory holds the LEA in the row's year (as one without the form)
-    QString why;          // "the LEA ... has no ..." or "the directory holds no LEA ... in ...", a sentence
+    bool inDirectory = false;   // the directory holds the LEA in the row's year (as one without the form; a school, open)
+    QString why;          // "the LEA ... has no ...", else notCarriedLeaText's words, a sentence
     // "<table>: <why>", as a log or a printout names the row.
     QString named() const { return table + QStringLiteral(": ") + why; }
 };
@@ -43,6 +45,11 @@ std::vector<RowNotCarried> rowsNotCarried(db::Connection& conn, const QString& f
 // That the directory does not hold the LEA in the year, the start of
 // RowNotCarried::why for such an LEA (no full stop).
 QString notInDirectoryText(std::int64_t county, std::int64_t district, std::int64_t school, const Variant& year);
+
+// Why the directory gives no export the LEA in the year: notInDirectoryText,
+// or that it holds the LEA as one not open (its STAT_TYPE); no full stop.
+QString notCarriedLeaText(db::Connection& conn, std::int64_t county, std::int64_t district, std::int64_t school,
+                          const Variant& year);
 
 // The heading of a list of a county's rows a line's sum leaves out: "<line>
 // leaves out N row(s) of the county that no certified export carries:".

@@ -106,39 +106,63 @@ const QString kOutsideDirectory =
 
 }  // namespace
 
-// A row of a school the directory does not hold, stored at the sender (as an
-// import before the directory had the school leaves it): each district's A-25
-// is the same at the sender and at the receiver of the county office's All
-// export, and the row is named by the sender's batch log and export log.
+// A row of a school that no All export walks, stored at the sender (as an
+// import before the directory had the school leaves it, or one of a school
+// the directory holds as closed, which no LEA list offers): each district's
+// A-25 is the same at the sender and at the receiver of the county office's
+// All export, and the row is named by the sender's batch log and export log.
 TEST_F(CarriedRows, A25IsTheSameAtTheSenderAndTheReceiverOfTheAllExport) {
-    copyRiverbendTo(working, 9900099);
-    working.execute("UPDATE AttCsBgCoe SET ADATotalsElementary = 40, ADATotalshigh = 18 WHERE SCHOOL_ID = 9900099");
-    ASSERT_EQ(count("SELECT COUNT(*) FROM OVM_LEAS WHERE SCHOOL_ID = 9900099"), 0);
-    QString senderLog;
-    const std::map<int, double> sender = a25Of(root.path(), &senderLog);
-    ASSERT_EQ(sender.size(), 3u) << senderLog.toStdString();
-    EXPECT_TRUE(senderLog.contains("\t\t" + kOutsideDirectory + "\r\n")) << senderLog.toStdString();
+    const struct {
+        const char* what;
+        int school;
+        const char* directory;   // run on the sender's working database
+        QString named;           // the row's words in the batch log and the export log
+    } cases[] = {
+        {"a school the directory does not hold", 9900099, "", kOutsideDirectory},
+        {"a school the directory holds as closed", 9900023,
+         "CREATE TEMP TABLE l AS SELECT * FROM OVM_LEAS WHERE SCHOOL_ID = 9900022 AND FISCAL_YEAR = 2002;"
+         "UPDATE l SET SCHOOL_ID = 9900023, STAT_TYPE = 'CLOSED', SCHOOL_NAME = 'Quarry Lane Charter';"
+         "INSERT INTO OVM_LEAS SELECT * FROM l; DROP TABLE l;",
+         QStringLiteral("ATTCSBGCOE: the directory holds LEA 99-10991-9900023 in the fiscal year 2002 as one that is not "
+                        "open (CLOSED), and no export carries its rows.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        working.executeScript(QLatin1String(c.directory));
+        copyRiverbendTo(working, c.school);
+        working.execute(QString("UPDATE AttCsBgCoe SET ADATotalsElementary = 40, ADATotalshigh = 18 WHERE SCHOOL_ID = %1")
+                            .arg(c.school));
+        ASSERT_EQ(count(QString("SELECT COUNT(*) FROM OVM_LEAS WHERE SCHOOL_ID = %1 AND STAT_TYPE = 'OPEN'").arg(c.school)),
+                  0);
+        QString senderLog;
+        const std::map<int, double> sender = a25Of(root.path(), &senderLog);
+        ASSERT_EQ(sender.size(), 3u) << senderLog.toStdString();
+        EXPECT_TRUE(senderLog.contains("\t\t" + c.named + "\r\n")) << senderLog.toStdString();
 
-    const CertifiedExportResult exported = exportAll();
-    ASSERT_EQ(exported.outcome, Outcome::Exported) << exported.message.toStdString() << exported.log.toStdString();
-    EXPECT_TRUE(exported.log.contains("LEA: 10991-9900022\t-- Number of Records Exported = 3")) << exported.log.toStdString();
-    EXPECT_TRUE(exported.log.contains("LEA: 10991-9900099\t-- Export Failed: " + kOutsideDirectory + "\r\n"))
-        << exported.log.toStdString();
+        const CertifiedExportResult exported = exportAll();
+        ASSERT_EQ(exported.outcome, Outcome::Exported) << exported.message.toStdString() << exported.log.toStdString();
+        EXPECT_TRUE(exported.log.contains("LEA: 10991-9900022\t-- Number of Records Exported = 3"))
+            << exported.log.toStdString();
+        EXPECT_TRUE(exported.log.contains(QString("LEA: 10991-%1\t-- Export Failed: ").arg(c.school) + c.named + "\r\n"))
+            << exported.log.toStdString();
 
-    test::TempDir receiver;
-    {
-        db::Connection target;
-        openReceiver(receiver, target);
-        CertifiedSource source;
-        ASSERT_EQ(source.open(exported.filePath, QStringLiteral("test password")), CertifiedSource::Failure::None);
-        const MergeResult m = importInto(target, source);
-        ASSERT_TRUE(m.ok) << m.error.toStdString();
-        EXPECT_EQ(m.leftOut, 0) << m.log.toStdString();
+        test::TempDir receiver;
+        {
+            db::Connection target;
+            openReceiver(receiver, target);
+            CertifiedSource source;
+            ASSERT_EQ(source.open(exported.filePath, QStringLiteral("test password")), CertifiedSource::Failure::None);
+            const MergeResult m = importInto(target, source);
+            ASSERT_TRUE(m.ok) << m.error.toStdString();
+            EXPECT_EQ(m.leftOut, 0) << m.log.toStdString();
+        }
+        QString receiverLog;
+        const std::map<int, double> atReceiver = a25Of(receiver.path(), &receiverLog);
+        EXPECT_EQ(atReceiver, sender);
+        EXPECT_FALSE(receiverLog.contains("leaves out")) << receiverLog.toStdString();
+        for (const char* table : {"AttCsBgCoe", "AttCsBgCoeAda", "LEA_FORMS_STATUS"})
+            working.execute(QString("DELETE FROM %1 WHERE SCHOOL_ID = %2").arg(QLatin1String(table)).arg(c.school));
     }
-    QString receiverLog;
-    const std::map<int, double> atReceiver = a25Of(receiver.path(), &receiverLog);
-    EXPECT_EQ(atReceiver, sender);
-    EXPECT_FALSE(receiverLog.contains("leaves out")) << receiverLog.toStdString();
 }
 
 // Each row of a certified file is stored, or named with why and counted in
