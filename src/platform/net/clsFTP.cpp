@@ -18,6 +18,7 @@
 #include <cstring>
 #include <malloc.h>
 #include <poll.h>
+#include <string_view>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <type_traits>
@@ -150,7 +151,7 @@ struct clsFTP::Session {
     bool running = false;
     bool upload = false;
     bool stopped = false;          // KeepGoing said no
-    bool commandPending = false;   // a command went out and no reply came yet
+    bool commandPending = false;   // a command went out and no whole reply came yet
     bool heard = false;            // a reply came in this request
     bool said = false;             // a command went out in this request
     bool stepped = false;          // the transfer library took a step of this request
@@ -183,6 +184,19 @@ struct clsFTP::Session {
 
 namespace {
 
+// Whether the last line of what the server sent ends a reply, as the transfer
+// library reads one (three digits and a space); a line that only begins one
+// ("250", "250-Renaming", "2500 ok") leaves the command waiting for it.
+bool endsReply(const char* data, size_t size) {
+    const std::string_view text(data, size);
+    const size_t last = text.find_last_not_of("\r\n");
+    if (last == std::string_view::npos) return false;
+    const size_t begin = text.rfind('\n', last);
+    const std::string_view line = text.substr(begin == std::string_view::npos ? 0 : begin + 1);
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    return line.size() > 3 && digit(line[0]) && digit(line[1]) && digit(line[2]) && line[3] == ' ';
+}
+
 // Watches the conversation with the server: the last command and reply, and
 // whether the server accepted the request for TLS.
 int onDebug(CURL*, curl_infotype type, char* data, size_t size, void* user) {
@@ -194,7 +208,7 @@ int onDebug(CURL*, curl_infotype type, char* data, size_t size, void* user) {
         s->commandPending = true;
     } else {
         s->heard = true;
-        s->commandPending = false;
+        if (endsReply(data, size)) s->commandPending = false;
     }
     if (type == CURLINFO_HEADER_OUT && size >= 4 && qstrnicmp(data, "PASS", 4) == 0) {
         // The password travels in PASS: no copy of that line is made.

@@ -211,6 +211,9 @@ TEST_F(FtpClientTest, OnlyA250ToTheRenameGivesTheFileItsName) {
     const struct {
         const char* answer;   // ftp_server.py --rnto-answer
         const char* reply;    // what the error says the server answered; null: the part need not be named
+        // RNTO went out and no whole reply came: the error says that the
+        // file may have its name all the same.
+        bool mayBeNamed = false;
     } cases[] = {
         {"text:350 Ready for destination name.", "350 Ready for destination name."},
         {"text:150 File status okay.", "150 File status okay."},
@@ -221,8 +224,13 @@ TEST_F(FtpClientTest, OnlyA250ToTheRenameGivesTheFileItsName) {
         {"cut", ""},
         // Waited for until the library's limit for a reply: the server may
         // have given the name after all, which the error says.
-        {"endless", nullptr},
-        {"text:hello", nullptr},
+        {"endless", nullptr, true},
+        {"text:hello", nullptr, true},
+        // Lines that begin as a reply and end none (a reply ends at three
+        // digits and a space).
+        {"text:250", nullptr, true},
+        {"text:2500 ok", nullptr, true},
+        {"text: 250 ok", nullptr, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
@@ -250,6 +258,8 @@ TEST_F(FtpClientTest, OnlyA250ToTheRenameGivesTheFileItsName) {
             EXPECT_EQ(error.contains(QStringLiteral("The server answered: ") + c.reply), *c.reply != '\0')
                 << error.toStdString();
         }
+        EXPECT_EQ(error.contains("The server may have given the file its name (" + name + ")"), c.mayBeNamed)
+            << error.toStdString();
         EXPECT_FALSE(m_status.last().startsWith("Transfer Complete")) << m_status.last().toStdString();
         EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList()) << error.toStdString();
         // The part went on a login of its own, after the rename.
