@@ -864,9 +864,11 @@ clsFTP::Presence clsFTP::onServer(const QString& name) {
     if (names.contains(name)) return Presence::Present;
     // A server may leave out of its listings the names that begin with a dot,
     // as every part's does: a listing without the name says it is absent
-    // only where it shows such names.
-    const bool showsDotNames =
-        std::any_of(names.begin(), names.end(), [](const QString& listed) { return listed.startsWith(QLatin1Char('.')); });
+    // only where it shows such names. "." and ".." name the folders, and a
+    // server that hides the rest may show them.
+    const bool showsDotNames = std::any_of(names.begin(), names.end(), [](const QString& listed) {
+        return listed.startsWith(QLatin1Char('.')) && listed != QLatin1String(".") && listed != QLatin1String("..");
+    });
     return showsDotNames ? Presence::Absent : Presence::Unknown;
 }
 

@@ -47,7 +47,8 @@ public:
     // with listDenied NLST, is refused with "550 Permission denied." whether
     // the file is there or not. With nlstFolder ("all" or "visible") NLST of
     // a name lists its folder, with the names beginning with a dot or
-    // without them. With rntoAnswer RNTO renames nothing and is answered
+    // without them ("visible-and-folders": without them but for "." and
+    // ".."). With rntoAnswer RNTO renames nothing and is answered
     // as ftp_server.py --rnto-answer says ("text:350 Ready.", "long:262144",
     // "cut", "endless").
     struct Options {

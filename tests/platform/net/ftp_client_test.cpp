@@ -166,6 +166,9 @@ TEST_F(FtpClientTest, AnEarlierPartIsForgottenOnlyWhereTheServerSaysItIsGone) {
          true},
         {"SIZE refused, the folder listed without its dot names",
          {.noDelete = true, .sizeDenied = true, .nlstFolder = "visible"}, false},
+        // "." and ".." name the folders, not what the folder holds.
+        {"SIZE refused, the folder listed without its dot names but . and ..",
+         {.noDelete = true, .sizeDenied = true, .nlstFolder = "visible-and-folders"}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.server);

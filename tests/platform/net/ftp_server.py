@@ -31,7 +31,7 @@ greeting's too) goes out S seconds after the server made it, in order, and with
 there or not, and with --list-denied so is NLST. With --nlst-folder a name
 given to NLST is answered with the listing of its folder, with every name
 ("all") or without those beginning with a dot ("visible"), as a server that
-hides them does. With --rnto-answer the server does not rename on RNTO and
+hides them does, or without them but for "." and ".." ("visible-and-folders"). With --rnto-answer the server does not rename on RNTO and
 answers "text:REPLY" with that reply line, "long:N" with one line of "2 " and N
 characters, "cut" with "25" and the end of the connection, and "endless" with
 characters and no line end for as long as the client reads them.
@@ -166,7 +166,7 @@ def main():
     ap.add_argument("--no-delete", action="store_true")
     ap.add_argument("--size-denied", action="store_true")
     ap.add_argument("--list-denied", action="store_true")
-    ap.add_argument("--nlst-folder", choices=["all", "visible"], default="")
+    ap.add_argument("--nlst-folder", choices=["all", "visible", "visible-and-folders"], default="")
     ap.add_argument("--rnto-answer", default="")
     args = ap.parse_args()
 
@@ -261,6 +261,8 @@ def main():
                 return super().ftp_NLST(path)
             folder = path if self.fs.isdir(path) else os.path.dirname(path)
             names = sorted(n for n in os.listdir(folder) if args.nlst_folder == "all" or not n.startswith("."))
+            if args.nlst_folder == "visible-and-folders":
+                names = [".", ".."] + names
             self.push_dtp_data("".join(n + "\r\n" for n in names).encode("utf8"), cmd="NLST")
             return path
 
