@@ -135,6 +135,7 @@ struct clsFTP::Session {
     QString unreadReply;
     curl_socket_t controlSocket = CURL_SOCKET_BAD;
     QString lastCommand;     // the last command sent
+    QString sizeReply;       // the reply to this request's SIZE, where it sent one
     bool tlsAccepted = false;
 
     // The names of the last listing (Request::listed), one a line.
@@ -223,6 +224,7 @@ int onDebug(CURL*, curl_infotype type, char* data, size_t size, void* user) {
     }
     const QStringList lines = text.split(QStringLiteral("\n"), Qt::SkipEmptyParts);
     s->lastReply = lines.last().trimmed();
+    if (s->lastCommand.startsWith(QStringLiteral("SIZE "), Qt::CaseInsensitive)) s->sizeReply = s->lastReply;
     if (s->lastCommand.startsWith(QStringLiteral("AUTH "), Qt::CaseInsensitive) &&
         s->lastReply.startsWith(QStringLiteral("234")))
         s->tlsAccepted = true;
@@ -270,6 +272,13 @@ int replyCode(const QString& reply) {
         (reply.size() > 3 && reply.at(3) != QLatin1Char(' ')))
         return 0;
     return reply.left(3).toInt();
+}
+
+// Whether a reply to SIZE says a size: 213 and a number, nothing else (the
+// transfer library reads a reply with no number as a size of 0).
+bool saysSize(const QString& reply) {
+    static const QRegularExpression size(QStringLiteral("^213 +[0-9]+$"));
+    return size.match(reply).hasMatch();
 }
 
 bool isNegativeReply(const QString& reply) {
@@ -517,6 +526,7 @@ bool clsFTP::perform(const QString& url, const Request& request, int* code) {
     CURL* h = s.handle;
     s.errorBuffer[0] = '\0';
     s.lastReply.clear();
+    s.sizeReply.clear();
     s.unreadReply.clear();
     s.owner = this;
     m_stopped = false;
@@ -795,7 +805,7 @@ bool clsFTP::SendFile(const QString& source, QString& destination) {
         return uploadFailed(QStringLiteral("was sent, but the server did not say how many bytes it stored."));
     curl_off_t stored = -1;
     curl().easy_getinfo(s.handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &stored);
-    if (stored < 0)
+    if (stored < 0 || !saysSize(s.sizeReply))
         return uploadFailed(QStringLiteral("was sent, but the server did not say how many bytes it stored."));
     if (stored != length)
         return uploadFailed(QStringLiteral("was not stored whole: the server stored %1 of the %2 bytes sent.")

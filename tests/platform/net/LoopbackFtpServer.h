@@ -57,6 +57,7 @@ public:
         int room = -1;
         int keep = -1;
         bool noSize = false;
+        QString sizeAnswer{};   // the reply line to SIZE ("213 junk"), where not empty
         QString stall{};
         int stallAfter = 1000;
         double replyDelay = 0;
@@ -75,6 +76,7 @@ public:
         if (o.room >= 0) args << "--room" << QString::number(o.room);
         if (o.keep >= 0) args << "--keep" << QString::number(o.keep);
         if (o.noSize) args << "--no-size";
+        if (!o.sizeAnswer.isEmpty()) args << "--size-answer" << o.sizeAnswer;
         if (!o.stall.isEmpty()) args << "--stall" << o.stall << "--stall-after" << QString::number(o.stallAfter);
         if (o.replyDelay > 0) args << "--reply-delay" << QString::number(o.replyDelay);
         if (o.readRate > 0) args << "--read-rate" << QString::number(o.readRate);

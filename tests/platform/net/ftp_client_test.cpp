@@ -112,25 +112,37 @@ TEST_F(FtpClientTest, UploadsWholeFilesUnderTheirOwnNameWithBlockProgress) {
               (QStringList{"V2_05_2000", "V2_05_2500", "V2_05_999", cases[3].name, cases[4].name}));
 }
 
-// A server that does not say how many bytes it stored (it refuses SIZE) has
-// not shown that it kept the file whole: the upload is refused, the file never
-// takes its name and its temporary goes.
+// A server that does not say how many bytes it stored (it refuses SIZE, or
+// answers it with no number) has not shown that it kept the file whole: the
+// upload is refused, the file never takes its name and its temporary goes.
 TEST_F(FtpClientTest, AnUploadToAServerThatDoesNotAnswerSizeIsRefused) {
-    pd::test::LoopbackFtpServer server(serverRoot(), "TRUVUpload", "S3cret-pw", 0, QString(), -1, -1, true);
-    ASSERT_GT(server.port(), 0) << server.log().toStdString();
-    const QString local = makeLocal("V2_05_2002_1_99_99201", 2500);
-    clsFTP ftp;
-    ASSERT_TRUE(ready(ftp, server.port())) << ftp.LastError().toStdString();
-    QString destination;
-    EXPECT_FALSE(ftp.SendFile(local, destination));
-    ftp.Disconnect();
-    EXPECT_TRUE(ftp.LastError().startsWith("V2_05_2002_1_99_99201 was sent, but the server did not say how many bytes "
-                                           "it stored."))
-        << ftp.LastError().toStdString();
-    const QStringList commands = server.commands();
-    EXPECT_TRUE(commands.contains("SIZE")) << commands.join(' ').toStdString();
-    EXPECT_FALSE(commands.contains("RNFR")) << commands.join(' ').toStdString();
-    EXPECT_TRUE(QDir(serverRoot() + "/TRUV/Attendance/2002").entryList(QDir::Files | QDir::Hidden).isEmpty());
+    const struct {
+        const char* server;
+        pd::test::LoopbackFtpServer::Options options;
+    } cases[] = {
+        {"SIZE unknown", {.noSize = true}},
+        {"213 with no number", {.sizeAnswer = "213 unknown"}},
+        {"213 and nothing", {.sizeAnswer = "213 "}},
+        {"213 with a number cut by other text", {.sizeAnswer = "213 2500 bytes"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.server);
+        pd::test::LoopbackFtpServer server(serverRoot(), "TRUVUpload", "S3cret-pw", c.options);
+        ASSERT_GT(server.port(), 0) << server.log().toStdString();
+        const QString local = makeLocal("V2_05_2002_1_99_99201", 2500);
+        clsFTP ftp;
+        ASSERT_TRUE(ready(ftp, server.port())) << ftp.LastError().toStdString();
+        QString destination;
+        EXPECT_FALSE(ftp.SendFile(local, destination));
+        ftp.Disconnect();
+        EXPECT_TRUE(ftp.LastError().startsWith("V2_05_2002_1_99_99201 was sent, but the server did not say how many "
+                                               "bytes it stored."))
+            << ftp.LastError().toStdString();
+        const QStringList commands = server.commands();
+        EXPECT_TRUE(commands.contains("SIZE")) << commands.join(' ').toStdString();
+        EXPECT_FALSE(commands.contains("RNFR")) << commands.join(' ').toStdString();
+        EXPECT_TRUE(QDir(serverRoot() + "/TRUV/Attendance/2002").entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
 }
 
 // A part of an earlier upload that the server will not remove is forgotten

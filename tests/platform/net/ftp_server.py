@@ -9,7 +9,8 @@ broken line would. With --room N the server's disk takes N bytes of an
 upload and then refuses the rest as a full disk does (the part written stays
 behind). With --keep N the server stores only the first N bytes of an upload,
 drops the rest unsaid and confirms the transfer (226). With --no-size it
-answers SIZE as a server that does not know the command (502). With --tls-cert FILE it makes a certificate authority, whose
+answers SIZE as a server that does not know the command (502), and with
+--size-answer REPLY with that reply line. With --tls-cert FILE it makes a certificate authority, whose
 certificate it writes to FILE for the client to trust, and a certificate for
 127.0.0.1 signed by it (kept in FILE.server), and offers explicit TLS (AUTH
 TLS), which it then requires on the control and the data connections. Every command received is
@@ -159,6 +160,7 @@ def main():
     ap.add_argument("--keep", type=int, default=-1)
     ap.add_argument("--tls-cert", default="")
     ap.add_argument("--no-size", action="store_true")
+    ap.add_argument("--size-answer", default="")
     ap.add_argument("--stall", choices=["connect", "greeting", "login", "data", "connect-back", "dele", "rename-from", "rename", "quit"], default="")
     ap.add_argument("--stall-after", type=int, default=1000)
     ap.add_argument("--reply-delay", type=float, default=0.0)
@@ -313,6 +315,9 @@ def main():
                 return
             if cmd == "RNTO" and args.rnto_answer:
                 self.answer_rnto()
+                return
+            if cmd == "SIZE" and args.size_answer:
+                self.respond(args.size_answer)
                 return
             if cmd == "SIZE" and args.no_size:
                 self.respond("502 Command not implemented.")
