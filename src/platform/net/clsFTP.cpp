@@ -816,8 +816,8 @@ bool clsFTP::SendFile(const QString& source, QString& destination) {
         QStringLiteral("arrived whole under its part name %1, but the server did not give it its name.").arg(part);
     if (!perform(urlFor(m_directory), {.after = {QStringLiteral("RNFR ") + part, QStringLiteral("RNTO ") + destination}}, &code)) {
         // A stop, or the transfer library's time limit, while the server
-        // carries out the rename leaves it unknown whether the file took its
-        // name.
+        // carries out the rename (RNTO went out, and no whole reply came)
+        // leaves it unknown whether the file took its name.
         const bool renaming = s.commandPending && s.lastCommand.startsWith(QStringLiteral("RNTO "), Qt::CaseInsensitive);
         const QString mayBeNamed = QStringLiteral(" The server may have given the file its name (%1) all the same: look "
                                                   "on the server before sending it again.")
@@ -827,6 +827,12 @@ bool clsFTP::SendFile(const QString& source, QString& destination) {
             return uploadFailed(QStringLiteral("arrived whole, but ") + limitText() + mayBeNamed);
         if (limitReached(code))
             return uploadFailed(QStringLiteral("arrived whole but the server did not give it its name: ") + limitText());
+        // So does a connection that failed, or a reply that could not be
+        // read, once the rename went out.
+        if (renaming)
+            return uploadFailed(QStringLiteral("arrived whole under its part name %1, but no answer to its rename came: %2.")
+                                    .arg(part, QString::fromUtf8(curl().easy_strerror(static_cast<CURLcode>(code)))) +
+                                mayBeNamed);
         return uploadFailed(notNamed);
     }
     // The transfer library takes every reply below 400 as a success; the

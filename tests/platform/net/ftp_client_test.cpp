@@ -235,8 +235,8 @@ TEST_F(FtpClientTest, OnlyA250ToTheRenameGivesTheFileItsName) {
         {"text:125 Data connection already open.", "125 Data connection already open."},
         {"text:226 Transfer complete.", "226 Transfer complete."},
         {"text:553 Requested action not taken.", "553 Requested action not taken."},
-        {"long:262144", ""},
-        {"cut", ""},
+        {"long:262144", "", true},
+        {"cut", "", true},
         // Waited for until the library's limit for a reply: the server may
         // have given the name after all, which the error says.
         {"endless", nullptr, true},
@@ -268,7 +268,8 @@ TEST_F(FtpClientTest, OnlyA250ToTheRenameGivesTheFileItsName) {
         EXPECT_TRUE(error.startsWith(name + " arrived whole")) << error.toStdString();
         if (c.reply) {
             EXPECT_TRUE(error.startsWith(name + " arrived whole under its part name " + part +
-                                         ", but the server did not give it its name."))
+                                         (c.mayBeNamed ? ", but no answer to its rename came: "
+                                                       : ", but the server did not give it its name.")))
                 << error.toStdString();
             EXPECT_EQ(error.contains(QStringLiteral("The server answered: ") + c.reply), *c.reply != '\0')
                 << error.toStdString();
