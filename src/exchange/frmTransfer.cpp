@@ -546,11 +546,18 @@ bool frmTransfer::uploadTurn() {
 }
 
 void frmTransfer::putValuesInBoxes() {
-    txtUsername->setText(FtpUsername);
-    txtPassword->setText(FtpPassword);
-    txtServer->setText(FtpServer);
-    txtDirectory->setText(FtpDirectory);
-    txtPort->setText(QString::number(FtpPort));
+    // A box takes the value whole where it is longer than the box takes in
+    // typing (stored by hand, or by an earlier installation): cut to the
+    // box, it would read as a change and be written so.
+    const auto put = [](QLineEdit* box, const QString& value) {
+        if (value.size() > box->maxLength()) box->setMaxLength(static_cast<int>(value.size()));
+        box->setText(value);
+    };
+    put(txtUsername, FtpUsername);
+    put(txtPassword, FtpPassword);
+    put(txtServer, FtpServer);
+    put(txtDirectory, FtpDirectory);
+    put(txtPort, QString::number(FtpPort));
 }
 
 void frmTransfer::cmdConfigure_Click() {

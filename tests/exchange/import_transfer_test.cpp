@@ -203,6 +203,53 @@ TEST_F(TransferWindowTest, AStoreThatCannotBeWrittenHoldsNoWindowBackAndAChangeI
     EXPECT_EQ(stored(), before);
 }
 
+// Settings longer than their boxes take in typing (a folder of 265
+// characters, a server name, user name and password each longer) are shown
+// whole and kept whole: the settings taken unchanged, or with only the port
+// changed, write nothing else; a change dropped with Cancel writes nothing.
+TEST_F(TransferWindowTest, SettingsLongerThanTheirBoxesAreKeptWholeAndOnlyAChangeIsWritten) {
+    QString folder = "/TRUV/Attendance/2002";
+    while (folder.size() < 265) folder += "/Second-Period-Certified";
+    folder.truncate(265);
+    const QString server = QString("upload-").repeated(16) + "example.test";
+    const QString user = "TRUVUpload-" + QString("u").repeated(40);
+    const QString password = "Pw-" + QString("p").repeated(40);
+    const struct {
+        const char* how;
+        QString port;   // typed in the port box; empty: left alone
+        bool ok;        // OK, else Cancel
+    } cases[] = {
+        {"OK, nothing changed", {}, true},
+        {"OK, the port changed", "2121", true},
+        {"Cancel after the port changed", "2121", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        Settings::set("FTPServer", server);
+        Settings::set("FTPDirectory", folder);
+        Settings::set("FTPUsername", user);
+        Settings::set("FTPPort", "21");
+        sys::writeProtectedSetting("FTPPassword", password);
+        const QString storedPassword = Settings::get("FTPPassword");
+        frmTransfer w;
+        w.show();
+        w.cmdConfigure_Click();
+        EXPECT_EQ(w.txtDirectory->text(), folder);
+        EXPECT_EQ(w.txtPassword->text(), password);
+        if (!c.port.isEmpty()) w.txtPort->setText(c.port);
+        c.ok ? w.cmdOkFTP_Click() : w.cmdCancelFTP_Click();
+        EXPECT_EQ(Settings::get("FTPServer"), server);
+        EXPECT_EQ(Settings::get("FTPDirectory"), folder);
+        EXPECT_EQ(Settings::get("FTPUsername"), user);
+        EXPECT_EQ(Settings::get("FTPPassword"), storedPassword);   // not written again
+        EXPECT_EQ(Settings::get("FTPPort"), c.ok && !c.port.isEmpty() ? c.port : QString("21"));
+        EXPECT_EQ(w.FtpServer, server);
+        EXPECT_EQ(w.FtpDirectory, folder);
+        EXPECT_EQ(w.FtpUsername, user);
+        EXPECT_EQ(w.FtpPassword, password);
+    }
+}
+
 // The settings' boxes show the default server path whole.
 TEST_F(TransferWindowTest, TheDirectoryBoxShowsTheWholePath) {
     frmTransfer w;

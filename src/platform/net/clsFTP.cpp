@@ -18,6 +18,7 @@
 #include <cstring>
 #include <malloc.h>
 #include <poll.h>
+#include <string_view>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <type_traits>
@@ -134,6 +135,7 @@ struct clsFTP::Session {
     QString unreadReply;
     curl_socket_t controlSocket = CURL_SOCKET_BAD;
     QString lastCommand;     // the last command sent
+    QString sizeReply;       // the reply to this request's SIZE, where it sent one
     bool tlsAccepted = false;
 
     // The names of the last listing (Request::listed), one a line.
@@ -150,7 +152,7 @@ struct clsFTP::Session {
     bool running = false;
     bool upload = false;
     bool stopped = false;          // KeepGoing said no
-    bool commandPending = false;   // a command went out and no reply came yet
+    bool commandPending = false;   // a command went out and no whole reply came yet
     bool heard = false;            // a reply came in this request
     bool said = false;             // a command went out in this request
     bool stepped = false;          // the transfer library took a step of this request
@@ -183,6 +185,19 @@ struct clsFTP::Session {
 
 namespace {
 
+// Whether the last line of what the server sent ends a reply, as the transfer
+// library reads one (three digits and a space); a line that only begins one
+// ("250", "250-Renaming", "2500 ok") leaves the command waiting for it.
+bool endsReply(const char* data, size_t size) {
+    const std::string_view text(data, size);
+    const size_t last = text.find_last_not_of("\r\n");
+    if (last == std::string_view::npos) return false;
+    const size_t begin = text.rfind('\n', last);
+    const std::string_view line = text.substr(begin == std::string_view::npos ? 0 : begin + 1);
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    return line.size() > 3 && digit(line[0]) && digit(line[1]) && digit(line[2]) && line[3] == ' ';
+}
+
 // Watches the conversation with the server: the last command and reply, and
 // whether the server accepted the request for TLS.
 int onDebug(CURL*, curl_infotype type, char* data, size_t size, void* user) {
@@ -194,7 +209,7 @@ int onDebug(CURL*, curl_infotype type, char* data, size_t size, void* user) {
         s->commandPending = true;
     } else {
         s->heard = true;
-        s->commandPending = false;
+        if (endsReply(data, size)) s->commandPending = false;
     }
     if (type == CURLINFO_HEADER_OUT && size >= 4 && qstrnicmp(data, "PASS", 4) == 0) {
         // The password travels in PASS: no copy of that line is made.
@@ -209,6 +224,7 @@ int onDebug(CURL*, curl_infotype type, char* data, size_t size, void* user) {
     }
     const QStringList lines = text.split(QStringLiteral("\n"), Qt::SkipEmptyParts);
     s->lastReply = lines.last().trimmed();
+    if (s->lastCommand.startsWith(QStringLiteral("SIZE "), Qt::CaseInsensitive)) s->sizeReply = s->lastReply;
     if (s->lastCommand.startsWith(QStringLiteral("AUTH "), Qt::CaseInsensitive) &&
         s->lastReply.startsWith(QStringLiteral("234")))
         s->tlsAccepted = true;
@@ -256,6 +272,13 @@ int replyCode(const QString& reply) {
         (reply.size() > 3 && reply.at(3) != QLatin1Char(' ')))
         return 0;
     return reply.left(3).toInt();
+}
+
+// Whether a reply to SIZE says a size: 213 and a number, nothing else (the
+// transfer library reads a reply with no number as a size of 0).
+bool saysSize(const QString& reply) {
+    static const QRegularExpression size(QStringLiteral("^213 +[0-9]+$"));
+    return size.match(reply).hasMatch();
 }
 
 bool isNegativeReply(const QString& reply) {
@@ -503,6 +526,7 @@ bool clsFTP::perform(const QString& url, const Request& request, int* code) {
     CURL* h = s.handle;
     s.errorBuffer[0] = '\0';
     s.lastReply.clear();
+    s.sizeReply.clear();
     s.unreadReply.clear();
     s.owner = this;
     m_stopped = false;
@@ -781,7 +805,7 @@ bool clsFTP::SendFile(const QString& source, QString& destination) {
         return uploadFailed(QStringLiteral("was sent, but the server did not say how many bytes it stored."));
     curl_off_t stored = -1;
     curl().easy_getinfo(s.handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &stored);
-    if (stored < 0)
+    if (stored < 0 || !saysSize(s.sizeReply))
         return uploadFailed(QStringLiteral("was sent, but the server did not say how many bytes it stored."));
     if (stored != length)
         return uploadFailed(QStringLiteral("was not stored whole: the server stored %1 of the %2 bytes sent.")
@@ -792,8 +816,8 @@ bool clsFTP::SendFile(const QString& source, QString& destination) {
         QStringLiteral("arrived whole under its part name %1, but the server did not give it its name.").arg(part);
     if (!perform(urlFor(m_directory), {.after = {QStringLiteral("RNFR ") + part, QStringLiteral("RNTO ") + destination}}, &code)) {
         // A stop, or the transfer library's time limit, while the server
-        // carries out the rename leaves it unknown whether the file took its
-        // name.
+        // carries out the rename (RNTO went out, and no whole reply came)
+        // leaves it unknown whether the file took its name.
         const bool renaming = s.commandPending && s.lastCommand.startsWith(QStringLiteral("RNTO "), Qt::CaseInsensitive);
         const QString mayBeNamed = QStringLiteral(" The server may have given the file its name (%1) all the same: look "
                                                   "on the server before sending it again.")
@@ -803,6 +827,12 @@ bool clsFTP::SendFile(const QString& source, QString& destination) {
             return uploadFailed(QStringLiteral("arrived whole, but ") + limitText() + mayBeNamed);
         if (limitReached(code))
             return uploadFailed(QStringLiteral("arrived whole but the server did not give it its name: ") + limitText());
+        // So does a connection that failed, or a reply that could not be
+        // read, once the rename went out.
+        if (renaming)
+            return uploadFailed(QStringLiteral("arrived whole under its part name %1, but no answer to its rename came: %2.")
+                                    .arg(part, QString::fromUtf8(curl().easy_strerror(static_cast<CURLcode>(code)))) +
+                                mayBeNamed);
         return uploadFailed(notNamed);
     }
     // The transfer library takes every reply below 400 as a success; the
@@ -850,9 +880,11 @@ clsFTP::Presence clsFTP::onServer(const QString& name) {
     if (names.contains(name)) return Presence::Present;
     // A server may leave out of its listings the names that begin with a dot,
     // as every part's does: a listing without the name says it is absent
-    // only where it shows such names.
-    const bool showsDotNames =
-        std::any_of(names.begin(), names.end(), [](const QString& listed) { return listed.startsWith(QLatin1Char('.')); });
+    // only where it shows such names. "." and ".." name the folders, and a
+    // server that hides the rest may show them.
+    const bool showsDotNames = std::any_of(names.begin(), names.end(), [](const QString& listed) {
+        return listed.startsWith(QLatin1Char('.')) && listed != QLatin1String(".") && listed != QLatin1String("..");
+    });
     return showsDotNames ? Presence::Absent : Presence::Unknown;
 }
 

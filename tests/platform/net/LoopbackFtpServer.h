@@ -47,7 +47,8 @@ public:
     // with listDenied NLST, is refused with "550 Permission denied." whether
     // the file is there or not. With nlstFolder ("all" or "visible") NLST of
     // a name lists its folder, with the names beginning with a dot or
-    // without them. With rntoAnswer RNTO renames nothing and is answered
+    // without them ("visible-and-folders": without them but for "." and
+    // ".."). With rntoAnswer RNTO renames nothing and is answered
     // as ftp_server.py --rnto-answer says ("text:350 Ready.", "long:262144",
     // "cut", "endless").
     struct Options {
@@ -56,6 +57,7 @@ public:
         int room = -1;
         int keep = -1;
         bool noSize = false;
+        QString sizeAnswer{};   // the reply line to SIZE ("213 junk"), where not empty
         QString stall{};
         int stallAfter = 1000;
         double replyDelay = 0;
@@ -74,6 +76,7 @@ public:
         if (o.room >= 0) args << "--room" << QString::number(o.room);
         if (o.keep >= 0) args << "--keep" << QString::number(o.keep);
         if (o.noSize) args << "--no-size";
+        if (!o.sizeAnswer.isEmpty()) args << "--size-answer" << o.sizeAnswer;
         if (!o.stall.isEmpty()) args << "--stall" << o.stall << "--stall-after" << QString::number(o.stallAfter);
         if (o.replyDelay > 0) args << "--reply-delay" << QString::number(o.replyDelay);
         if (o.readRate > 0) args << "--read-rate" << QString::number(o.readRate);

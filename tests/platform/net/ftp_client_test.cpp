@@ -112,25 +112,37 @@ TEST_F(FtpClientTest, UploadsWholeFilesUnderTheirOwnNameWithBlockProgress) {
               (QStringList{"V2_05_2000", "V2_05_2500", "V2_05_999", cases[3].name, cases[4].name}));
 }
 
-// A server that does not say how many bytes it stored (it refuses SIZE) has
-// not shown that it kept the file whole: the upload is refused, the file never
-// takes its name and its temporary goes.
+// A server that does not say how many bytes it stored (it refuses SIZE, or
+// answers it with no number) has not shown that it kept the file whole: the
+// upload is refused, the file never takes its name and its temporary goes.
 TEST_F(FtpClientTest, AnUploadToAServerThatDoesNotAnswerSizeIsRefused) {
-    pd::test::LoopbackFtpServer server(serverRoot(), "TRUVUpload", "S3cret-pw", 0, QString(), -1, -1, true);
-    ASSERT_GT(server.port(), 0) << server.log().toStdString();
-    const QString local = makeLocal("V2_05_2002_1_99_99201", 2500);
-    clsFTP ftp;
-    ASSERT_TRUE(ready(ftp, server.port())) << ftp.LastError().toStdString();
-    QString destination;
-    EXPECT_FALSE(ftp.SendFile(local, destination));
-    ftp.Disconnect();
-    EXPECT_TRUE(ftp.LastError().startsWith("V2_05_2002_1_99_99201 was sent, but the server did not say how many bytes "
-                                           "it stored."))
-        << ftp.LastError().toStdString();
-    const QStringList commands = server.commands();
-    EXPECT_TRUE(commands.contains("SIZE")) << commands.join(' ').toStdString();
-    EXPECT_FALSE(commands.contains("RNFR")) << commands.join(' ').toStdString();
-    EXPECT_TRUE(QDir(serverRoot() + "/TRUV/Attendance/2002").entryList(QDir::Files | QDir::Hidden).isEmpty());
+    const struct {
+        const char* server;
+        pd::test::LoopbackFtpServer::Options options;
+    } cases[] = {
+        {"SIZE unknown", {.noSize = true}},
+        {"213 with no number", {.sizeAnswer = "213 unknown"}},
+        {"213 and nothing", {.sizeAnswer = "213 "}},
+        {"213 with a number cut by other text", {.sizeAnswer = "213 2500 bytes"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.server);
+        pd::test::LoopbackFtpServer server(serverRoot(), "TRUVUpload", "S3cret-pw", c.options);
+        ASSERT_GT(server.port(), 0) << server.log().toStdString();
+        const QString local = makeLocal("V2_05_2002_1_99_99201", 2500);
+        clsFTP ftp;
+        ASSERT_TRUE(ready(ftp, server.port())) << ftp.LastError().toStdString();
+        QString destination;
+        EXPECT_FALSE(ftp.SendFile(local, destination));
+        ftp.Disconnect();
+        EXPECT_TRUE(ftp.LastError().startsWith("V2_05_2002_1_99_99201 was sent, but the server did not say how many "
+                                               "bytes it stored."))
+            << ftp.LastError().toStdString();
+        const QStringList commands = server.commands();
+        EXPECT_TRUE(commands.contains("SIZE")) << commands.join(' ').toStdString();
+        EXPECT_FALSE(commands.contains("RNFR")) << commands.join(' ').toStdString();
+        EXPECT_TRUE(QDir(serverRoot() + "/TRUV/Attendance/2002").entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
 }
 
 // A part of an earlier upload that the server will not remove is forgotten
@@ -166,6 +178,9 @@ TEST_F(FtpClientTest, AnEarlierPartIsForgottenOnlyWhereTheServerSaysItIsGone) {
          true},
         {"SIZE refused, the folder listed without its dot names",
          {.noDelete = true, .sizeDenied = true, .nlstFolder = "visible"}, false},
+        // "." and ".." name the folders, not what the folder holds.
+        {"SIZE refused, the folder listed without its dot names but . and ..",
+         {.noDelete = true, .sizeDenied = true, .nlstFolder = "visible-and-folders"}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.server);
@@ -211,18 +226,26 @@ TEST_F(FtpClientTest, OnlyA250ToTheRenameGivesTheFileItsName) {
     const struct {
         const char* answer;   // ftp_server.py --rnto-answer
         const char* reply;    // what the error says the server answered; null: the part need not be named
+        // RNTO went out and no whole reply came: the error says that the
+        // file may have its name all the same.
+        bool mayBeNamed = false;
     } cases[] = {
         {"text:350 Ready for destination name.", "350 Ready for destination name."},
         {"text:150 File status okay.", "150 File status okay."},
         {"text:125 Data connection already open.", "125 Data connection already open."},
         {"text:226 Transfer complete.", "226 Transfer complete."},
         {"text:553 Requested action not taken.", "553 Requested action not taken."},
-        {"long:262144", ""},
-        {"cut", ""},
+        {"long:262144", "", true},
+        {"cut", "", true},
         // Waited for until the library's limit for a reply: the server may
         // have given the name after all, which the error says.
-        {"endless", nullptr},
-        {"text:hello", nullptr},
+        {"endless", nullptr, true},
+        {"text:hello", nullptr, true},
+        // Lines that begin as a reply and end none (a reply ends at three
+        // digits and a space).
+        {"text:250", nullptr, true},
+        {"text:2500 ok", nullptr, true},
+        {"text: 250 ok", nullptr, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
@@ -245,11 +268,14 @@ TEST_F(FtpClientTest, OnlyA250ToTheRenameGivesTheFileItsName) {
         EXPECT_TRUE(error.startsWith(name + " arrived whole")) << error.toStdString();
         if (c.reply) {
             EXPECT_TRUE(error.startsWith(name + " arrived whole under its part name " + part +
-                                         ", but the server did not give it its name."))
+                                         (c.mayBeNamed ? ", but no answer to its rename came: "
+                                                       : ", but the server did not give it its name.")))
                 << error.toStdString();
             EXPECT_EQ(error.contains(QStringLiteral("The server answered: ") + c.reply), *c.reply != '\0')
                 << error.toStdString();
         }
+        EXPECT_EQ(error.contains("The server may have given the file its name (" + name + ")"), c.mayBeNamed)
+            << error.toStdString();
         EXPECT_FALSE(m_status.last().startsWith("Transfer Complete")) << m_status.last().toStdString();
         EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList()) << error.toStdString();
         // The part went on a login of its own, after the rename.

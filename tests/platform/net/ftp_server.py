@@ -9,7 +9,8 @@ broken line would. With --room N the server's disk takes N bytes of an
 upload and then refuses the rest as a full disk does (the part written stays
 behind). With --keep N the server stores only the first N bytes of an upload,
 drops the rest unsaid and confirms the transfer (226). With --no-size it
-answers SIZE as a server that does not know the command (502). With --tls-cert FILE it makes a certificate authority, whose
+answers SIZE as a server that does not know the command (502), and with
+--size-answer REPLY with that reply line. With --tls-cert FILE it makes a certificate authority, whose
 certificate it writes to FILE for the client to trust, and a certificate for
 127.0.0.1 signed by it (kept in FILE.server), and offers explicit TLS (AUTH
 TLS), which it then requires on the control and the data connections. Every command received is
@@ -31,7 +32,7 @@ greeting's too) goes out S seconds after the server made it, in order, and with
 there or not, and with --list-denied so is NLST. With --nlst-folder a name
 given to NLST is answered with the listing of its folder, with every name
 ("all") or without those beginning with a dot ("visible"), as a server that
-hides them does. With --rnto-answer the server does not rename on RNTO and
+hides them does, or without them but for "." and ".." ("visible-and-folders"). With --rnto-answer the server does not rename on RNTO and
 answers "text:REPLY" with that reply line, "long:N" with one line of "2 " and N
 characters, "cut" with "25" and the end of the connection, and "endless" with
 characters and no line end for as long as the client reads them.
@@ -159,6 +160,7 @@ def main():
     ap.add_argument("--keep", type=int, default=-1)
     ap.add_argument("--tls-cert", default="")
     ap.add_argument("--no-size", action="store_true")
+    ap.add_argument("--size-answer", default="")
     ap.add_argument("--stall", choices=["connect", "greeting", "login", "data", "connect-back", "dele", "rename-from", "rename", "quit"], default="")
     ap.add_argument("--stall-after", type=int, default=1000)
     ap.add_argument("--reply-delay", type=float, default=0.0)
@@ -166,7 +168,7 @@ def main():
     ap.add_argument("--no-delete", action="store_true")
     ap.add_argument("--size-denied", action="store_true")
     ap.add_argument("--list-denied", action="store_true")
-    ap.add_argument("--nlst-folder", choices=["all", "visible"], default="")
+    ap.add_argument("--nlst-folder", choices=["all", "visible", "visible-and-folders"], default="")
     ap.add_argument("--rnto-answer", default="")
     args = ap.parse_args()
 
@@ -261,6 +263,8 @@ def main():
                 return super().ftp_NLST(path)
             folder = path if self.fs.isdir(path) else os.path.dirname(path)
             names = sorted(n for n in os.listdir(folder) if args.nlst_folder == "all" or not n.startswith("."))
+            if args.nlst_folder == "visible-and-folders":
+                names = [".", ".."] + names
             self.push_dtp_data("".join(n + "\r\n" for n in names).encode("utf8"), cmd="NLST")
             return path
 
@@ -311,6 +315,9 @@ def main():
                 return
             if cmd == "RNTO" and args.rnto_answer:
                 self.answer_rnto()
+                return
+            if cmd == "SIZE" and args.size_answer:
+                self.respond(args.size_answer)
                 return
             if cmd == "SIZE" and args.no_size:
                 self.respond("502 Command not implemented.")
