@@ -17,7 +17,7 @@ void checkpointFile(const QString& path) {
     const QByteArray file = path.toUtf8();
     int rc = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc == SQLITE_OK) {
-        sqlite3_busy_timeout(db, 5000);
+        Connection::waitForLocksOf(db, Connection::kDefaultBusyTimeoutMs);
         // The first read tells the connection that the file keeps a log.
         rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
         if (rc == SQLITE_OK)

@@ -388,7 +388,7 @@ void Connection::openName(const QString& path, int flags, const QString& filePat
         raiseDb(msg, QStringLiteral("opening '%1'").arg(shown.isEmpty() ? path : shown));
     }
     sqlite3_extended_result_codes(db, 0);
-    sqlite3_busy_handler(db, waitForLock, reinterpret_cast<void*>(static_cast<std::intptr_t>(gBusyTimeoutMs.load())));
+    waitForLocksOf(db, gBusyTimeoutMs.load());
     // Reading the schema here makes a file that is no database fail at once.
     char* errmsg = nullptr;
     if (sqlite3_exec(db, "PRAGMA foreign_keys = ON; SELECT count(*) FROM sqlite_master;", nullptr,
@@ -498,6 +498,10 @@ void Connection::giveUpBusyWaitsWithin(int ms) {
     std::int64_t was = gWaitsGivenUpAt.load();
     while (at < was && !gWaitsGivenUpAt.compare_exchange_weak(was, at)) {
     }
+}
+
+void Connection::waitForLocksOf(sqlite3* db, int timeoutMs) {
+    sqlite3_busy_handler(db, waitForLock, reinterpret_cast<void*>(static_cast<std::intptr_t>(std::max(timeoutMs, 0))));
 }
 
 bool Connection::busyWaitsGivenUp() { return gWaitsGivenUpAt.load() != kNoGiveUp; }

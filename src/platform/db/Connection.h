@@ -104,6 +104,9 @@ public:
     static void setBusyWaitsGivenUp(bool on);
     static void giveUpBusyWaitsWithin(int ms);
     static bool busyWaitsGivenUp();
+    // Has a handle opened outside a Connection wait for a lock as the
+    // connections do, up to timeoutMs and never past the give-up's time.
+    static void waitForLocksOf(sqlite3* db, int timeoutMs);
     // Told, on the thread that waits, each time a statement starts to wait for
     // another connection's lock (not once the give-up's time has passed). An
     // empty function ends the watch. Set it while no statement runs.

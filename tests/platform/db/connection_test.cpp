@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "platform/db/Checkpoint.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/StatementCache.h"
@@ -770,6 +771,30 @@ TEST(DbConnection, TheTimeAWaitUnderWayGoesOnCountsFromTheGiveUp) {
     EXPECT_EQ(got, Outcome::Written) << "the wait ended " << nameOf(got) << " though the lock went "
                                      << letGoAfter.count() << " ms after the give-up";
     EXPECT_EQ(db.rows(), 1);
+}
+
+// The checkpoint a copy of the file takes first opens a handle of its own; its
+// wait for a lock another connection holds is one of the program's waits:
+// told as every wait is, and ended by a give-up as every wait is, not kept
+// to its own seconds beside it.
+TEST(DbConnection, ACheckpointBeforeACopyWaitsAndGivesUpAsStatementsDo) {
+    LockWaits db;
+    ASSERT_NO_FATAL_FAILURE(db.hold());
+    auto checkpoint = std::async(std::launch::async, [&db] {
+        try {
+            checkpointFile(db.file.path);
+        } catch (const VbError&) {
+            return false;
+        }
+        return true;
+    });
+    const bool told = db.waitsReach(1);
+    Connection::setBusyWaitsGivenUp(true);
+    const bool ended = checkpoint.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    db.letGo();
+    EXPECT_TRUE(told) << "the checkpoint's wait for the lock was not one of the program's waits";
+    ASSERT_TRUE(ended) << "the checkpoint went on waiting after waits were given up";
+    EXPECT_FALSE(checkpoint.get()) << "the checkpoint passed though another connection held the lock";
 }
 
 TEST(DbConnection, AReadObserverHearsEveryTableAStatementReadsOnEveryConnection) {
