@@ -479,7 +479,7 @@ QString runCoeCertification(db::Connection& conn, const LetterContext& ctx, cons
 
 QString runBlankCertification(db::Connection& conn, const LetterContext& ctx, const LeaList& leas,
                               const ProgramList& programs, bool withoutLea, const QString& startTime,
-                              const LetterOutput& output) {
+                              const LetterOutput& output, const PairNotHeld& notHeld) {
     const clsGlobalParam& s = ctx.session;
     QString log;
     for (const ExportProgram& p : programs) {
@@ -493,6 +493,12 @@ QString runBlankCertification(db::Connection& conn, const LetterContext& ctx, co
         const std::size_t n = withoutLea ? std::min<std::size_t>(leas.size(), 1) : leas.size();
         for (std::size_t i = 0; i < n; ++i) {
             const ExportLea& lea = leas[i];
+            if (const QString why = !withoutLea && notHeld ? notHeld(lea, p) : QString(); !why.isEmpty()) {
+                leaLine += tab() + QStringLiteral("LEA: ") + lea.districtId +
+                           (lea.school() != 0 ? QLatin1Char('-') + fmt(lea.school(), 7) : QString()) +
+                           QStringLiteral(" - Not Printed: ") + why + kCrLf;
+                continue;
+            }
             db::Recordset letterRows;
             openLetterRows(letterRows, conn, p, lea.districtId.left(2) == QStringLiteral("10") ? 2 : 1);
             const QString display = letterRows.value(QStringLiteral("FORM_DISPLAY_NAME")).toString();

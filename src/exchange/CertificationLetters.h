@@ -65,9 +65,11 @@ QString runCoeCertification(db::Connection& conn, const LetterContext& ctx, cons
                             const QString& startTime, const LetterOutput& output);
 // File > Print > Blank Certification; withoutLea: one letter per program with
 // no LEA named (leas then holds the one entry of the session's current LEA).
+// A pair whose LEA may not hold the form (notHeld) is named and prints no letter.
 QString runBlankCertification(db::Connection& conn, const LetterContext& ctx, const LeaList& leas,
                               const ProgramList& programs, bool withoutLea, const QString& startTime,
-                              const LetterOutput& output);
+                              const LetterOutput& output,
+                              const PairNotHeld& notHeld = {});
 
 // The start time text of the print runs: "Dec-16-2002 15:17:44".
 QString letterStartTime(const QDateTime& now);

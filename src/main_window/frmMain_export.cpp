@@ -430,7 +430,8 @@ void frmMain::mnunew_BlankCert_Click() {
         {
             report::PrintCommandRun run;
             log = run.end(exchange::runBlankCertification(gAdoUtil().Conn(), letterContext(*this, leaCorrectionsMode()),
-                                                          leas, programs, mintBlankWithoutLEA == 1, start, printLetter));
+                                                          leas, programs, mintBlankWithoutLEA == 1, start, printLetter,
+                                                          notHeldRule(gAdoUtil().Conn(), gParam().ReportYear)));
         }
         ShowWaitMsg(QString());
         busy.reset();

@@ -32,6 +32,17 @@ Variant cell(db::Recordset& rs, const char* name) {
     const QString n = QLatin1String(name);
     return rs.hasField(n) ? rs.value(n) : Variant();
 }
+// Why the LEA of the ids may not hold the form, by the rule of the exports.
+QString notHeldBy(const exchange::PairNotHeld& held, const QString& county, const QString& district,
+                  const QString& school, const QString& formName) {
+    exchange::ExportLea l;
+    l.countyId = county;
+    l.districtId = district;
+    l.schoolId = school;
+    exchange::ExportProgram p;
+    p.formName = formName;
+    return held(l, p);
+}
 void toFirstRow(db::Recordset& rs) {
     if (rs.recordCount() > 0) rs.moveFirst();
 }
@@ -117,13 +128,7 @@ void frmMain::mnuNew_Reports_Click() {
         loop.contextChanged = [this](const clsGlobalParam& c) { GParam = c; };
         loop.notHeld = [held = notHeldRule(gAdoUtil().Conn(), gParam().ReportYear)](const reports::LoopLea& lea,
                                                                                     const QString& formName) {
-            exchange::ExportLea l;
-            l.countyId = lea.countyId;
-            l.districtId = lea.districtId;
-            l.schoolId = lea.schoolId;
-            exchange::ExportProgram p;
-            p.formName = formName;
-            return held(l, p);
+            return notHeldBy(held, lea.countyId, lea.districtId, lea.schoolId, formName);
         };
         const QString text = loop.run(list, forms);
         GParam = windowCtx;
@@ -174,6 +179,10 @@ void frmMain::mnuNew_BlankReports_Click() {
                              cellText(*f, "FORM_TITLE1")});
         reports::BlankRun run(contextOf(*this), gAdoUtil().Conn());
         run.noLea = mintBlankWithoutLEA == 1;
+        run.notHeld = [held = notHeldRule(gAdoUtil().Conn(), gParam().ReportYear)](const reports::BlankLea& lea,
+                                                                                   const QString& formName) {
+            return notHeldBy(held, lea.countyId.toString(), lea.districtId.toString(), lea.schoolId.toString(), formName);
+        };
         const QString text = run.run(leas, forms);
         mintBlankWithoutLEA = 0;
         return text;

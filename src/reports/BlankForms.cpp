@@ -355,6 +355,10 @@ QString BlankRun::run(const std::vector<BlankLea>& leas, const std::vector<Blank
                     }
                     continue;
                 }
+                if (const QString why = !noLea && notHeld ? notHeld(lea, form.formName) : QString(); !why.isEmpty()) {
+                    m_failures << QStringLiteral("\t") + form.displayName + m_leaLabel + QStringLiteral(" - Not printed: ") + why;
+                    continue;
+                }
                 QString columns;
                 const bool listed = guarded(QStringLiteral("frmMain"), QStringLiteral("mnuNew_BlankReports_Click"),
                                             [&] { columns = blankColumnList(m_conn, form.formName, lea, m_rc.session); });

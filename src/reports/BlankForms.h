@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -71,6 +72,9 @@ class BlankRun {
 public:
     BlankRun(ReportContext rc, db::Connection& conn);
     bool noLea = false;
+    // Why the LEA may not hold the form (its catalog name), "" when it may:
+    // such a pair prints no blank form and the log names it. Unset: none.
+    std::function<QString(const BlankLea&, const QString& formName)> notHeld;
     // The whole run over the rows of the two lists. Returns the status text;
     // empty when the run was refused (its messages have been shown).
     QString run(const std::vector<BlankLea>& leas, const std::vector<BlankForm>& forms,

@@ -6,7 +6,9 @@
 // stand side by side. The certified export, the certification letters, the
 // report loop of File > Print and the ASCII export each give every ticked
 // pair a line of their log: its outcome where the LEA may hold the form, and
-// where it may not, the words that say so. The county office's All export
+// where it may not, the words that say so; the blank certification and the
+// blank reports print their blanks for the pairs of an LEA that may hold the
+// form only, and name the others the same way. The county office's All export
 // leaves the pairs of an LEA that may not hold the form out of its log, but
 // for one that holds rows of it all the same.
 
@@ -118,8 +120,8 @@ protected:
         printer->setOutputFileName(dir.file("printer.pdf"));
         report::setProgramPrinterProvider([this] { return printer.get(); });
         report::setPrinterInstalledOverride(1);
-        printing::setReportOutput({[](FormReport&) {}, [](FormReport&) {}});
-        frmMain::setLetterOutput([](report::Report&) {});
+        printing::setReportOutput({[this](FormReport&) { ++reportsOut; }, [this](FormReport&) { ++reportsOut; }});
+        frmMain::setLetterOutput([this](report::Report&) { ++lettersOut; });
     }
     void TearDown() override {
         exchange::frmQuestions::setHeadlessHook({});
@@ -182,6 +184,46 @@ protected:
         }
         return out;
     }
+    // The words that say the LEA may not hold the form.
+    static QString hasNo(const Lea& l, const Form& f) {
+        return "the LEA 99-" + QString::number(l.district) + "-" + (l.school ? QString::number(l.school) : QString("0")) +
+               " (" + l.name + ") has no " + f.display + " (form " + QString::number(f.no) + ")";
+    }
+    // The blank roads print a blank for every ticked pair of an LEA that may
+    // hold the form, and for every other pair a log line that says why not.
+    void expectBlanksOfHeldPairsOnly(frmMain& w, const std::vector<const Lea*>& leas,
+                                     const std::vector<const Form*>& forms) {
+        const auto lineOf = [](const Lea& l) {
+            return l.school ? QString("%1-%2").arg(l.district, 5, 10, QChar('0')).arg(l.school, 7, 10, QChar('0'))
+                            : QString("%1").arg(l.district, 5, 10, QChar('0'));
+        };
+        int held = 0;
+        for (const Lea* l : leas)
+            for (const Form* f : forms) held += mayHold(*l, *f) ? 1 : 0;
+        const struct {
+            const char* road;
+            const char* item;
+            int* printed;
+        } roads[] = {{"blank certification", "mnunew_BlankCert", &lettersOut},
+                     {"blank reports", "mnuNew_BlankReports", &reportsOut}};
+        for (const auto& road : roads) {
+            SCOPED_TRACE(road.road);
+            *road.printed = 0;
+            w.menuItem(road.item)->trigger();
+            const QString log = statusText();
+            // A layout not yet drawn is named by its own words.
+            EXPECT_EQ(*road.printed + log.count(" is not available yet"), held) << log.toStdString();
+            for (const Lea* l : leas)
+                for (const Form* f : forms) {
+                    SCOPED_TRACE((QString(l->name) + " and form " + QString::number(f->no)).toStdString());
+                    const QString named = (road.printed == &lettersOut ? "LEA: " + l->code() + " - Not Printed: "
+                                                                       : QString(f->display) + " (LEA " + lineOf(*l) +
+                                                                             ") - Not printed: ") +
+                                          hasNo(*l, *f);
+                    EXPECT_EQ(log.contains(named), !mayHold(*l, *f)) << log.toStdString() << "\n" << named.toStdString();
+                }
+        }
+    }
     // Every ticked pair has its line in the form's group: where the LEA may
     // not hold the form, the words that say so.
     static void expectEveryPairNamed(const QString& road, const QString& log, const QString& headerPrefix,
@@ -195,9 +237,7 @@ protected:
                 SCOPED_TRACE((road + ": " + l->name + " and form " + QString::number(f->no)).toStdString());
                 const QStringList mine = lines.filter("LEA: " + l->code());
                 ASSERT_EQ(mine.size(), 1) << log.toStdString();
-                const QString words = refusal + "the LEA 99-" + QString::number(l->district) + "-" +
-                                      (l->school ? QString::number(l->school) : QString("0")) + " (" + l->name +
-                                      ") has no " + f->display + " (form " + QString::number(f->no) + ")";
+                const QString words = refusal + hasNo(*l, *f);
                 if (mayHold(*l, *f))
                     EXPECT_FALSE(mine.front().contains("has no")) << mine.front().toStdString();
                 else
@@ -207,6 +247,7 @@ protected:
     }
 
     std::unique_ptr<QPrinter> printer;
+    int lettersOut = 0, reportsOut = 0;
 };
 
 TEST_F(TickedPairsTest, EverySelectedRoadTakesEveryTickedPairWhateverTheListOfTheLeaWithTheFocusShows) {
@@ -255,6 +296,7 @@ TEST_F(TickedPairsTest, EverySelectedRoadTakesEveryTickedPairWhateverTheListOfTh
             w.menuItem("mnuNew_ExportASCII")->trigger();
             expectEveryPairNamed("ASCII export", statusText(), "Export Group: ", "-- Not Exported: ", leas, forms);
         }
+        expectBlanksOfHeldPairsOnly(w, leas, forms);
         // No road asks for a selection the person made.
         for (const ui::ShownBox& box : ui::MsgBoxScript::shown())
             EXPECT_FALSE(box.text.startsWith("Select") || box.text.startsWith("Only one")) << box.text.toStdString();
