@@ -62,7 +62,7 @@ bool keepsStatusBySchool(const QString& form) { return formholders::keptPerSchoo
 std::optional<formholders::Holders> rowsHeldTo(db::Connection& conn, const QString& table, const QString& prefix) {
     const QString parent = formOfChild(table);
     const QString form = parent.isEmpty() ? table : parent;
-    if (!keepsStatusBySchool(form) || (!parent.isEmpty() && !childKeyedBySchool(table))) return std::nullopt;
+    if ((!keepsStatusBySchool(form) && !formholders::heldPerDistrict(form)) || (!parent.isEmpty() && !childKeyedBySchool(table))) return std::nullopt;
     formholders::Holders holders = formholders::holdersOf(conn, form, prefix);
     if (!holders.known || (parent.isEmpty() && !holders.ownRows)) return std::nullopt;
     return holders;

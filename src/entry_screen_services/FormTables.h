@@ -42,7 +42,8 @@ bool keepsStatusBySchool(const QString& form);
 // per school for the county office's charter schools alone
 // (formholders::Holders::ownRows), and those of a child table kept by the main
 // row's school of any form kept per school, are each of an LEA that has the
-// form; none for any other table. Letter case ignored;
+// form, and the rows of a form kept per district that its opening test holds
+// to some districts (formholders::heldPerDistrict); none for any other table. Letter case ignored;
 // prefix as formholders::holdersOf.
 std::optional<formholders::Holders> rowsHeldTo(db::Connection& conn, const QString& table,
                                                const QString& prefix = QString());

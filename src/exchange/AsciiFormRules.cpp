@@ -32,7 +32,7 @@ const std::vector<Declared>& declared() {
         // District attendance and its residence forms.
         {"ATT_SD", {exact(&R::districtsOwnForm)}},
         {"ATT_SD_SUPP", {exact(&R::suppDistricts), exact(&R::residenceIds), exact(&R::residenceNames)}},
-        {"ATT_SD_BS", {exact(&R::basicAidDistricts), exact(&R::residenceIds), exact(&R::residenceNames)}},
+        {"ATT_SD_BS", {exact(&R::residenceIds), exact(&R::residenceNames)}},
         {"CS_BA", {exact(&R::districtsOwnForm), exact(&R::residenceIds), exact(&R::residenceNames)}},
         // Class size penalty, special education of the county office, GATE.
         {"BRL_SD_CSP_NEW", {exact(&R::districtsOwnForm), exact(&R::ownWidthRules), exact(&R::classSize)}},

@@ -68,7 +68,6 @@ void AsciiValueStage::valueLookups(const QString& t, const AsciiRules& is, const
         static const QString supp = base + QStringLiteral(" AND EXCEPTION_ATT_SUPP = -1");
         static const QString fillsCharter = base + QStringLiteral(" AND CS_BA_CHARTER_FILL_BY_DIST = -1");
         static const QString charterFlag = QStringLiteral("CS_BA_CHARTER_FILL_BY_DIST = -1");
-        static const QString basicAid = base + QStringLiteral(" AND IS_BASIC_AID_CHOICE = -1");
         p.assign({Variant(d), year(), county()});
         const auto notOpen = [d] {
             return QStringLiteral("the district ") + QString::number(d) +
@@ -91,7 +90,6 @@ void AsciiValueStage::valueLookups(const QString& t, const AsciiRules& is, const
         if (fillsCharterForms)
             require(is.districtsOwnForm || found(conn, districtForm, {Variant(t)}, catalog), lineNo,
                     QStringLiteral("the district fills its charter school's forms; this form is not one of its own."));
-        if (is.basicAidDistricts) require(found(conn, basicAid, p), lineNo, notOpen);
         if (is.remembersDistrict) {
             require(found(conn, base, p), lineNo, notOpen);
             pass.district = d;

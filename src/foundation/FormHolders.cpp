@@ -37,6 +37,9 @@ struct OpeningTest {
     QString sql;     // empty: the form opens for every LEA of its kinds
     QString words;   // follows the kinds' words: " of charter type 1 or 5 ..."
     bool widens = false;   // the LEAs it takes are held besides those of the kinds
+    // The form is kept per district and the test alone says which LEAs have
+    // it (the catalog marks no kind of LEA it is kept per school for).
+    bool alone = false;
 };
 
 OpeningTest openingTestOf(const QString& form, const QString& p) {
@@ -82,10 +85,19 @@ OpeningTest openingTestOf(const QString& form, const QString& p) {
         return {p + QStringLiteral("InfantProgram = -1 AND ") + p + QStringLiteral("SELPA_AU_REGION = ") + p +
                     QStringLiteral("SELPA_DISTRICTREGION COLLATE BINARY"),
                 QStringLiteral(" in the infant program whose region is their administrative unit's")};
+    // A district that chose basic aid, its own LEA (school 0).
+    if (is("ATT_SD_BS"))
+        return {p + QStringLiteral("LEA_TYPE = 3 AND ") + p + QStringLiteral("SCHOOL_ID = 0 AND ") + p +
+                    QStringLiteral("IS_BASIC_AID_CHOICE = -1"),
+                QStringLiteral("the districts that chose basic aid"), false, true};
     return {};
 }
 
 }  // namespace
+
+bool heldPerDistrict(const QString& formName) {
+    return !keptPerSchool(formName) && openingTestOf(formName, QString()).alone;
+}
 
 Holders holdersOf(db::Connection& conn, const QString& formName, const QString& prefix) {
     Holders h;
@@ -107,19 +119,25 @@ Holders holdersOf(db::Connection& conn, const QString& formName, const QString& 
     if (marked("CHARTER")) kinds << charter + QStringLiteral("NOT LIKE '10%'"), words << QStringLiteral("the districts' charter schools");
     if (selpa) kinds << prefix + QStringLiteral("LEA_TYPE = 5"), words << QStringLiteral("the SELPAs");
     const OpeningTest test = openingTestOf(formName, prefix);
-    QString kindSql = kinds.isEmpty() ? QString() : QStringLiteral("(") + kinds.join(QStringLiteral(") OR (")) + QLatin1Char(')');
+    if (test.alone) kinds.clear(), words.clear();
+    QString kindSql = test.alone ? test.sql
+                      : kinds.isEmpty() ? QString()
+                                        : QStringLiteral("(") + kinds.join(QStringLiteral(") OR (")) + QLatin1Char(')');
     if (!kinds.isEmpty() && !test.sql.isEmpty())
         kindSql = QStringLiteral("(") + kindSql + (test.widens ? QStringLiteral(") OR (") : QStringLiteral(") AND (")) +
                   test.sql + QLatin1Char(')');
     h.known = true;
     h.kinds = kindSql.isEmpty() ? QStringLiteral("0") : kindSql;
-    h.words = words.isEmpty() ? QStringLiteral("no LEA") : words.join(QStringLiteral(" and ")) + test.words;
+    h.words = test.alone         ? test.words
+              : words.isEmpty() ? QStringLiteral("no LEA")
+                                : words.join(QStringLiteral(" and ")) + test.words;
     h.form = vb::strOrEmpty(catalog.value(QStringLiteral("FORM_DISPLAY_NAME"))).trimmed() + QStringLiteral(" (form ") +
              vb::strOrEmpty(catalog.value(QStringLiteral("FORM_NO"))) + QLatin1Char(')');
     // Every form kept per school holds its own rows to the LEAs that have it
     // but the charter basic aid, which a district fills for its charter
     // schools (its rows re-keyed by the export).
-    h.ownRows = keptPerSchool(formName) && !kinds.isEmpty() && formName.compare(QLatin1String("CS_BA"), Qt::CaseInsensitive) != 0;
+    h.ownRows = test.alone || (keptPerSchool(formName) && !kinds.isEmpty() &&
+                               formName.compare(QLatin1String("CS_BA"), Qt::CaseInsensitive) != 0);
     h.leaType = selpa ? 5 : marked("COE") || marked("CHARTER") ? 4 : 0;
     return h;
 }

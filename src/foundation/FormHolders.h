@@ -55,6 +55,11 @@ struct Holders {
 // kept per district (school 0). Letter case ignored.
 bool keptPerSchool(const QString& formName);
 
+// Whether a form kept per district (school 0) is held to the districts its
+// opening test opens it for, as a form kept per school is to its LEAs: the
+// basic aid choice attendance, to the districts that chose basic aid.
+bool heldPerDistrict(const QString& formName);
+
 // The LEAs that have the form (its catalog name, FORM_NAME, any letter case).
 // prefix qualifies the directory's columns in kinds.
 Holders holdersOf(db::Connection& conn, const QString& formName, const QString& prefix = QString());

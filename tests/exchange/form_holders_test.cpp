@@ -160,7 +160,7 @@ TEST_F(FormHolders, EachImportHoldsTheOwnRowsOfEveryFormKeptForTheCountyOfficesC
         const QString form = catalog.field(0).value().toString();
         if (formtables::rowsHeldTo(working, form)) held << form;
     }
-    EXPECT_EQ(held, (QStringList{"ATT_CS_BG_EHS", "ATT_CS_BG_U", "ATT_CS_RL", "ATTCOECHCCSE", "ATTCSBGCOE", "EDS_CS",
+    EXPECT_EQ(held, (QStringList{"ATT_CS_BG_EHS", "ATT_CS_BG_U", "ATT_CS_RL", "ATT_SD_BS", "ATTCOECHCCSE", "ATTCSBGCOE", "EDS_CS",
                                  "INFANTFUNDING", "SCICS", "SECOSTPOOL", "SENPSLCI"}));
     for (const QString& form : {QStringLiteral("ATTCOECHCCSE"), QStringLiteral("ATTCSBGCOE"), QStringLiteral("SCICS")}) {
         const formholders::Holders holders = formholders::holdersOf(working, form);
@@ -496,4 +496,79 @@ TEST_F(FormHolders, TheAsciiImportRefusesARowOfADistrictFormUnderASchool) {
                                           .arg(c.school));
         }
     }
+}
+
+// The basic aid choice attendance (form 22) is kept per district and held to
+// the districts that chose basic aid (Ridgecrest, not Maple Run). The same
+// resident row of P-2 under each: the ASCII import takes it under Ridgecrest
+// alone, and under Maple Run every road names it in the one rule's words and
+// leaves it out: the ASCII import and export, the district's Selected and the
+// county office's All certified export, and the certified import of a file
+// that brings it.
+TEST_F(FormHolders, TheBasicAidChoiceFormIsHeldToTheDistrictsThatChoseBasicAidByEveryRoad) {
+    working.executeScript("CREATE TEMP TABLE resident AS SELECT * FROM ATT_SD_BS WHERE SCHOOL_DISTRICT_ID = 99202 AND "
+                          "RES_SCHOOL_DISTRICT_ID = 99203 AND PERIOD_ID = 1 AND FISCAL_YEAR = 2002;"
+                          "UPDATE resident SET PERIOD_ID = 2;");
+    ASSERT_EQ(count("SELECT COUNT(*) FROM temp.resident"), 1);
+    const QString why = "the LEA 99-99201-0 (Maple Run Elementary School District) has no Basic Aid Choice Attendance "
+                        "(form 22): the form is kept for the districts that chose basic aid.";
+    EXPECT_EQ(formholders::noSuchFormText(formholders::holdersOf(working, "ATT_SD_BS"), "99", "99201", "0",
+                                          "Maple Run Elementary School District"),
+              why);
+    const auto storeUnder = [&](int district) {
+        working.executeScript(QString("DELETE FROM ATT_SD_BS WHERE PERIOD_ID = 2;"
+                                      "DELETE FROM LEA_FORMS_STATUS WHERE FORM_NO = 22 AND PERIOD_ID = 2;"
+                                      "CREATE TEMP TABLE r AS SELECT * FROM temp.resident;"
+                                      "UPDATE r SET SCHOOL_DISTRICT_ID = %1;"
+                                      "INSERT INTO ATT_SD_BS SELECT * FROM r; DROP TABLE r;")
+                                  .arg(district));
+        passingStatus(22, district, 0, 2);
+    };
+    const ExportProgram form22{"Basic Aid Choice Attendance", "22", "ATT_SD_BS", "No", "3"};
+    const struct {
+        int district;
+        bool holds;
+    } districts[] = {{99202, true}, {99201, false}};
+    int run = 0;
+    for (const auto& d : districts) {
+        SCOPED_TRACE(d.district);
+        EXPECT_EQ(formholders::leaHoldsForm(working, "ATT_SD_BS", Variant(99), Variant(d.district), Variant(0), Variant(2002)),
+                  d.holds);
+        storeUnder(d.district);
+        const AsciiCheckResult checked = checkAsciiFormFile(
+            working, asciiFileOfRows("ATT_SD_BS", "ATT_SD_BS", "PERIOD_ID = 2", {}), countyOffice);
+        EXPECT_EQ(checked.accepted, d.holds) << checked.reason.toStdString();
+        AsciiExportRequest a;
+        a.program = form22;
+        a.leas = {lea(QString::number(d.district))};
+        a.reportYear = 2002;
+        a.reportPeriod = 2;
+        a.path = root.file(QStringLiteral("Export/form 22 %1.txt").arg(++run));
+        const AsciiExportResult ascii = writeAsciiFormFile(a, working);
+        ASSERT_TRUE(ascii.completed) << ascii.message.toStdString();
+        EXPECT_EQ(ascii.recordsExported, d.holds ? 1 : 0) << ascii.logLines.toStdString();
+        if (d.holds) continue;
+        EXPECT_EQ(checked.reason, "Line 2: " + why);
+        EXPECT_TRUE(ascii.logLines.contains(": " + why)) << ascii.logLines.toStdString();
+    }
+
+    // Maple Run's stray row, by the district's Selected export and the county office's All.
+    auto selected = districtRequest();
+    selected.session.ReportPeriod = 2;
+    selected.programs = {form22};
+    auto all = countyOfficeRequest(2, lea("99201"), form22);
+    for (CertifiedExportRequest* r : {&selected, &all}) {
+        SCOPED_TRACE(r->bSelected ? "Selected" : "All");
+        r->exportTime = QDateTime(QDate(2003, 3, 14), QTime(9, 0, ++run));
+        const CertifiedExportResult res = runCertifiedExport(*r, working);
+        EXPECT_EQ(res.outcome, Outcome::NothingExported) << res.log.toStdString();
+        EXPECT_TRUE(res.log.contains(": " + why + " No export carries its rows.")) << res.log.toStdString();
+    }
+
+    CertifiedSource source;
+    openCertifiedFileOf(source, "ATT_SD_BS", 22);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    QString reason;
+    EXPECT_FALSE(acceptCertifiedFile(source.conn(), working, office, &reason));
+    EXPECT_TRUE(reason.endsWith(": " + why)) << reason.toStdString();
 }

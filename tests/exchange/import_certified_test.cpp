@@ -1473,6 +1473,10 @@ TEST_F(CertifiedImportTest, AMergedFormIsCheckedAgainOnlyWhereRowsOfItsOwnStayBe
                 "(25, 99, " + d + ", 0, 2002, 1, 1, 3, 4, '2002-10-01 00:00:00', '2002-09-30 00:00:00'), "
                 "(111, 99, " + d + ", 0, 2002, 1, 1, 3, 4, '2002-10-01 00:00:00', '2002-09-30 00:00:00');";
     }
+    // The made county's first district stands where the demo's SELPA does:
+    // the directory holds it as a district that chose basic aid, whose basic
+    // aid choice rows it takes.
+    target.execute("UPDATE OVM_LEAS SET LEA_TYPE = 3, IS_BASIC_AID_CHOICE = -1 WHERE SCHOOL_DISTRICT_ID = 99301");
     target.executeScript(held);
     openMadeFile({"LEA_FORMS_STATUS", "EXPORT_FILE_INFO", "ATT_SD", "ATT_SD_BS", "ATT_SD_SUPP", "BRL_SD_NSES_ADA"},
                  made);
@@ -2625,6 +2629,10 @@ TEST_F(CertifiedImportTest, RowByRowAndSetWiseMergesStoreTheSameCells) {
          "  AVG_CLASS_ENROLL_SIZE, FRACTION_IN_SESSION, CERT_KEY) VALUES (2002, 1, 99, 99303, 0, 'k', 1, 20, 0.5, 7);",
          35 + 19 + 9, "BRL_SD_CSP_NEW: two rows of the file have one key", true},
     };
+    // The made county's first district stands where the demo's SELPA does:
+    // the directory holds it as a district that chose basic aid, whose basic
+    // aid choice rows it takes.
+    target.execute("UPDATE OVM_LEAS SET LEA_TYPE = 3, IS_BASIC_AID_CHOICE = -1 WHERE SCHOOL_DISTRICT_ID = 99301");
     target.executeScript(held);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
