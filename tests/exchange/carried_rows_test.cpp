@@ -165,6 +165,27 @@ TEST_F(CarriedRows, A25IsTheSameAtTheSenderAndTheReceiverOfTheAllExport) {
     }
 }
 
+// The import's closing line counts the rows left out in words written here,
+// each count with its own noun.
+TEST(ImportClosingLine, SaysHowManyRowsWereLeftOut) {
+    const struct {
+        int leftOut;
+        const char* ending;
+    } cases[] = {
+        {0, "\r\nImport Operation Completed."},
+        {1, "\r\nImport Operation Completed: imported; 1 row left out: see the log."},
+        {2, "\r\nImport Operation Completed: imported; 2 rows left out: see the log."},
+        {3, "\r\nImport Operation Completed: imported; 3 rows left out: see the log."},
+        {6, "\r\nImport Operation Completed: imported; 6 rows left out: see the log."},
+        {21, "\r\nImport Operation Completed: imported; 21 rows left out: see the log."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.leftOut);
+        const QString text = importLogText(QDateTime(QDate(2003, 3, 20), QTime(9, 0, 0)), "f", "LEA: 99-10991", c.leftOut);
+        EXPECT_TRUE(text.endsWith(QLatin1String(c.ending))) << text.toStdString();
+    }
+}
+
 // Each row of a certified file is stored, or named with why and counted in
 // the closing line: a case of each way a row of the file goes unwritten, its
 // file made from Riverbend Court's and Demo County Community Charter's
