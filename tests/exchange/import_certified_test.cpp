@@ -25,6 +25,21 @@ using namespace pd::exchange;
 
 namespace {
 
+// The receiver's directory holds each district from first to last as an open
+// district that chose basic aid, as it holds the demo's 99202: one whose
+// basic aid choice rows it takes.
+void holdAsBasicAidChoiceDistricts(db::Connection& target, int first, int last) {
+    target.executeScript(
+        "CREATE TEMP TABLE basic_aid AS SELECT * FROM OVM_LEAS WHERE SCHOOL_DISTRICT_ID = 99202 AND SCHOOL_ID = 0");
+    for (int d = first; d <= last; ++d) {
+        target.execute("DELETE FROM OVM_LEAS WHERE SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = 0", {Variant(d)});
+        target.execute("UPDATE basic_aid SET SCHOOL_DISTRICT_ID = ?", {Variant(d)});
+        target.execute("INSERT INTO OVM_LEAS SELECT * FROM basic_aid");
+    }
+    target.execute("DROP TABLE basic_aid");
+}
+
+
 // Exports the demo district's attendance form from one program folder and
 // imports it into the working database of another.
 class CertifiedImportTest : public test::ExchangeTest {
@@ -1473,10 +1488,9 @@ TEST_F(CertifiedImportTest, AMergedFormIsCheckedAgainOnlyWhereRowsOfItsOwnStayBe
                 "(25, 99, " + d + ", 0, 2002, 1, 1, 3, 4, '2002-10-01 00:00:00', '2002-09-30 00:00:00'), "
                 "(111, 99, " + d + ", 0, 2002, 1, 1, 3, 4, '2002-10-01 00:00:00', '2002-09-30 00:00:00');";
     }
-    // The made county's first district stands where the demo's SELPA does:
-    // the directory holds it as a district that chose basic aid, whose basic
-    // aid choice rows it takes.
-    target.execute("UPDATE OVM_LEAS SET LEA_TYPE = 3, IS_BASIC_AID_CHOICE = -1 WHERE SCHOOL_DISTRICT_ID = 99301");
+    // The made county's districts (the first where the demo's SELPA stands)
+    // are districts that chose basic aid, whose basic aid choice rows they take.
+    holdAsBasicAidChoiceDistricts(target, 99301, 99305);
     target.executeScript(held);
     openMadeFile({"LEA_FORMS_STATUS", "EXPORT_FILE_INFO", "ATT_SD", "ATT_SD_BS", "ATT_SD_SUPP", "BRL_SD_NSES_ADA"},
                  made);
@@ -1981,6 +1995,7 @@ TEST_F(CertifiedImportTest, ValuesAreWrittenAsTheWorkingColumnsStoreThem) {
                  "  RES_SCHOOL_DISTRICT_ID, RES_COUNTY_NAME, RES_SCHOOL_DISTRICT_NAME, ELEM_REGSCHL_KINDER, CERT_KEY) "
                  "  VALUES (2002, 1, 99, 99101, 0, 99, 99201, 'Côte École', 'Plain', 12.5, '  65 '),"
                  "  (2002, 1, 99, 99101, 0, 99, 99202, 'Second', NULL, 3, 41);");
+    holdAsBasicAidChoiceDistricts(target, 99101, 99101);
     target.execute("DELETE FROM ATT_SD_BS");
     target.execute("INSERT INTO ATT_SD_BS (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
                    "RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, RES_COUNTY_NAME, RES_SCHOOL_DISTRICT_NAME, "
@@ -2629,10 +2644,9 @@ TEST_F(CertifiedImportTest, RowByRowAndSetWiseMergesStoreTheSameCells) {
          "  AVG_CLASS_ENROLL_SIZE, FRACTION_IN_SESSION, CERT_KEY) VALUES (2002, 1, 99, 99303, 0, 'k', 1, 20, 0.5, 7);",
          35 + 19 + 9, "BRL_SD_CSP_NEW: two rows of the file have one key", true},
     };
-    // The made county's first district stands where the demo's SELPA does:
-    // the directory holds it as a district that chose basic aid, whose basic
-    // aid choice rows it takes.
-    target.execute("UPDATE OVM_LEAS SET LEA_TYPE = 3, IS_BASIC_AID_CHOICE = -1 WHERE SCHOOL_DISTRICT_ID = 99301");
+    // The made county's districts (the first where the demo's SELPA stands)
+    // are districts that chose basic aid, whose basic aid choice rows they take.
+    holdAsBasicAidChoiceDistricts(target, 99301, 99340);
     target.executeScript(held);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
