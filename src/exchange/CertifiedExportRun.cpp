@@ -5,6 +5,20 @@
 
 namespace pd::exchange::certexport {
 
+std::set<rules::Lea> PairFacts::Program::holdersOfForm(db::Connection& catalog, const QString& form, std::int32_t year) {
+    std::set<rules::Lea> leas;
+    const formholders::Holders h = formholders::holdersOf(catalog, form);
+    if (!h.known) return leas;
+    for (const auto& row : queryRows(catalog,
+                                     QStringLiteral("SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID FROM OVM_LEAS WHERE "
+                                                    "FISCAL_YEAR = ? AND ") +
+                                         h.hasForm(),
+                                     {Variant(year)})
+                               .rows)
+        leas.insert(rules::Lea{row[0].toLong(), row[1].toLong(), row[2].toLong()});
+    return leas;
+}
+
 QString dateText(const QDateTime& t) { return QLocale::c().toString(t, QStringLiteral("MMM-dd-yyyy")); }
 QString clockText(const QDateTime& t) { return t.toString(QStringLiteral("HH:mm:ss")); }
 
@@ -319,7 +333,7 @@ QString exportFileName(const CertifiedExportRequest& r, bool correctionsMark) {
 
 bool pairApplies(const CertifiedExportRequest& r, const ExportProgram& program, const ExportLea& lea,
                  db::Connection& catalog) {
-    return PairFacts::applies(r, PairFacts::Program(program, catalog), PairFacts::Lea(lea));
+    return PairFacts::applies(r, PairFacts::Program(program, catalog, r.session.ReportYear), PairFacts::Lea(lea));
 }
 
 QString readOnlyExportText() {

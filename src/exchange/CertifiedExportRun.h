@@ -109,27 +109,38 @@ bool renameOver(const QString& from, const QString& to);
 // once for a program or an LEA that is tested many times.
 struct PairFacts {
     struct Program {
-        // catalog: the database whose form catalog the pairs are read from.
-        Program(const ExportProgram& program, db::Connection& catalog)
+        // catalog: the database whose form catalog and directory the pairs
+        // are read from; year: the fiscal year exported.
+        Program(const ExportProgram& program, db::Connection& catalog, std::int32_t year)
             : type(program.programType.trimmed()), p(type.toLongLong()), selpa(program.programType.toLongLong() == 5),
-              countyOfficeToo(formholders::alsoCountyOfficesOwn(catalog, program.formName.trimmed())) {}
+              countyOfficeToo(formholders::alsoCountyOfficesOwn(catalog, program.formName.trimmed())),
+              holders(p == 5 ? holdersOfForm(catalog, program.formName.trimmed(), year) : std::set<rules::Lea>{}) {}
         QString type;   // the LEA type the program belongs to, trimmed
         std::int64_t p;
         bool selpa;     // a SELPA program, as the log names its LEAs
         bool countyOfficeToo;   // a district program that is the county office's own form as well
+        // For a SELPA program, the LEAs of the directory in the year that
+        // have its form (formholders::holdersOf): the members of a SELPA's
+        // list whose pairs it exports, whatever their region codes look like.
+        std::set<rules::Lea> holders;
+        // The LEAs of the directory in the year that have the form.
+        static std::set<rules::Lea> holdersOfForm(db::Connection& catalog, const QString& form, std::int32_t year);
     };
     struct Lea {
         explicit Lea(const ExportLea& lea)
-            : lea(&lea), type(lea.leaType.trimmed()), county(lea.county()), district(lea.district()) {}
+            : lea(&lea), type(lea.leaType.trimmed()), county(lea.county()), district(lea.district()), school(lea.school()) {}
         const ExportLea* lea;
         QString type;
         std::int64_t county;
         std::int64_t district;
+        std::int64_t school;
     };
     static bool applies(const CertifiedExportRequest& r, const Program& program, const Lea& lea) {
         const std::int64_t p = program.p;
         if (lea.type != program.type) {
-            const bool selpa = p == 5 && lea.lea->selpaRegion.size() == 4 &&
+            // A member of a SELPA's list that has the SELPA's form, of the
+            // main window's county.
+            const bool selpa = p == 5 && program.holders.count(rules::Lea{lea.county, lea.district, lea.school}) != 0 &&
                                lea.lea->selpaLocation == QString::number(r.logon.countyId);
             const bool otherLocation = r.session.bDifferentSelpaLocation != 0 && r.bSelected;
             const bool coeDistrictForm = p == 3 && lea.type == QStringLiteral("2") && program.countyOfficeToo;
@@ -426,11 +437,13 @@ private:
                          std::int64_t school);
 
     // The log's lines of the form's rows in the logon's scope of the year and
-    // period that no export carries because the directory does not hold their
-    // LEA in their year (carriedrows::rowsNotCarried), one for each LEA; the
-    // rowids of their status rows of the form (formNo) are added to removed.
-    QString rowsOutsideDirectory(db::Connection& reader, const QString& form, std::int64_t formNo,
-                                 std::vector<std::int64_t>& removed) const;
+    // period that no export carries (carriedrows::rowsNotCarried: strays, by
+    // LEA) and that no pair's line names (namedByPairs), one for each LEA;
+    // the rowids of their status rows of the form (formNo) are added to
+    // removed. A Selected export writes no such line.
+    QString rowsNoPairNamed(db::Connection& reader, const std::map<rules::Lea, carriedrows::RowNotCarried>& strays,
+                            const std::set<rules::Lea>& namedByPairs, std::int64_t formNo,
+                            std::vector<std::int64_t>& removed) const;
 
     // ---- The steps, in the order the run takes them -----------------------
     // Each ends the threads it starts before it returns.

@@ -221,13 +221,19 @@ std::vector<std::int64_t> Export::walk(db::Connection* guard) {
     std::vector<bool> ownRowsHeld;
     programFacts.reserve(r.programs.size());
     for (const ExportProgram& p : r.programs) {
-        programFacts.emplace_back(p, reader);
+        programFacts.emplace_back(p, reader, year());
         ownRowsHeld.push_back(formtables::rowsHeldTo(reader, p.formName.trimmed()).has_value());
     }
     // Counts the pairs' rows; its statements go before the reader.
     auto pairRows = std::make_unique<rules::FormRows>(reader);
     std::vector<std::int64_t> removed;   // the status rows that leave the copy
-    std::set<QString> namedForms;   // the forms whose rows outside the directory are named (upper case)
+    // The LEAs of each form (upper case) whose rows of the logon's county,
+    // year and period no export carries (carriedrows::rowsNotCarried), each
+    // with its first such row: whatever the lists offer, none of their rows
+    // goes into the file, and each is named, by its pair's line or after the
+    // form's pairs.
+    std::map<QString, std::map<rules::Lea, carriedrows::RowNotCarried>> notCarried;
+    std::set<QString> namedForms;   // the forms whose rows no pair names are named (upper case)
     std::size_t walked = 0;
     std::optional<std::chrono::steady_clock::time_point> reported;   // the walk's last report
     for (std::size_t at = 0; at < r.programs.size(); ++at) {
@@ -240,6 +246,18 @@ std::vector<std::int64_t> Export::walk(db::Connection* guard) {
         FormCheck& check = formChecks.at(formTable.toUpper());
         const PairFacts::Program& program = programFacts[at];
         const formstatus::CheckStep step = formstatus::checkStepOf(p.formName);
+        auto strays = notCarried.find(formTable.toUpper());
+        if (strays == notCarried.end()) {
+            strays = notCarried.emplace(formTable.toUpper(), std::map<rules::Lea, carriedrows::RowNotCarried>{}).first;
+            // Of an LEA the directory holds, only the rows of a form held to
+            // the LEAs that have it (a district files the charter basic aid
+            // of its charter schools).
+            for (carriedrows::RowNotCarried& row :
+                 carriedrows::rowsNotCarried(reader, formTable, Variant(r.logon.countyId), Variant(year()), Variant(period())))
+                if (!row.inDirectory || ownRowsHeld[at])
+                    strays->second.try_emplace(rules::Lea{row.county, row.district, row.school}, std::move(row));
+        }
+        std::set<rules::Lea> namedByPairs;   // the LEAs of strays whose pairs' lines name them
         for (std::size_t i = 0; i < r.leas.size(); ++i) {
             const ExportLea& lea = r.leas[i];
             const Lea& ids = leas[i];
@@ -247,6 +265,10 @@ std::vector<std::int64_t> Export::walk(db::Connection* guard) {
             QString message;
             bool remove = false;
             const QString* lacks = notHeld.empty() ? nullptr : &notHeld[at * r.leas.size() + i];
+            // Rows of the LEA that no export carries: its line names them.
+            const auto stray = strays->second.find(rules::Lea{ids.county, ids.district, ids.school});
+            const carriedrows::RowNotCarried* notCarriedRow = stray == strays->second.end() ? nullptr : &stray->second;
+            if (notCarriedRow) namedByPairs.insert(stray->first);
             if (lacks && !lacks->isEmpty() && PairFacts::applies(r, program, ids.facts)) {
                 // An LEA that may not hold the form sends none of it; a pair
                 // the person chose is named, and so is one that holds rows.
@@ -256,7 +278,7 @@ std::vector<std::int64_t> Export::walk(db::Connection* guard) {
                     removed.push_back(status->rowid);
                     status.reset();
                 }
-                if (!r.bSelected && !holdsRows) continue;
+                if (!r.bSelected && !holdsRows && !notCarriedRow) continue;
                 message = QStringLiteral("-- Not Exported: ") + *lacks;
             } else if (!PairFacts::applies(r, program, ids.facts)) {
                 // Rows stored under an LEA without the form (by an earlier
@@ -269,12 +291,22 @@ std::vector<std::int64_t> Export::walk(db::Connection* guard) {
                     message = QStringLiteral("-- Export Failed: ") + refused;
                     removed.push_back(status->rowid);
                     status.reset();
+                } else if (notCarriedRow) {
+                    message = QStringLiteral("-- Export Failed: ") + notCarriedRow->named();
+                    if (status) removed.push_back(status->rowid), status.reset();
                 } else if (r.bSelected) {
                     message = QStringLiteral("-- Not Exported: the export of this logon takes no ") + p.displayName +
                               QStringLiteral(" (form ") + p.formNo.trimmed() + QStringLiteral(") of this LEA.");
                 } else {
                     continue;
                 }
+            } else if (notCarriedRow) {
+                // The rule of the rows that travel leaves them out, whatever
+                // the form's status says: named as the import would name
+                // them, where its check refuses them.
+                const QString refused = refusedValue(check, *pairRows, ids.county, ids.district, ids.school);
+                message = QStringLiteral("-- Export Failed: ") + (refused.isEmpty() ? notCarriedRow->named() : refused);
+                if (status) removed.push_back(status->rowid), status.reset();
             } else if (!status) {
                 message = QStringLiteral("-- No Records to Export.");
             } else {
@@ -330,11 +362,11 @@ std::vector<std::int64_t> Export::walk(db::Connection* guard) {
                 reported = std::chrono::steady_clock::now();
             }
         }
-        // An All export names the rows of the form in its scope that no
-        // export carries because the directory does not hold their LEA open
-        // in their year: no pair of the walk is theirs.
-        if (!r.bSelected && namedForms.insert(formTable.toUpper()).second)
-            body += rowsOutsideDirectory(reader, formTable, formNo, removed);
+        // The rows of the form in the logon's scope that no export carries
+        // and no pair's line named leave with their status rows; an All
+        // export names them (a Selected one leaves out every LEA not chosen).
+        if (namedForms.insert(formTable.toUpper()).second)
+            body += rowsNoPairNamed(reader, strays->second, namedByPairs, formNo, removed);
         currentGroup = p.displayName;
     }
     checkers.finish();
@@ -343,16 +375,14 @@ std::vector<std::int64_t> Export::walk(db::Connection* guard) {
     return removed;
 }
 
-QString Export::rowsOutsideDirectory(db::Connection& reader, const QString& form, std::int64_t formNo,
-                                     std::vector<std::int64_t>& removed) const {
+QString Export::rowsNoPairNamed(db::Connection& reader, const std::map<rules::Lea, carriedrows::RowNotCarried>& strays,
+                                const std::set<rules::Lea>& namedByPairs, std::int64_t formNo,
+                                std::vector<std::int64_t>& removed) const {
     QString lines;
-    std::set<std::tuple<std::int64_t, std::int64_t, std::int64_t>> named;
-    for (const carriedrows::RowNotCarried& row :
-         carriedrows::rowsNotCarried(reader, form, Variant(r.logon.countyId), Variant(year()), Variant(period()))) {
-        if (row.inDirectory) continue;   // an LEA without the form: its pair's line names it
+    for (const auto& [ids, row] : strays) {
+        if (namedByPairs.count(ids)) continue;
         if ((group() == 3 || group() == 4) && row.district != r.logon.districtId) continue;
         if (group() == 4 && row.school != r.logon.schoolId) continue;
-        if (!named.insert({row.county, row.district, row.school}).second) continue;
         // Its status row goes into no file either.
         for (const auto& status :
              queryRows(reader,
@@ -362,10 +392,11 @@ QString Export::rowsOutsideDirectory(db::Connection& reader, const QString& form
                         Variant(period())})
                  .rows)
             removed.push_back(static_cast<std::int64_t>(status[0].toDouble()));
+        if (r.bSelected) continue;
         lines += kTab + kTab + QStringLiteral("LEA: ") + QString::number(row.district) +
                  (row.school == 0 ? kTab + kTab
                                   : QStringLiteral("-") + QStringLiteral("%1").arg(row.school, 7, 10, QLatin1Char('0')) + kTab) +
-                 QStringLiteral("-- Export Failed: ") + row.table + QStringLiteral(": ") + row.why + kCrLf;
+                 QStringLiteral("-- Export Failed: ") + row.named() + kCrLf;
     }
     return lines;
 }

@@ -682,7 +682,11 @@ TEST_F(CertifiedExportTest, ApplicabilityOfProgramAndLeaPairs) {
         {"form 95 at a county office", "3", "95", "2", "99", "10991", "", "", 2, true},
         {"form 23 at a county office", "3", "23", "2", "99", "10991", "", "", 2, true},
         {"SELPA program, region of four, own county", "5", "100", "3", "99", "99201", "9901", "99", 2, true},
-        {"SELPA program, region of five", "5", "100", "3", "99", "99201", "99011", "99", 2, false},
+        // The member has the form by the directory, whatever its region
+        // code looks like (an earlier version's five characters).
+        {"SELPA program, region of five", "5", "100", "3", "99", "99201", "99011", "99", 2, true},
+        {"SELPA program, a district the directory does not hold", "5", "100", "3", "99", "99299", "9919", "99", 2, false},
+        {"SELPA infant funding, a member district", "5", "102", "3", "99", "99201", "9911", "99", 2, false},
         {"district user, other district", "3", "21", "3", "99", "99202", "", "", 3, false},
         {"district user, SELPA program of another district", "5", "100", "5", "99", "99301", "", "", 3, true},
     };

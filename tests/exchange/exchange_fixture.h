@@ -164,6 +164,22 @@ protected:
         return r;
     }
 
+    // The demo SELPA's logon (Corwin Ashdale, 99301), its All export of P-1;
+    // no LEAs or programs yet.
+    exchange::CertifiedExportRequest selpaRequest() {
+        exchange::CertifiedExportRequest r = districtRequest();
+        r.bSelected = false;
+        r.session.LogonUserGroup = r.session.UserGroup = 5;
+        r.session.DistrictID = 99301;
+        r.session.Username = QStringLiteral("Corwin Ashdale");
+        r.session.UserEMail = QStringLiteral("cashdale@selpa.demo.example");
+        r.session.AURegion = QStringLiteral("9901");
+        r.logon = {99, 99301, 0};
+        r.leas.clear();
+        r.programs.clear();
+        return r;
+    }
+
     // A district's file of form 93 alone (Willowbend, 99203, 2002 P-1, with
     // its answers): the form's one row is of a school of the district, which
     // a file of an earlier export leaves out.

@@ -365,16 +365,8 @@ TEST_F(FillablePairs, TheSelpasCostPoolOfAMemberDistrictIsCertifiedExportedAndIm
                     "'Maple Run', 'CA', '99502', 0, '4/12/1994', '9/3/2002', 4401, 61250, 6699)");
     passingStatus(100, 99201, 0, 1);
     const ExportProgram costPool{"Special Education Cost Pool", "100", "SECOSTPOOL", "No", "5"};
-    CertifiedExportRequest r = districtRequest();
-    r.bSelected = false;
-    r.session.LogonUserGroup = r.session.UserGroup = 5;
-    r.session.DistrictID = 99301;
-    r.session.Username = "Corwin Ashdale";
-    r.session.UserEMail = "cashdale@selpa.demo.example";
-    r.session.AURegion = "9901";
-    r.logon = {99, 99301, 0};
+    CertifiedExportRequest r = selpaRequest();
     // The SELPA's All list: the LEAs of its region that carry both regions.
-    r.leas.clear();
     db::Recordset rs;
     rs.open("SELECT SCHOOL_DISTRICT_ID, SCHOOL_ID, LEA_TYPE, SELPA_DISTRICTREGION, AU_COUNTY FROM OVM_LEAS WHERE "
             "FISCAL_YEAR = 2002 AND STAT_TYPE = 'OPEN' AND LEA_TYPE IN (2, 3, 5) AND SELPA_AU_REGION = '9901' AND "
