@@ -68,10 +68,11 @@ protected:
     }
 };
 
-// How the export is asked for: the LEA chosen, every LEA listed, or listed by
-// no list (a school whose district fills its basic aid, one closed, one that
-// is no charter school: no LEA list offers it).
-enum class Road { Selected, AllListed, AllNotListed };
+// How the export is asked for: by the county office, the LEA chosen, every
+// LEA listed, or listed by no list (a school whose district fills its basic
+// aid, one closed, one that is no charter school: no LEA list offers it); or
+// by the subject's district, its All list (its charter schools).
+enum class Road { Selected, AllListed, AllNotListed, DistrictAll };
 
 }  // namespace
 
@@ -115,19 +116,30 @@ TEST_F(ExportHeldRows, EachLeasRowsAreCarriedAndImportedOrNamedWhateverTheDirect
     const ImportScope office{.year = 2002, .period = 2, .logonUserGroup = 2, .county = 99, .district = 10991,
                              .auRegion = QString()};
     for (const Case& c : cases) {
-        for (const Road road : {Road::Selected, Road::AllListed, Road::AllNotListed}) {
+        for (const Road road : {Road::Selected, Road::AllListed, Road::AllNotListed, Road::DistrictAll}) {
             // Every LEA that holds a form is in the All list of its county office.
             if (c.carried && road == Road::AllNotListed) continue;
-            SCOPED_TRACE(std::string(c.what) + (road == Road::Selected    ? ", Selected"
-                                                : road == Road::AllListed ? ", All, the LEA listed"
-                                                                          : ", All, the LEA in no list"));
+            if (road == Road::DistrictAll && c.district != 99201) continue;
+            SCOPED_TRACE(std::string(c.what) + (road == Road::Selected      ? ", Selected"
+                                                : road == Road::AllListed   ? ", All, the LEA listed"
+                                                : road == Road::AllNotListed ? ", All, the LEA in no list"
+                                                                             : ", the district's All"));
             // Each row on its own: a failed assertion ends the row alone.
             [&] {
                 const bool is49 = QLatin1String(c.form) == QLatin1String("49");
                 const QStringList tables = is49 ? QStringList{"AttCsBgCoe", "AttCsBgCoeAda"} : QStringList{"ATT_CS_BG_U"};
-                // The other form's LEA whose rows travel in every case.
-                const int anchorDistrict = is49 ? 99201 : 10991, anchorSchool = is49 ? 9900013 : 9900022;
-                const QStringList anchorTables = is49 ? QStringList{"ATT_CS_BG_U"} : QStringList{"AttCsBgCoe"};
+                // The other form's LEA whose rows travel in every case (the
+                // district's own revenue limit in its own export).
+                const bool byDistrict = road == Road::DistrictAll;
+                const int anchorDistrict = is49 || byDistrict ? 99201 : 10991;
+                const int anchorSchool = byDistrict ? 0 : is49 ? 9900013 : 9900022;
+                const ExportProgram anchorProgram =
+                    byDistrict ? ExportProgram{"District Revenue Limit K-12", "92", "DISTRICTLIMITK12", "No", "3"}
+                    : is49     ? form45()
+                               : form49();
+                const QStringList anchorTables = byDistrict ? QStringList{"DISTRICTLIMITK12"}
+                                                 : is49     ? QStringList{"ATT_CS_BG_U"}
+                                                            : QStringList{"AttCsBgCoe"};
                 const QString school7 = QString::number(c.school).rightJustified(7, '0');
                 const QString where = QString("SCHOOL_DISTRICT_ID = %1 AND SCHOOL_ID = %2 AND PERIOD_ID = 2").arg(c.district).arg(c.school);
 
@@ -142,13 +154,20 @@ TEST_F(ExportHeldRows, EachLeasRowsAreCarriedAndImportedOrNamedWhateverTheDirect
                 const long stored = s.scalar("SELECT COUNT(*) FROM " + tables.front() + " WHERE " + where).toLong();
                 ASSERT_GT(stored, 0);
 
-                CertifiedExportRequest r = countyOfficeRequest(2, lea(QString::number(anchorDistrict),
-                                                                      QString::number(anchorSchool).rightJustified(7, '0'), "4"),
-                                                               form49());
-                r.programs = {form49(), form45()};
+                CertifiedExportRequest r = countyOfficeRequest(
+                    2, lea(QString::number(anchorDistrict), QString::number(anchorSchool).rightJustified(7, '0'), byDistrict ? "3" : "4"),
+                    anchorProgram);
+                r.programs = {is49 ? form49() : form45(), anchorProgram};
                 r.programFolder = sender.path();
                 r.bSelected = road == Road::Selected;
-                if (road != Road::AllNotListed) r.leas.push_back(lea(QString::number(c.district), school7, c.leaType));
+                if (byDistrict) {
+                    r.session.LogonUserGroup = r.session.UserGroup = 3;
+                    r.session.DistrictID = 99201;
+                    r.logon = {99, 99201, 0};
+                }
+                // The district's list holds its charter schools, not its other schools.
+                const bool listed = road == Road::Selected || road == Road::AllListed || (byDistrict && c.school == 9900013);
+                if (listed) r.leas.push_back(lea(QString::number(c.district), school7, c.leaType));
                 const CertifiedExportResult sent = runCertifiedExport(r, s);
                 ASSERT_EQ(sent.outcome, Outcome::Exported) << sent.message.toStdString() << sent.log.toStdString();
                 const QString line = "\t\tLEA: " + QString::number(c.district) + (c.school == 0 ? "\t\t" : "-" + school7 + "\t");
@@ -168,9 +187,7 @@ TEST_F(ExportHeldRows, EachLeasRowsAreCarriedAndImportedOrNamedWhateverTheDirect
                 }
                 if (c.carried) {
                     EXPECT_EQ(inFile, stored) << sent.log.toStdString();
-                    if (road != Road::AllNotListed) {
-                        EXPECT_TRUE(sent.log.contains(line + "-- Number of Records Exported = ")) << sent.log.toStdString();
-                    }
+                    EXPECT_TRUE(sent.log.contains(line + "-- Number of Records Exported = ")) << sent.log.toStdString();
                 } else {
                     // Named: a line of the LEA that says why it is not exported,
                     // in the form's group.
@@ -191,8 +208,8 @@ TEST_F(ExportHeldRows, EachLeasRowsAreCarriedAndImportedOrNamedWhateverTheDirect
                 db::Connection t;
                 openDemo(receiver, t);
                 t.executeScript("DELETE FROM AttCsBgCoe WHERE PERIOD_ID = 2; DELETE FROM AttCsBgCoeAda WHERE PERIOD_ID = 2;"
-                                "DELETE FROM ATT_CS_BG_U WHERE PERIOD_ID = 2;"
-                                "DELETE FROM LEA_FORMS_STATUS WHERE FORM_NO IN (45, 49) AND PERIOD_ID = 2;" +
+                                "DELETE FROM ATT_CS_BG_U WHERE PERIOD_ID = 2; DELETE FROM DISTRICTLIMITK12 WHERE PERIOD_ID = 2;"
+                                "DELETE FROM LEA_FORMS_STATUS WHERE FORM_NO IN (45, 49, 92) AND PERIOD_ID = 2;" +
                                 c.directory);
                 importWhole(sent.filePath, t, office);
                 EXPECT_EQ(t.scalar("SELECT COUNT(*) FROM " + tables.front() + " WHERE " + where).toLong(), c.carried ? stored : 0);
