@@ -220,9 +220,9 @@ TEST_F(ExportHeldRows, EachLeasRowsAreCarriedAndImportedOrNamedWhateverTheDirect
 
 // The working database of an earlier version (its demo's SELPA district
 // regions of five characters, 99010 to 99014), opened by today's program: the
-// SELPA's Selected and All exports of the cost pool carry each member's pair
-// (the forms grid offers it and Check/Save passes it), and the county office
-// with the same directory imports the file whole.
+// SELPA's Selected and All exports of the cost pool carry each member's pair,
+// the county office with the same directory imports the file whole, and its
+// own All export carries the pairs on.
 TEST_F(ExportHeldRows, TheSelpasMemberPairsOfAnEarlierVersionsDatabaseAreExportedAndImported) {
     test::TempDir sender;
     for (const char* sub : {"Data", "Import", "Export", "Help"}) QDir(sender.path()).mkpath(sub);
@@ -283,5 +283,16 @@ TEST_F(ExportHeldRows, TheSelpasMemberPairsOfAnEarlierVersionsDatabaseAreExporte
                     {.year = 2002, .period = 1, .logonUserGroup = 2, .county = 99, .district = 10991, .auRegion = QString()});
         EXPECT_EQ(test::dumpRows(t, "SELECT SCHOOL_DISTRICT_ID, SCHOOL_ID FROM SeCostPool ORDER BY 1"),
                   (QStringList{"99201|0", "99203|0"}));
+        // The county office's All export carries them on: its list holds the
+        // members of the SELPAs its county administers.
+        CertifiedExportRequest office = countyOfficeRequest(1, lea("10991", "0000000", "2"), costPool);
+        office.programFolder = receiverFolder.path();
+        office.exportTime = r.exportTime.addSecs(60);
+        office.leas = r.leas;
+        const CertifiedExportResult onwards = runCertifiedExport(office, t);
+        ASSERT_EQ(onwards.outcome, Outcome::Exported) << onwards.message.toStdString() << onwards.log.toStdString();
+        for (const char* member : {"99201", "99203"})
+            EXPECT_TRUE(onwards.log.contains(QString("\t\tLEA: %1\t\t-- Number of Records Exported = 1\r\n").arg(member)))
+                << onwards.log.toStdString();
     }
 }
