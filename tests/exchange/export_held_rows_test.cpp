@@ -219,80 +219,111 @@ TEST_F(ExportHeldRows, EachLeasRowsAreCarriedAndImportedOrNamedWhateverTheDirect
 }
 
 // The working database of an earlier version (its demo's SELPA district
-// regions of five characters, 99010 to 99014), opened by today's program: the
-// SELPA's Selected and All exports of the cost pool carry each member's pair,
-// the county office with the same directory imports the file whole, and its
-// own All export carries the pairs on.
+// regions of five characters, 99010 to 99014), opened by today's program, its
+// SELPA's list as the directory leaves it: the SELPA's Selected and All
+// exports of the cost pool carry each member's pair, the county office with
+// the same directory imports the file whole, and its own All export carries
+// the pairs on; a member whose regions the directory no longer holds is named
+// by the All export and sent by none.
 TEST_F(ExportHeldRows, TheSelpasMemberPairsOfAnEarlierVersionsDatabaseAreExportedAndImported) {
-    test::TempDir sender;
-    for (const char* sub : {"Data", "Import", "Export", "Help"}) QDir(sender.path()).mkpath(sub);
-    ASSERT_TRUE(test::writeEarlierWorkingDb(sender.file("Data/OVMLEA.db")));
-    {
-        // Upgraded as the program opens it.
-        createGlobalParam();
-        gParam().BasePath = sender.path();
-        createGlobalAdoUtil();
-        gAdoUtil().OpenConn();
-        gAdoUtil().CloseConn();
-        destroyGlobalAdoUtil();
-        destroyGlobalParam();
-    }
-    db::Connection s;
-    s.open(test::connectionStringFor(sender.file("Data/OVMLEA.db")));
-    ASSERT_EQ(s.scalar("SELECT SELPA_DISTRICTREGION FROM OVM_LEAS WHERE FISCAL_YEAR = 2002 AND SCHOOL_DISTRICT_ID = 99201 "
-                       "AND SCHOOL_ID = 0")
-                  .toString(),
-              "99011");
-    s.execute("UPDATE LEA_FORMS_STATUS SET NUM_ERROR = 0, LAST_MODIFIED_DATE = '2003-03-01 09:00:00', "
-              "LAST_EDIT_CHECK_DATE = '2003-03-02 10:00:00' WHERE FISCAL_YEAR = 2002 AND PERIOD_ID = 1");
+    const struct {
+        const char* what;
+        const char* directory;   // run on the upgraded database, which the receiver copies
+        QString willowbend;      // how Willowbend's (99203) line begins, after "LEA: 99203"; "" none
+        bool carried;            // Willowbend's pair travels
+    } cases[] = {
+        {"as the earlier version left it", "", "\t\t-- Number of Records Exported = 1", true},
+        {"Willowbend's region brought up to four characters",
+         "UPDATE OVM_LEAS SET SELPA_DISTRICTREGION = '9913' WHERE SCHOOL_DISTRICT_ID = 99203",
+         "-9913\t-- Number of Records Exported = 1", true},
+        {"Willowbend no longer in a SELPA's list",
+         "UPDATE OVM_LEAS SET SELPA_DISTRICTREGION = NULL WHERE SCHOOL_DISTRICT_ID = 99203",
+         "\t\t-- Export Failed: SECOSTPOOL: the LEA 99-99203-0 (Willowbend Unified School District) has no ", false},
+    };
     const ExportProgram costPool{"Special Education Cost Pool", "100", "SECOSTPOOL", "No", "5"};
-    // A copy of the upgraded database at the county office, without cost pool rows.
-    test::TempDir receiverFolder;
-    for (const char* sub : {"Data", "Import", "Export", "Help"}) QDir(receiverFolder.path()).mkpath(sub);
-    for (const bool selected : {true, false}) {
-        SCOPED_TRACE(selected ? "Selected" : "All");
-        CertifiedExportRequest r = selpaRequest();
-        r.bSelected = selected;
-        r.programFolder = sender.path();
-        r.exportTime = QDateTime(QDate(2003, 3, 14), QTime(9, 0, selected ? 1 : 2));
-        // The SELPA's list: the LEAs of its region that carry both regions.
-        for (const auto& row : queryRows(s, "SELECT SCHOOL_DISTRICT_ID, SCHOOL_ID, LEA_TYPE, SELPA_DISTRICTREGION, AU_COUNTY "
-                                            "FROM OVM_LEAS WHERE FISCAL_YEAR = 2002 AND STAT_TYPE = 'OPEN' AND LEA_TYPE IN "
-                                            "(2, 3, 5) AND SELPA_AU_REGION = '9901' AND SELPA_DISTRICTREGION IS NOT NULL "
-                                            "ORDER BY 1")
-                                   .rows) {
-            ExportLea e = lea(row[0].toString(), QString::number(row[1].toLong()).rightJustified(7, '0'), row[2].toString());
-            e.selpaRegion = row[3].toString();
-            e.selpaLocation = row[4].toString();
-            r.leas.push_back(e);
+    for (const auto& c : cases) {
+        for (const bool selected : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (selected ? ", Selected" : ", All"));
+            [&] {
+                test::TempDir sender;
+                for (const char* sub : {"Data", "Import", "Export", "Help"}) QDir(sender.path()).mkpath(sub);
+                ASSERT_TRUE(test::writeEarlierWorkingDb(sender.file("Data/OVMLEA.db")));
+                {
+                    // Upgraded as the program opens it.
+                    createGlobalParam();
+                    gParam().BasePath = sender.path();
+                    createGlobalAdoUtil();
+                    gAdoUtil().OpenConn();
+                    gAdoUtil().CloseConn();
+                    destroyGlobalAdoUtil();
+                    destroyGlobalParam();
+                }
+                db::Connection s;
+                s.open(test::connectionStringFor(sender.file("Data/OVMLEA.db")));
+                ASSERT_EQ(s.scalar("SELECT SELPA_DISTRICTREGION FROM OVM_LEAS WHERE FISCAL_YEAR = 2002 AND "
+                                   "SCHOOL_DISTRICT_ID = 99201 AND SCHOOL_ID = 0")
+                              .toString(),
+                          "99011");
+                s.execute("UPDATE LEA_FORMS_STATUS SET NUM_ERROR = 0, LAST_MODIFIED_DATE = '2003-03-01 09:00:00', "
+                          "LAST_EDIT_CHECK_DATE = '2003-03-02 10:00:00' WHERE FISCAL_YEAR = 2002 AND PERIOD_ID = 1");
+                s.executeScript(QLatin1String(c.directory));
+
+                CertifiedExportRequest r = selpaRequest();
+                r.bSelected = selected;
+                r.programFolder = sender.path();
+                r.exportTime = QDateTime(QDate(2003, 3, 14), QTime(9, 0, 0));
+                // The SELPA's list: the LEAs of its region that carry both regions.
+                for (const auto& row :
+                     queryRows(s, "SELECT SCHOOL_DISTRICT_ID, SCHOOL_ID, LEA_TYPE, SELPA_DISTRICTREGION, AU_COUNTY FROM "
+                                  "OVM_LEAS WHERE FISCAL_YEAR = 2002 AND STAT_TYPE = 'OPEN' AND LEA_TYPE IN (2, 3, 5) AND "
+                                  "SELPA_AU_REGION = '9901' AND SELPA_DISTRICTREGION IS NOT NULL ORDER BY 1")
+                         .rows) {
+                    ExportLea e = lea(row[0].toString(), QString::number(row[1].toLong()).rightJustified(7, '0'),
+                                      row[2].toString());
+                    e.selpaRegion = row[3].toString();
+                    e.selpaLocation = row[4].toString();
+                    r.leas.push_back(e);
+                }
+                r.programs = {costPool};
+                const CertifiedExportResult sent = runCertifiedExport(r, s);
+                ASSERT_EQ(sent.outcome, Outcome::Exported) << sent.message.toStdString() << sent.log.toStdString();
+                // A region of five characters: the line names the district alone.
+                EXPECT_TRUE(sent.log.contains("\t\tLEA: 99201\t\t-- Number of Records Exported = 1\r\n")) << sent.log.toStdString();
+                // A Selected export names only the LEAs chosen.
+                if (c.carried || !selected) {
+                    EXPECT_TRUE(sent.log.contains("\t\tLEA: 99203" + c.willowbend)) << sent.log.toStdString();
+                } else {
+                    EXPECT_FALSE(sent.log.contains("\t\tLEA: 99203")) << sent.log.toStdString();
+                }
+
+                // The county office, its directory the same, without cost pool rows.
+                test::TempDir receiver;
+                for (const char* sub : {"Data", "Import", "Export", "Help"}) QDir(receiver.path()).mkpath(sub);
+                s.close();
+                ASSERT_TRUE(QFile::copy(sender.file("Data/OVMLEA.db"), receiver.file("Data/OVMLEA.db")));
+                db::Connection t;
+                t.open(test::connectionStringFor(receiver.file("Data/OVMLEA.db")));
+                t.execute("DELETE FROM SeCostPool");
+                t.execute("DELETE FROM LEA_FORMS_STATUS WHERE FORM_NO = 100");
+                importWhole(sent.filePath, t,
+                            {.year = 2002, .period = 1, .logonUserGroup = 2, .county = 99, .district = 10991,
+                             .auRegion = QString()});
+                const QStringList members = c.carried ? QStringList{"99201|0", "99203|0"} : QStringList{"99201|0"};
+                EXPECT_EQ(test::dumpRows(t, "SELECT SCHOOL_DISTRICT_ID, SCHOOL_ID FROM SeCostPool ORDER BY 1"), members);
+                // The county office's All export carries them on: its list
+                // holds the members of the SELPAs its county administers.
+                CertifiedExportRequest office = countyOfficeRequest(1, lea("10991", "0000000", "2"), costPool);
+                office.programFolder = receiver.path();
+                office.exportTime = r.exportTime.addSecs(60);
+                office.leas = r.leas;
+                const CertifiedExportResult onwards = runCertifiedExport(office, t);
+                ASSERT_EQ(onwards.outcome, Outcome::Exported) << onwards.message.toStdString() << onwards.log.toStdString();
+                EXPECT_TRUE(onwards.log.contains("\t\tLEA: 99201\t\t-- Number of Records Exported = 1\r\n"))
+                    << onwards.log.toStdString();
+                if (c.carried) {
+                    EXPECT_TRUE(onwards.log.contains("\t\tLEA: 99203" + c.willowbend)) << onwards.log.toStdString();
+                }
+            }();
         }
-        r.programs = {costPool};
-        const CertifiedExportResult sent = runCertifiedExport(r, s);
-        ASSERT_EQ(sent.outcome, Outcome::Exported) << sent.message.toStdString() << sent.log.toStdString();
-        // A region of five characters: the line names the district alone.
-        for (const char* member : {"99201", "99203"})
-            EXPECT_TRUE(sent.log.contains(QString("\t\tLEA: %1\t\t-- Number of Records Exported = 1\r\n").arg(member)))
-                << sent.log.toStdString();
-        QFile::remove(receiverFolder.file("Data/OVMLEA.db"));
-        ASSERT_TRUE(QFile::copy(sender.file("Data/OVMLEA.db"), receiverFolder.file("Data/OVMLEA.db")));
-        db::Connection t;
-        t.open(test::connectionStringFor(receiverFolder.file("Data/OVMLEA.db")));
-        t.execute("DELETE FROM SeCostPool");
-        t.execute("DELETE FROM LEA_FORMS_STATUS WHERE FORM_NO = 100");
-        importWhole(sent.filePath, t,
-                    {.year = 2002, .period = 1, .logonUserGroup = 2, .county = 99, .district = 10991, .auRegion = QString()});
-        EXPECT_EQ(test::dumpRows(t, "SELECT SCHOOL_DISTRICT_ID, SCHOOL_ID FROM SeCostPool ORDER BY 1"),
-                  (QStringList{"99201|0", "99203|0"}));
-        // The county office's All export carries them on: its list holds the
-        // members of the SELPAs its county administers.
-        CertifiedExportRequest office = countyOfficeRequest(1, lea("10991", "0000000", "2"), costPool);
-        office.programFolder = receiverFolder.path();
-        office.exportTime = r.exportTime.addSecs(60);
-        office.leas = r.leas;
-        const CertifiedExportResult onwards = runCertifiedExport(office, t);
-        ASSERT_EQ(onwards.outcome, Outcome::Exported) << onwards.message.toStdString() << onwards.log.toStdString();
-        for (const char* member : {"99201", "99203"})
-            EXPECT_TRUE(onwards.log.contains(QString("\t\tLEA: %1\t\t-- Number of Records Exported = 1\r\n").arg(member)))
-                << onwards.log.toStdString();
     }
 }
