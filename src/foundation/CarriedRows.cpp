@@ -19,7 +19,7 @@ QString leaOfRow(const QString& formName, const QString& rowAlias) {
 
 // What an LEA of the directory must be to have the form's rows carried.
 QString holdsForm(db::Connection& conn, const QString& formName) {
-    if (!formholders::keptPerSchool(formName)) return QString();
+    if (!heldToItsLeas(formName)) return QString();
     const formholders::Holders h = formholders::holdersOf(conn, formName, QStringLiteral("l."));
     return h.known ? QStringLiteral(" AND ") + h.hasForm() : QString();
 }
@@ -31,6 +31,10 @@ QString isOpen(const QString& formName) {
 }
 
 }  // namespace
+
+bool heldToItsLeas(const QString& formName) {
+    return formholders::keptPerSchool(formName) || formholders::heldPerDistrict(formName);
+}
 
 QString carriedRowSql(db::Connection& conn, const QString& formName, const QString& rowAlias) {
     return QStringLiteral("EXISTS (SELECT 1 FROM OVM_LEAS l WHERE ") + leaOfRow(formName, rowAlias) + isOpen(formName) +

@@ -3,12 +3,13 @@
 // the directory holds in the row's own fiscal year (the export walks the
 // directory's LEAs), and, for a form kept per school, an LEA that has the
 // form (formholders::holdersOf) and that the directory holds open (the main
-// window lists only open schools to the export). The one rule of it: the sums
-// over a county's rows (the district worksheet's A-25, the edit check's sum
-// of it, the county summaries), the batch's log and the worksheet's printout,
-// and the export's log of the rows it leaves out read it here, so that a
-// figure adds exactly the rows that travel and each row that does not is
-// named.
+// window lists only open schools to the export); for a form held per
+// district (formholders::heldPerDistrict), a district that has the form. The
+// one rule of it: every worksheet line and edit check sum over a held form's
+// rows (the worksheet frame's reads and sums, A-25), the county summaries,
+// the batch's log and the worksheet's printout, and the export's log of the
+// rows it leaves out read it here, so that a figure adds exactly the rows
+// that travel and each row that does not is named.
 
 #include "platform/db/Connection.h"
 #include "platform/runtime/Variant.h"
@@ -19,6 +20,12 @@
 #include <vector>
 
 namespace pd::carriedrows {
+
+// Whether the rule holds the form's rows to the LEAs that have it
+// (formholders::holdersOf): a form kept per school, and one kept per district
+// that only some districts have (the basic aid choice attendance). A figure
+// that adds or reads rows of such a form reads them through carriedRowSql.
+bool heldToItsLeas(const QString& formName);
 
 // A condition over a row of the form's table (its catalog name, FORM_NAME,
 // any letter case) under the alias given: the certified export carries the
