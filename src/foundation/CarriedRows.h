@@ -58,6 +58,19 @@ QString notInDirectoryText(std::int64_t county, std::int64_t district, std::int6
 QString notCarriedLeaText(db::Connection& conn, std::int64_t county, std::int64_t district, std::int64_t school,
                           const Variant& year);
 
+// A form held to the LEAs that have it whose rows of the county lines of a
+// worksheet add (its catalog name), and those lines as the worksheet prints
+// them.
+struct SummedForm {
+    const char* form;
+    const char* lines;
+};
+
+// The forms whose rows the worksheet's lines add (its table, any letter
+// case; none for another): the batch's log and the worksheet's printout name
+// each row of them that no certified export carries (rowsNotCarried).
+std::vector<SummedForm> formsSummedBy(const QString& worksheet);
+
 // The heading of a list of a county's rows a line's sum leaves out: "<line>
 // leaves out N row(s) of the county that no certified export carries:".
 QString leftOutHeading(const QString& line, qsizetype rows);
