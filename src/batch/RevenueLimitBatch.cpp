@@ -5,7 +5,6 @@
 #include "entry_screen_services/FormChange.h"
 #include "entry_screen_services/FormWindow.h"
 #include "entry_screen_services/KeyClauses.h"
-#include "foundation/BlockGrantRows.h"
 #include "foundation/CarriedRows.h"
 #include "foundation/clsGlobalParam.h"
 #include "foundation/clsMyAdoUtils.h"
@@ -39,8 +38,7 @@ const std::vector<BatchStep>& DistrictSteps() {
     static const std::vector<BatchStep> steps = {
         {"Processing [School District Meals for Needy Pupil]", "DistMeals", 67, nullptr, 1000, "5 %"},
         {"Processing [School District Local Revenue]", "DistLoRev", 122, nullptr, 1500, "15 %"},
-        {"Processing [School District Revenue Limit ADA]", "BrlSdRlada", 62, nullptr, 1750, "25 %", nullptr, nullptr,
-         blockgrant::kCountyOfficeForm, blockgrant::kCountyOfficeLine},
+        {"Processing [School District Revenue Limit ADA]", "BrlSdRlada", 62, nullptr, 1750, "25 %"},
         {"Processing [School District PERS and PERS Safety Personnel]", "PersSfty", 68, nullptr, 2600, "35 %"},
         {"Processing [School District Beginning Teachers Salary]", "DistBTS", 76, nullptr, 2800, "45 %"},
         {"Processing [School District Supplemental Instruction]", "SuppIns", 63, nullptr, 4000, "55 %"},
@@ -350,7 +348,7 @@ RevenueLimitBatch::Outcome RevenueLimitBatch::runLeasStoring(int leaType, const 
                     beginStoring();
                     if (!computeStep(step, id, name, lines))
                         failedHere << QString::fromLatin1(step.table);
-                    else if (step.sumsRowsOf &&
+                    else if (!carriedrows::formsSummedBy(QLatin1String(step.table)).empty() &&
                              std::find(summedRows.begin(), summedRows.end(), &step) == summedRows.end())
                         summedRows.push_back(&step);
                 }
@@ -370,16 +368,18 @@ RevenueLimitBatch::Outcome RevenueLimitBatch::runLeasStoring(int leaType, const 
     logFinish();
     if (aborted()) return Outcome::Aborted;
     // The rows of the county that a computed line's sum leaves out, by name.
-    for (const BatchStep* step : summedRows) {
-        const std::vector<carriedrows::RowNotCarried> left =
-            carriedrows::rowsNotCarried(m_conn, QString::fromLatin1(step->sumsRowsOf), Variant(m_ctx.countyId),
-                                        Variant(m_ctx.reportYear), Variant(m_ctx.reportPeriod));
-        if (left.empty()) continue;
-        m_leaLines.push_back(kCrLf + QStringLiteral("\t") + QLatin1String(step->table) + QLatin1Char(' ') +
-                             carriedrows::leftOutHeading(QLatin1String(step->sumLine), static_cast<qsizetype>(left.size())) +
-                             kCrLf);
-        for (const carriedrows::RowNotCarried& row : left) m_leaLines.back() += QStringLiteral("\t\t") + row.named() + kCrLf;
-    }
+    for (const BatchStep* step : summedRows)
+        for (const carriedrows::SummedForm& sum : carriedrows::formsSummedBy(QLatin1String(step->table))) {
+            const std::vector<carriedrows::RowNotCarried> left =
+                carriedrows::rowsNotCarried(m_conn, QString::fromLatin1(sum.form), Variant(m_ctx.countyId),
+                                            Variant(m_ctx.reportYear), Variant(m_ctx.reportPeriod));
+            if (left.empty()) continue;
+            m_leaLines.push_back(kCrLf + QStringLiteral("\t") + QLatin1String(step->table) + QLatin1Char(' ') +
+                                 carriedrows::leftOutHeading(QLatin1String(sum.lines), static_cast<qsizetype>(left.size())) +
+                                 kCrLf);
+            for (const carriedrows::RowNotCarried& row : left)
+                m_leaLines.back() += QStringLiteral("\t\t") + row.named() + kCrLf;
+        }
     if (!m_failures.isEmpty()) {
         m_leaLines.push_back(kCrLf + QStringLiteral("\tCalculations that failed (%1):").arg(m_failures.size()) + kCrLf);
         for (const QString& f : m_failures) m_leaLines.back() += QStringLiteral("\t\t") + f + kCrLf;

@@ -97,11 +97,6 @@ struct BatchStep {
     const char* percent;
     const char* reads = nullptr;
     const char* districtRows = nullptr;
-    // A form whose rows of the county a line of the worksheet sums (its
-    // catalog name) and the line: the run's log names each row of it that
-    // the sum leaves out, under an LEA without the form (none: null).
-    const char* sumsRowsOf = nullptr;
-    const char* sumLine = nullptr;
 };
 
 const std::vector<BatchStep>& DistrictSteps();

@@ -489,9 +489,9 @@ bool CalculateBrlSdRlAda(db::Recordset& CurrentValues, const ParamCollection*) {
             // directory holds in the row's year), so that the sender and the
             // receiver of a file add the same rows.
             set(r, "ADABgCounty",
-                sumOrZero(f.scalar(QStringLiteral("SELECT SUM(coalesce(ADATotalsElementary, 0) + coalesce(ADATotalshigh, 0)) "
-                                                  "FROM AttCsBgCoe a "
-                                                  "WHERE a.Fiscal_Year = ? AND a.Period_ID = ? AND a.County_ID = ? AND ") +
+                sumOrZero(f.scalar(QStringLiteral("SELECT SUM(") + QLatin1String(blockgrant::kCountyOfficeAda) +
+                                       QStringLiteral(") FROM AttCsBgCoe a "
+                                                      "WHERE a.Fiscal_Year = ? AND a.Period_ID = ? AND a.County_ID = ? AND ") +
                                        carriedrows::carriedRowSql(f.connection(), QLatin1String(blockgrant::kCountyOfficeForm),
                                                                   QStringLiteral("a")),
                                    {col(r, "Fiscal_Year"), col(r, "Period_ID"), col(r, "County_ID")})));

@@ -2,6 +2,7 @@
 
 #include "calculation_server/LineKinds.h"
 #include "calculation_server/modCalcRoutines.h"
+#include "foundation/CarriedRows.h"
 #include "foundation/PeriodName.h"
 #include "foundation/PreloadReader.h"
 #include "platform/runtime/HeldDisplay.h"
@@ -212,6 +213,10 @@ struct KeptReads {
     // The LEAs with rows of a table, by table, clause, condition, fiscal year,
     // period and county.
     std::map<std::tuple<std::string, int, QString, double, double, double>, PresentKeys> present;
+    // The condition that holds a table's rows to those the certified export
+    // carries (carriedrows::carriedRowSql), by table; empty for a table the
+    // rule does not hold to its LEAs.
+    std::map<std::string, QString> carried;
 
     // Forgets the kept rows when the connection or the committed data changed.
     // The data version is not read again while the write transaction of this
@@ -227,6 +232,7 @@ struct KeptReads {
             countyPeriod.clear();
             preloads.clear();
             present.clear();
+            carried.clear();
             rowsHandle = conn.handle();
             rowsVersion = version;
         }
@@ -622,8 +628,16 @@ void WorksheetFrame::whereClause(const Keys& keys, Clause clause, QString* where
     if (withSchool(clause)) *where += QStringLiteral(" AND School_ID = ?");
 }
 
-FirstRow WorksheetFrame::readWith(const Keys& keys, const char* table, Clause clause, const QString& fixedCondition,
+QString WorksheetFrame::carriedOnly(const char* table, const QString& fixedCondition) {
+    const auto [at, added] = kept().carried.try_emplace(std::string(table));
+    if (added && carriedrows::heldToItsLeas(QLatin1String(table)))
+        at->second = QStringLiteral(" AND ") + carriedrows::carriedRowSql(*m_conn, QLatin1String(table), QLatin1String(table));
+    return fixedCondition + at->second;
+}
+
+FirstRow WorksheetFrame::readWith(const Keys& keys, const char* table, Clause clause, const QString& givenCondition,
                                   bool leaFirst) {
+    const QString fixedCondition = carriedOnly(table, givenCondition);
     if (!withPeriod(clause)) {
         // A key that is not a number (Null included) is read on its own.
         if (auto row = fromCountyRows(*m_conn, keys, table, clause, fixedCondition, leaFirst))
@@ -670,7 +684,8 @@ QString emptyTermsAsZero(const char* expression) {
 
 }  // namespace
 
-Variant WorksheetFrame::sum(const char* table, const char* expression, Clause clause, const QString& fixedCondition) {
+Variant WorksheetFrame::sum(const char* table, const char* expression, Clause clause, const QString& givenCondition) {
+    const QString fixedCondition = carriedOnly(table, givenCondition);
     // A sum over no row is Null.
     if (withPeriod(clause) && certainlyNoRow(*m_conn, m_keys, table, clause, fixedCondition)) return Variant::null();
     db::Params params;
@@ -686,11 +701,12 @@ Variant WorksheetFrame::sum(const char* table, const char* expression, Clause cl
 }
 
 Variant WorksheetFrame::computedSum(const char* table, const char* column, Clause clause) {
-    if (withPeriod(clause) && certainlyNoRow(*m_conn, m_keys, table, clause, QString())) return Variant::null();
+    const QString fixedCondition = carriedOnly(table, QString());
+    if (withPeriod(clause) && certainlyNoRow(*m_conn, m_keys, table, clause, fixedCondition)) return Variant::null();
     db::Params params;
     QString where;
     whereClause(m_keys, clause, &where, params);
-    return computedSum(column, QStringLiteral(" FROM %1").arg(QLatin1String(table)) + where, params,
+    return computedSum(column, QStringLiteral(" FROM %1").arg(QLatin1String(table)) + where + fixedCondition, params,
                        [&] { return notComputedText(table, m_keys[kDistrict], m_keys[kPeriod], QLatin1String(column)); });
 }
 

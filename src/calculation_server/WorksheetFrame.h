@@ -13,6 +13,11 @@
 // between its commits, and any change committed by another connection is seen
 // by the next calculation.
 //
+// Reads and sums of a form whose rows are held to the LEAs that have it (the
+// charter forms, the SELPA's forms, the basic aid choice attendance) see only
+// the rows the certified export carries (foundation/CarriedRows.h), so that
+// the sender and the receiver of a file compute the same figures.
+//
 // Single-row reads are ordered by the table's keys, so the row that serves is
 // always the same one when a clause matches several rows (several periods or
 // schools).
@@ -189,6 +194,10 @@ private:
     Variant checkedSum(const char* column, const QString& from, const db::Params& params, const char* leaColumn,
                        const std::function<QString(const Variant&)>& notComputed);
     FirstRow formWith(const Keys& keys, const char* table);
+    // fixedCondition, and for a table of a form whose rows are held to the
+    // LEAs that have it (carriedrows::heldToItsLeas), the rows the certified
+    // export carries only: every read and sum of such a form reads the rule.
+    QString carriedOnly(const char* table, const QString& fixedCondition);
     FirstRow preloadWith(const Keys& keys, int level);
     void whereClause(const Keys& keys, Clause clause, QString* where, db::Params& params) const;
     FirstRow readWith(const Keys& keys, const char* table, Clause clause, const QString& fixedCondition,

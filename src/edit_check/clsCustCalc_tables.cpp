@@ -31,8 +31,6 @@ struct ColumnSumRow {
     unsigned keys;
     PeriodRule period;
     const char* condition;    // further terms of program constants, or null
-    // The rows are only those of this form the certified export carries, or every row (null).
-    const char* heldToForm = nullptr;
 };
 
 constexpr unsigned kCountyKeys = kKeyCounty | kKeyYear | kKeyPeriod;
@@ -69,8 +67,8 @@ const ColumnSumRow kColumnSums[] = {
      blockgrant::kUnifiedResidentRows},
     {"S_62_12_A", "ATT_CS_BG_U", blockgrant::kResidentAda, kKeysDistrict, PeriodRule::P2Annual,
      blockgrant::kUnifiedNonResidentRows},
-    {"S_62_13_A", "AttCsBgCoe", "ADATotalsElementary + ADATotalshigh", kCountyKeys, PeriodRule::P2Annual,
-     nullptr, blockgrant::kCountyOfficeForm},
+    {"S_62_13_A", blockgrant::kCountyOfficeForm, blockgrant::kCountyOfficeAda, kCountyKeys, PeriodRule::P2Annual,
+     nullptr},
 };
 
 // The sum, as the database gives it; Null when no row has a value.
@@ -87,9 +85,12 @@ Variant sumOf(clsCustCalc& c, const char* table, const char* expression, unsigne
     return v.isEmpty() ? Variant::null() : v;
 }
 
+// A sum over a form whose rows are held to the LEAs that have it adds the
+// rows the certified export carries, as the worksheet line it checks does.
 Variant columnSum(clsCustCalc& c, const ColumnSumRow& row) {
     const int period = row.period == PeriodRule::P2Annual && c.GParam.ReportPeriod == 3 ? 2 : 0;
-    const Variant v = sumOf(c, row.table, row.expression, row.keys, period, row.condition, row.heldToForm);
+    const char* heldTo = carriedrows::heldToItsLeas(QLatin1String(row.table)) ? row.table : nullptr;
+    const Variant v = sumOf(c, row.table, row.expression, row.keys, period, row.condition, heldTo);
     return v.isNull() ? Variant(std::int16_t(0)) : v;
 }
 

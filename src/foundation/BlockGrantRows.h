@@ -23,6 +23,9 @@ inline constexpr const char* kUnifiedNonResidentRows = "FORM_NO = 45 AND TYPE = 
 // it, the batch's log and the worksheet's printout read: the rows of the
 // county office's charter schools, each other row named as left out.
 inline constexpr const char* kCountyOfficeForm = "ATTCSBGCOE";
+// The ADA each of its rows adds (A-25 and the edit check's sum of it): its
+// elementary and high school totals, an empty box counting 0.
+inline constexpr const char* kCountyOfficeAda = "coalesce(ADATotalsElementary, 0) + coalesce(ADATotalshigh, 0)";
 inline constexpr const char* kCountyOfficeLine = "A-25";
 
 }  // namespace pd::blockgrant

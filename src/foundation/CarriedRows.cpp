@@ -1,5 +1,6 @@
 #include "foundation/CarriedRows.h"
 
+#include "foundation/BlockGrantRows.h"
 #include "foundation/FormHolders.h"
 #include "platform/db/Recordset.h"
 
@@ -19,7 +20,7 @@ QString leaOfRow(const QString& formName, const QString& rowAlias) {
 
 // What an LEA of the directory must be to have the form's rows carried.
 QString holdsForm(db::Connection& conn, const QString& formName) {
-    if (!formholders::keptPerSchool(formName)) return QString();
+    if (!heldToItsLeas(formName)) return QString();
     const formholders::Holders h = formholders::holdersOf(conn, formName, QStringLiteral("l."));
     return h.known ? QStringLiteral(" AND ") + h.hasForm() : QString();
 }
@@ -31,6 +32,10 @@ QString isOpen(const QString& formName) {
 }
 
 }  // namespace
+
+bool heldToItsLeas(const QString& formName) {
+    return formholders::keptPerSchool(formName) || formholders::heldPerDistrict(formName);
+}
 
 QString carriedRowSql(db::Connection& conn, const QString& formName, const QString& rowAlias) {
     return QStringLiteral("EXISTS (SELECT 1 FROM OVM_LEAS l WHERE ") + leaOfRow(formName, rowAlias) + isOpen(formName) +
@@ -59,6 +64,16 @@ QString notCarriedLeaText(db::Connection& conn, std::int64_t county, std::int64_
         .arg(district)
         .arg(school)
         .arg(vb::strOrEmpty(year), vb::strOrEmpty(state).trimmed());
+}
+
+std::vector<SummedForm> formsSummedBy(const QString& worksheet) {
+    if (worksheet.compare(QLatin1String("BrlSdRlada"), Qt::CaseInsensitive) == 0)
+        return {{"ATT_CS_RL", "A-21"},
+                {"ATT_CS_BG_U", "A-22 to A-24"},
+                {blockgrant::kCountyOfficeForm, blockgrant::kCountyOfficeLine}};
+    if (worksheet.compare(QLatin1String("DistBTS"), Qt::CaseInsensitive) == 0)
+        return {{"ATT_SD_BS", "B-5"}, {"ATT_CS_RL", "B-5"}};
+    return {};
 }
 
 QString leftOutHeading(const QString& line, qsizetype rows) {

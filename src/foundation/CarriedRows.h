@@ -3,12 +3,13 @@
 // the directory holds in the row's own fiscal year (the export walks the
 // directory's LEAs), and, for a form kept per school, an LEA that has the
 // form (formholders::holdersOf) and that the directory holds open (the main
-// window lists only open schools to the export). The one rule of it: the sums
-// over a county's rows (the district worksheet's A-25, the edit check's sum
-// of it, the county summaries), the batch's log and the worksheet's printout,
-// and the export's log of the rows it leaves out read it here, so that a
-// figure adds exactly the rows that travel and each row that does not is
-// named.
+// window lists only open schools to the export); for a form held per
+// district (formholders::heldPerDistrict), a district that has the form. The
+// one rule of it: every worksheet line and edit check sum over a held form's
+// rows (the worksheet frame's reads and sums, A-25), the county summaries,
+// the batch's log and the worksheet's printout, and the export's log of the
+// rows it leaves out read it here, so that a figure adds exactly the rows
+// that travel and each row that does not is named.
 
 #include "platform/db/Connection.h"
 #include "platform/runtime/Variant.h"
@@ -19,6 +20,12 @@
 #include <vector>
 
 namespace pd::carriedrows {
+
+// Whether the rule holds the form's rows to the LEAs that have it
+// (formholders::holdersOf): a form kept per school, and one kept per district
+// that only some districts have (the basic aid choice attendance). A figure
+// that adds or reads rows of such a form reads them through carriedRowSql.
+bool heldToItsLeas(const QString& formName);
 
 // A condition over a row of the form's table (its catalog name, FORM_NAME,
 // any letter case) under the alias given: the certified export carries the
@@ -50,6 +57,19 @@ QString notInDirectoryText(std::int64_t county, std::int64_t district, std::int6
 // or that it holds the LEA as one not open (its STAT_TYPE); no full stop.
 QString notCarriedLeaText(db::Connection& conn, std::int64_t county, std::int64_t district, std::int64_t school,
                           const Variant& year);
+
+// A form held to the LEAs that have it whose rows of the county lines of a
+// worksheet add (its catalog name), and those lines as the worksheet prints
+// them.
+struct SummedForm {
+    const char* form;
+    const char* lines;
+};
+
+// The forms whose rows the worksheet's lines add (its table, any letter
+// case; none for another): the batch's log and the worksheet's printout name
+// each row of them that no certified export carries (rowsNotCarried).
+std::vector<SummedForm> formsSummedBy(const QString& worksheet);
 
 // The heading of a list of a county's rows a line's sum leaves out: "<line>
 // leaves out N row(s) of the county that no certified export carries:".

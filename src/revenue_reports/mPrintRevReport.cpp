@@ -1,6 +1,5 @@
 #include "revenue_reports/mPrintRevReport.h"
 
-#include "foundation/BlockGrantRows.h"
 #include "foundation/CarriedRows.h"
 #include "foundation/ErrHandler.h"
 #include "foundation/Globals.h"
@@ -173,15 +172,19 @@ QString mPrintRevReport(std::int32_t fiscalYear, std::int32_t periodId, std::int
             setCaption(*rpt, "Section3", "LABEL22", printed(b12));
             setCaption(*rpt, "Section3", "LABEL23", printed(b13));
             setCaption(*rpt, "Section3", "LABEL45", printed(b14));
-            // The rows of the county that A-25 leaves out, as the batch's log names them.
-            const std::vector<carriedrows::RowNotCarried> left = carriedrows::rowsNotCarried(
-                gAdoUtil().Conn(), QLatin1String(blockgrant::kCountyOfficeForm), Variant(countyId), Variant(fiscalYear),
-                Variant(periodId));
-            if (!left.empty()) {
-                QString caption = carriedrows::leftOutHeading(QLatin1String(blockgrant::kCountyOfficeLine),
-                                                              static_cast<qsizetype>(left.size()));
+            // The rows of the county that the lines leave out, as the batch's log names them.
+            QStringList leftOut;
+            for (const carriedrows::SummedForm& sum : carriedrows::formsSummedBy(key)) {
+                const std::vector<carriedrows::RowNotCarried> left = carriedrows::rowsNotCarried(
+                    gAdoUtil().Conn(), QLatin1String(sum.form), Variant(countyId), Variant(fiscalYear), Variant(periodId));
+                if (left.empty()) continue;
+                QString caption =
+                    carriedrows::leftOutHeading(QLatin1String(sum.lines), static_cast<qsizetype>(left.size()));
                 for (const carriedrows::RowNotCarried& row : left) caption += QLatin1Char('\n') + row.named();
-                setCaption(*rpt, "Section3", "lblLeftOut", caption);
+                leftOut << caption;
+            }
+            if (!leftOut.isEmpty()) {
+                setCaption(*rpt, "Section3", "lblLeftOut", leftOut.join(QLatin1Char('\n')));
                 setVisible(*rpt, "Section3", "lblLeftOut", true);
             }
         }

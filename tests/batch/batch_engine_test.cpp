@@ -102,8 +102,11 @@ TEST_F(BatchEngineTest, CountyUserComputesEveryOpenDistrictInNameOrder) {
 // the directory holds): the run's log names, once, each row of the county the
 // sum leaves out, under an LEA without the form or one the directory does not
 // hold, and says nothing where there is none (a stray row of another period
-// is none of the run's).
-TEST_F(BatchEngineTest, TheRunNamesTheRowsOfTheCountyA25LeavesOut) {
+// is none of the run's). The other lines over a held form's rows name theirs
+// alike: a form 41 row of a school the directory does not hold (A-21 and
+// DistBTS B-5) and a form 22 row of Maple Run, which did not choose basic aid
+// (B-5).
+TEST_F(BatchEngineTest, TheRunNamesTheRowsOfTheCountyEachLineLeavesOut) {
     db().execute("DELETE FROM AttCsBgCoe WHERE FISCAL_YEAR = 2002 AND PERIOD_ID = 1");
     db().execute("INSERT INTO AttCsBgCoe (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
                  "ADATotalsElementary, ADATotalshigh) VALUES (2002, 2, 99, 99203, 0, 5, 5)");
@@ -116,6 +119,10 @@ TEST_F(BatchEngineTest, TheRunNamesTheRowsOfTheCountyA25LeavesOut) {
                  "ADATotalsElementary, ADATotalshigh) VALUES (2002, 1, 99, 99202, 0, 5, 5)");
     db().execute("INSERT INTO AttCsBgCoe (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
                  "ADATotalsElementary, ADATotalshigh) VALUES (2002, 1, 99, 10991, 9900099, 7, 7)");
+    db().execute("INSERT INTO ATT_CS_RL (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, ELEM_ADA_TOT, "
+                 "HIGH_ADA_TOT) VALUES (2002, 1, 99, 99202, 9900098, 5, 5)");
+    db().execute("INSERT INTO ATT_SD_BS (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, RES_COUNTY_ID, "
+                 "RES_SCHOOL_DISTRICT_ID, ELEM_ADA_TOT, HIGH_ADA_TOT) VALUES (2002, 1, 99, 99201, 0, 99, 99203, 3, 0)");
     RevenueLimitBatch batch(db(), county());
     batch.setCalculator(server());
     ASSERT_EQ(batch.DistrictProcess(), RevenueLimitBatch::Outcome::Completed);
@@ -127,6 +134,17 @@ TEST_F(BatchEngineTest, TheRunNamesTheRowsOfTheCountyA25LeavesOut) {
     EXPECT_EQ(log.count(named), 1) << log.toStdString();
     EXPECT_TRUE(log.contains(") has no County Office Charter Block Grant Attendance (form 49): the form is kept for the "
                              "county office's charter schools that their district does not fill in, of charter type 1 or 5.\r\n"))
+        << log.toStdString();
+    const QString rl = "\t\tATT_CS_RL: the directory holds no LEA 99-99202-9900098 in the fiscal year 2002, and no export "
+                       "carries its rows.\r\n";
+    EXPECT_EQ(log.count("\tBrlSdRlada A-21 leaves out 1 row(s) of the county that no certified export carries:\r\n" + rl), 1)
+        << log.toStdString();
+    EXPECT_EQ(log.count("\tDistBTS B-5 leaves out 1 row(s) of the county that no certified export carries:\r\n" + rl), 1)
+        << log.toStdString();
+    EXPECT_EQ(log.count("\tDistBTS B-5 leaves out 1 row(s) of the county that no certified export carries:\r\n"
+                        "\t\tATT_SD_BS: the LEA 99-99201-0 (Maple Run Elementary School District) has no Basic Aid "
+                        "Choice Attendance (form 22): the form is kept for the districts that chose basic aid.\r\n"),
+              1)
         << log.toStdString();
 }
 

@@ -127,6 +127,12 @@ TEST_F(CustFnTest, RevenueLimitAndAdaSums) {
     EXPECT_DOUBLE_EQ(number(QStringLiteral("<@S_62_5_A>")), 0);
 
     // The charter sums read P-2 in the Annual period; a row with one Null term adds nothing.
+    // Schools 1 to 5 are charter schools the directory holds open, whose rows
+    // the certified export carries.
+    for (int school = 1; school <= 5; ++school)
+        exec(QStringLiteral("INSERT INTO OVM_LEAS (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, LEA_TYPE, "
+                            "CHARTER_ID, STAT_TYPE) VALUES (?, ?, ?, ?, 4, 'Y', 'OPEN')"),
+             {Variant(gParam().ReportYear), Variant(kCounty), Variant(kDistrict), Variant(school)});
     period(2);
     put("ATT_CS_RL", {{"SCHOOL_ID", Variant(1)}, {"ELEM_ADA_TOT", Variant(10.0)}, {"HIGH_ADA_TOT", Variant(5.0)}});
     put("ATT_CS_RL", {{"SCHOOL_ID", Variant(2)}, {"ELEM_ADA_TOT", Variant(7.0)}, {"HIGH_ADA_TOT", N}});

@@ -622,8 +622,9 @@ TEST_F(RevenueReportsTest, RevenueLimitAdaTotalsAreSumsOfTheStoredColumns) {
 // A-25 adds the county's county office charter block grant rows the
 // certified export carries: the printout names each row of the county it
 // leaves out (under an LEA without the form, or of a school the directory
-// does not hold), and says nothing where it leaves none out.
-TEST_F(RevenueReportsTest, TheRevenueLimitAdaPrintoutNamesTheRowsA25LeavesOut) {
+// does not hold), and says nothing where it leaves none out; so do A-21 to
+// A-24 of theirs.
+TEST_F(RevenueReportsTest, TheRevenueLimitAdaPrintoutNamesTheRowsItsLinesLeaveOut) {
     const Target t = targetOf(*revreport::worksheetLayout("rptBrlSdRlada"));
     db().execute("DELETE FROM AttCsBgCoe WHERE FISCAL_YEAR = ? AND PERIOD_ID = ?", {Variant(kYear), Variant(kPeriod)});
     ASSERT_EQ(print(t), "Report Printed");
@@ -635,10 +636,17 @@ TEST_F(RevenueReportsTest, TheRevenueLimitAdaPrintoutNamesTheRowsA25LeavesOut) {
     db().execute("INSERT INTO AttCsBgCoe (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
                  "ADATotalsElementary, ADATotalshigh) VALUES (?, ?, ?, ?, 9900099, 5, 5)",
                  {Variant(kYear), Variant(kPeriod), Variant(kCounty), Variant(kCountyOffice)});
+    // A-21's rows too: a form 41 row of a school the directory does not hold.
+    db().execute("INSERT INTO ATT_CS_RL (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, ELEM_ADA_TOT, "
+                 "HIGH_ADA_TOT) VALUES (?, ?, ?, ?, 9900098, 5, 5)",
+                 {Variant(kYear), Variant(kPeriod), Variant(kCounty), Variant(kMaple)});
     ASSERT_EQ(print(t), "Report Printed");
     const QString kept = " has no County Office Charter Block Grant Attendance (form 49): the form is kept for the "
                          "county office's charter schools that their district does not fill in, of charter type 1 or 5.";
     EXPECT_EQ(printed.back().text("lblLeftOut"),
+              "A-21 leaves out 1 row(s) of the county that no certified export carries:\n"
+              "ATT_CS_RL: the directory holds no LEA 99-99201-9900098 in the fiscal year " + QString::number(kYear) +
+              ", and no export carries its rows.\n"
               "A-25 leaves out 3 row(s) of the county that no certified export carries:\n"
               "ATTCSBGCOE: the LEA 99-10991-0 (Demo County Office of Education)" + kept + "\n"
               "ATTCSBGCOE: the directory holds no LEA 99-10991-9900099 in the fiscal year " + QString::number(kYear) +

@@ -53,9 +53,11 @@ TEST_F(BlkFundTest, EmptyAdaCountsZeroAndAMissingParameterIsReported) {
 
 class CatBlkFundTest : public WorksheetCalcTest {
 protected:
-    std::vector<const char*> cleared() const override { return {"Param", "EDS_CS"}; }
+    std::vector<const char*> cleared() const override { return {"Param", "EDS_CS", "OVM_LEAS"}; }
     void SetUp() override {
         WorksheetCalcTest::SetUp();
+        // The school of the rows (the worksheet's LEA) is one the directory holds open.
+        openInDirectory(kDistrict);
         param({{"GPADAKto3", Variant(10.0)}, {"GPADAG4to6", Variant(10.0)}, {"GPADA7to8", Variant(10.0)},
                {"GPADA9to12", Variant(10.0)}, {"AmtPerDisAdvStu", Variant(5.0)}});
     }

@@ -128,7 +128,7 @@ class CountyPreloadTest : public WorksheetCalcTest {
 protected:
     std::vector<const char*> cleared() const override {
         return {"Param", "Preload", "DistrictLimitK12", "DistMeals", "HighRiskYouth", "HighRiskYouthBP", "ATT_SD",
-                "ATT_SD_BS", "ATT_SD_SUPP", "ATT_CS_RL", "DistBTS"};
+                "ATT_SD_BS", "ATT_SD_SUPP", "ATT_CS_RL", "DistBTS", "OVM_LEAS"};
     }
     void preload(int district, int period, int school, const char* column, double v, int rop = 0) {
         insert("Preload", {{"School_District_ID", Variant(district)}, {"Period_ID", Variant(period)},
@@ -226,6 +226,7 @@ TEST_F(CountyPreloadTest, FormRowsAndSumsOfEachDistrictOnly) {
                                 {"PupilParticipationMealsForNeedy", Variant(999.0)}});
     insert("DistrictLimitK12", {{"School_District_ID", Variant(99203)}, {"PupilParticipationMealsForNeedy", Variant(300.0)}});
     auto charter = [&](int d, int school, double ada, int period = kPeriod) {
+        openInDirectory(d, school);
         insert("ATT_CS_RL", {{"School_District_ID", Variant(d)}, {"School_ID", Variant(school)}, {"Period_ID", Variant(period)},
                              {"Elem_ADA_Tot", Variant(ada)}, {"High_ADA_Tot", Variant(0.0)}});
     };
@@ -391,7 +392,7 @@ TEST_F(GateProcessTest, NoPreloadFailsWithoutChangingTheRow) {
 class DistBtsTest : public WorksheetCalcTest {
 protected:
     std::vector<const char*> cleared() const override {
-        return {"Param", "Preload", "ATT_SD", "ATT_SD_BS", "ATT_SD_SUPP", "ATT_CS_RL"};
+        return {"Param", "Preload", "ATT_SD", "ATT_SD_BS", "ATT_SD_SUPP", "ATT_CS_RL", "OVM_LEAS"};
     }
     void inputs(double fundRate, double infl, const Variant& optionOne, const Variant& pyTot, double cola,
                 double rocp = 0) {
@@ -427,6 +428,8 @@ TEST_F(DistBtsTest, IncentiveRoundsHalfToEvenAndMinimumTakesTheGreaterRate) {
 TEST_F(DistBtsTest, AttendanceAndOtherTotals) {
     inputs(1.0, 1.0, Variant(300.0), Variant(250.0), 1.02);
     // Without an ATT_SD row: the three other totals alone, no ROC/P ADA.
+    openInDirectory(kDistrict);
+    openInDirectory(kDistrict, 7001);
     const Variant res(1), resDistrict(2);
     insert("ATT_SD_BS", {{"Res_County_ID", res}, {"Res_School_District_ID", resDistrict},
                          {"Elem_ADA_Tot", Variant(6.0)}, {"High_ADA_Tot", Variant(4.0)}});
@@ -900,9 +903,11 @@ TEST_F(BrlSdRlAdaTest, TotalsAddTheLinesTheirCaptionsName) {
                                 {"CountyOfficeSplClass", Variant(64.0)},
                                 {"CountyOfficeNPSLCI", Variant(128.0)},
                                 {"CountyOfficeNPSLCIExt", Variant(256.0)}});
+    openInDirectory(kDistrict, 9900013);
     insert("ATT_CS_RL", {{"School_ID", Variant(9900013)}, {"ELEM_ADA_TOT", Variant(1024.0)},
                          {"HIGH_ADA_TOT", Variant(0.0)}});
     auto blockGrant = [&](int form, int type, double ada) {
+        openInDirectory(kDistrict, 9900000 + form * 100 + type);
         insert("ATT_CS_BG_U", {{"School_ID", Variant(9900000 + form * 100 + type)}, {"FORM_NO", Variant(form)},
                                {"TYPE", Variant(type)},
                                {"RES_COUNTY_ID", Variant(kCounty)}, {"RES_SCHOOL_DISTRICT_ID", Variant(type)},

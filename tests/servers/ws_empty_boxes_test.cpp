@@ -16,7 +16,12 @@ class WorksheetEmptyBoxTest : public WorksheetCalcTest {
 protected:
     std::vector<const char*> cleared() const override {
         return {"Param", "Preload", "DistrictLimitK12", "EDS_CS", "Tax", "TaxMisc", "RevCalc", "DistRevLt",
-                "BrlSdRlada", "ATT_SD_BS", "ATT_SD_SUPP", "ATT_CS_RL", "ATT_SD"};
+                "BrlSdRlada", "ATT_SD_BS", "ATT_SD_SUPP", "ATT_CS_RL", "ATT_SD", "OVM_LEAS"};
+    }
+    void SetUp() override {
+        WorksheetCalcTest::SetUp();
+        // The LEA of the worksheets and the form rows, open in the directory.
+        openInDirectory(kDistrict);
     }
 };
 

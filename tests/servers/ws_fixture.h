@@ -71,6 +71,16 @@ protected:
                      values);
     }
     void param(Cols cols) { insert("Param", cols, false); }
+    // The directory's row of an LEA in kYear, open (a school: a charter
+    // school), so that its rows of a form held to the LEAs that have it are
+    // rows the certified export carries; these databases hold no catalog row
+    // of such a form, so the directory's row alone decides. Once per LEA.
+    void openInDirectory(int district, int school = 0) {
+        conn.execute(QStringLiteral("INSERT OR IGNORE INTO OVM_LEAS (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, "
+                                    "SCHOOL_ID, LEA_TYPE, CHARTER_ID, STAT_TYPE) VALUES (?, ?, ?, ?, ?, ?, 'OPEN')"),
+                     {Variant(kYear), Variant(kCounty), Variant(district), Variant(school), Variant(school ? 4 : 3),
+                      Variant(QString::fromLatin1(school ? "Y" : "N"))});
+    }
 
     // n key rows of the worksheet table (schools 0 .. n-1), opened as the
     // batch opens them; the first row is current.

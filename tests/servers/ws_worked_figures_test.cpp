@@ -602,6 +602,7 @@ TEST_F(WorkedFiguresTest, CharterBlockGrants) {
                   {"ActinLieuPropTax", 100.75},  // B-5, the lesser of A-13 and B-4
                   {"TotStAidBG", 565248.06},  // B-6 = A-13 - B-5
     });
+    openInDirectory(kDistrict);   // the school of the worksheet and of the form's row
     insert("EDS_CS", {{"Pupil_Free_Meal", Variant(12.125)}, {"English_Learners", Variant(7.0625)}});
     worksheet("CatBlkFund");
     ada();
@@ -644,9 +645,12 @@ TEST_F(WorkedFiguresTest, DistrictRevenueLimitAda) {
                       {"ELEM_COMM_DAYSCHL", Variant(5.6789)}, {"HIGH_COMM_DAYSCHL", Variant(1.2345)}});
     insert("BRL_SD_NSES_ADA", {{"School_ID", Variant(7)}, {"ELEM_ADA_GRADEK8", Variant(20.1234)}});
     insert("BRL_SD_NSHS_ADA", {{"School_ID", Variant(8)}, {"HIGH_ADA_GRADE9TO12", Variant(30.4321)}});
+    // Charter schools the directory holds open: rows the certified export carries.
+    openInDirectory(kDistrict, 9900013);
     insert("ATT_CS_RL", {{"School_ID", Variant(9900013)}, {"ELEM_ADA_TOT", Variant(10.1111)},
                          {"HIGH_ADA_TOT", Variant(5.2222)}});
     auto blockGrant = [&](int form, int type, double elementary, double high) {
+        openInDirectory(kDistrict, 9900000 + form * 100 + type);
         insert("ATT_CS_BG_U", {{"School_ID", Variant(9900000 + form * 100 + type)}, {"FORM_NO", Variant(form)},
                                {"TYPE", Variant(type)}, {"RES_COUNTY_ID", Variant(kCounty)},
                                {"RES_SCHOOL_DISTRICT_ID", Variant(type)}, {"RES_ELEM_ADA_TOT", Variant(elementary)},
