@@ -127,12 +127,12 @@ QString leaKey(const Variant& county, const Variant& district, const Variant& sc
 LeasWithoutForm::LeasWithoutForm(db::Connection& working, const QString& table, std::optional<std::int32_t> year) {
     const std::optional<formholders::Holders> held = formtables::rowsHeldTo(working, table);
     if (!held) return;
-    const formholders::Holders& holders = *held;
+    m_holders = *held;
     m_held = true;
     db::Params p;
     QString sql = QStringLiteral("SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, SCHOOL_DISTRICT_NAME, "
                                  "SCHOOL_NAME, ") +
-                  holders.undecided() + QStringLiteral(" FROM OVM_LEAS WHERE ") + holders.lacksForm();
+                  m_holders.undecided() + QStringLiteral(" FROM OVM_LEAS WHERE ") + m_holders.lacksForm();
     if (year) {
         sql += QStringLiteral(" AND FISCAL_YEAR = ?");
         p.push_back(Variant(*year));
@@ -140,27 +140,24 @@ LeasWithoutForm::LeasWithoutForm(db::Connection& working, const QString& table, 
     db::Recordset rs;
     rs.open(sql, working, p);
     for (; !rs.EOF(); rs.moveNext()) {
-        const Variant county = rs.field(0).value(), district = rs.field(1).value(), school = rs.field(2).value();
-        const bool own = idText(school) == QLatin1String("0");
-        const QString name = vb::strOrEmpty(rs.field(own ? 4 : 5).value()).trimmed();
-        QString why;
-        if (rs.field(6).value().toLong() != 0) {
-            why = QStringLiteral("the LEA ") + idText(county) + QLatin1Char('-') + idText(district) + QLatin1Char('-') +
-                  idText(school) + (name.isEmpty() ? QString() : QStringLiteral(" (") + name + QLatin1Char(')')) +
-                  QStringLiteral(" may have no ") + holders.form + QStringLiteral(": the form is kept for ") + holders.words +
-                  QStringLiteral(", and the directory here leaves empty a fact of the LEA that decides it (an empty fact "
-                                 "is no proof either way).");
-        } else {
-            why = formholders::noSuchFormText(holders, idText(county), idText(district), idText(school), name);
-        }
-        m_why.insert(leaKey(county, district, school, rs.field(3).value()), why);
+        const bool own = idText(rs.field(2).value()) == QLatin1String("0");
+        m_without.insert(leaKey(rs.field(0).value(), rs.field(1).value(), rs.field(2).value(), rs.field(3).value()),
+                         {vb::strOrEmpty(rs.field(own ? 4 : 5).value()).trimmed(), rs.field(6).value().toLong() != 0});
     }
 }
 
 QString LeasWithoutForm::why(const Variant& county, const Variant& district, const Variant& school,
                              const Variant& year) const {
-    if (m_why.isEmpty()) return QString();
-    return m_why.value(leaKey(county, district, school, year));
+    if (m_without.isEmpty()) return QString();
+    const auto at = m_without.constFind(leaKey(county, district, school, year));
+    if (at == m_without.constEnd()) return QString();
+    const QString c = idText(county), d = idText(district), s = idText(school);
+    if (!at->undecided) return formholders::noSuchFormText(m_holders, c, d, s, at->name);
+    return QStringLiteral("the LEA ") + c + QLatin1Char('-') + d + QLatin1Char('-') + s +
+           (at->name.isEmpty() ? QString() : QStringLiteral(" (") + at->name + QLatin1Char(')')) +
+           QStringLiteral(" may have no ") + m_holders.form + QStringLiteral(": the form is kept for ") + m_holders.words +
+           QStringLiteral(", and the directory here leaves empty a fact of the LEA that decides it (an empty fact is no "
+                          "proof either way).");
 }
 
 ImportedRowsChecker::ImportedRowsChecker(db::Connection& working, const QString& table, const ImportedRowsCheck& check)

@@ -107,12 +107,18 @@ public:
     // Why a row of the LEA (ids as the row holds them) in the fiscal year may
     // not stand in the table, a sentence; "" where it may.
     QString why(const Variant& county, const Variant& district, const Variant& school, const Variant& year) const;
-    bool empty() const { return m_why.isEmpty(); }
+    bool empty() const { return m_without.isEmpty(); }
 
 private:
     bool m_held = false;
-    // By "county/district/school/year".
-    QHash<QString, QString> m_why;
+    formholders::Holders m_holders;
+    // By "county/district/school/year": the LEA's name, and whether the rule
+    // ends undecided for it (the words are made only for a row that asks).
+    struct Without {
+        QString name;
+        bool undecided = false;
+    };
+    QHash<QString, Without> m_without;
 };
 
 // The same check over the rows of a table, telling every refused row (its
