@@ -128,7 +128,6 @@ LeasWithoutForm::LeasWithoutForm(db::Connection& working, const QString& table, 
     const std::optional<formholders::Holders> held = formtables::rowsHeldTo(working, table);
     if (!held) return;
     m_holders = *held;
-    m_held = true;
     db::Params p;
     QString sql = QStringLiteral("SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, SCHOOL_DISTRICT_NAME, "
                                  "SCHOOL_NAME, ") +

@@ -102,15 +102,12 @@ class LeasWithoutForm {
 public:
     // Every year of the directory, or only the fiscal year given.
     LeasWithoutForm(db::Connection& working, const QString& table, std::optional<std::int32_t> year = std::nullopt);
-    // Whether the table's rows are held to the LEAs that have its form.
-    bool held() const { return m_held; }
     // Why a row of the LEA (ids as the row holds them) in the fiscal year may
     // not stand in the table, a sentence; "" where it may.
     QString why(const Variant& county, const Variant& district, const Variant& school, const Variant& year) const;
     bool empty() const { return m_without.isEmpty(); }
 
 private:
-    bool m_held = false;
     formholders::Holders m_holders;
     // By "county/district/school/year": the LEA's name, and whether the rule
     // ends undecided for it (the words are made only for a row that asks).
