@@ -50,14 +50,11 @@ MergeResult Merge::run() {
             // the county office's charter schools) whose LEA the directory
             // does not hold in the year is not merged: no figure would add
             // its rows and no export carry them on (its rows are named below).
+            // So is a pair whose LEA the directory holds as one without the
+            // form (a district that no longer chose basic aid, a charter
+            // school whose charter type changed).
             const bool held = formtables::rowsHeldTo(m_working, table).has_value();
-            std::erase_if(leas, [&](const ImportedRow& lea) {
-                if (!held) return false;
-                if (carriedOn(table, lea)) return false;
-                if (const auto c = idOf(lea.c), d = idOf(lea.d), s = idOf(lea.s); c && d && s)
-                    m_outsideDirectory.insert(pairOf(table, *c, *d, *s));
-                return true;
-            });
+            std::erase_if(leas, [&](const ImportedRow& lea) { return held && !takesHeldPair(table, lea, true); });
             // Row by row up to the group's first row, which may ask whether to
             // overwrite; the answer then holds for the group's other LEAs.
             bool firstRow = true;
@@ -156,7 +153,10 @@ void Merge::askFirst() {
     for (std::size_t at = 0; at < groups.size(); ++at) {
         const QString table = m_lookups.groupTable(groups[at].group);
         if (table.isEmpty()) continue;
+        const bool held = formtables::rowsHeldTo(m_working, table).has_value();
         for (const ImportedRow& lea : leasToMerge(groups[at], table, merged[table])) {
+            // A pair the merge leaves out asks nothing.
+            if (held && !takesHeldPair(table, lea, false)) continue;
             db::Params params;
             const RowsOf kind = groupRows(table, lea, &params);
             db::Statement& source = readRows(table, kind, params);

@@ -765,16 +765,19 @@ bool acceptCheckedFile(db::Connection& file, db::Connection& working, const Impo
             return false;
 
         // The reads of every row of the file's tables go on beside the
-        // checks that follow; the file is refused for the first step, in
-        // this order, that refuses it: the rows within the declared scope,
-        // the file's scope, the rows with no working table, the values.
-        // The values of each table, the working database's rules of them
-        // read first; what the reads fill outlives them.
+        // checks that follow (a row of an LEA that has no such form here
+        // refuses nothing: the merge leaves it out by name); the file is
+        // refused for the first step, in this order, that refuses it: the
+        // rows within the declared scope, the file's scope, the rows with no
+        // working table, the values. The values of each table, the working
+        // database's rules of them read first; what the reads fill outlives
+        // them.
         const QStringList valueTables = valueCheckedTables(file, working);
         std::vector<std::unique_ptr<ImportedRowsChecker>> checkers;
         for (const QString& t : valueTables)
             checkers.push_back(std::make_unique<ImportedRowsChecker>(
-                working, t, ImportedRowsCheck{.seen = seen ? &(*seen)[t.toUpper()] : nullptr}));
+                working, t,
+                ImportedRowsCheck{.seen = seen ? &(*seen)[t.toUpper()] : nullptr, .strayRowsLeftOut = true}));
         std::deque<Outcome> values(checkers.size()), scanned;
         std::vector<rules::FileScan> scans;
         FileReads reads(file);

@@ -482,7 +482,10 @@ void Merge::leaveOutUnwrittenStatusRows(QString& log) {
                  : QString();
         if (!table.isEmpty() && c && d && s) {
             const PairKey pair = pairOf(table, *c, *d, *s);
-            if (m_outsideDirectory.count(pair))
+            if (m_withoutForm.count(pair))
+                why = withoutFormWhy(table, *c, *d, std::get<2>(pair)) +
+                      QStringLiteral(", and the file's rows of that LEA are not imported");
+            else if (m_outsideDirectory.count(pair))
                 why = carriedrows::notCarriedLeaText(m_working, *c, *d, std::get<2>(pair), Variant(m_scope.year)) +
                       QStringLiteral(", and the file's rows of that LEA are not imported");
             else if (!m_listed.count(pair) && fileHoldsRowsOf(table, *c, *d,
@@ -604,6 +607,30 @@ bool Merge::carriedOn(const QString& table, const ImportedRow& lea) {
     return carried;
 }
 
+QString Merge::withoutFormWhy(const QString& table, qint64 c, qint64 d, qint64 s) {
+    auto at = m_leasWithoutForm.find(table.toUpper());
+    if (at == m_leasWithoutForm.end())
+        at = m_leasWithoutForm.try_emplace(table.toUpper(), m_working, table, m_scope.year).first;
+    const auto id = [](qint64 v) { return Variant(static_cast<std::int64_t>(v)); };
+    QString why = at->second.why(id(c), id(d), id(s), Variant(m_scope.year));
+    if (why.endsWith(QLatin1Char('.'))) why.chop(1);
+    return why;
+}
+
+bool Merge::takesHeldPair(const QString& table, const ImportedRow& lea, bool record) {
+    const auto c = idOf(lea.c), d = idOf(lea.d), s = idOf(lea.s);
+    if (c && d && s) {
+        const PairKey pair = pairOf(table, *c, *d, *s);
+        if (!withoutFormWhy(table, *c, *d, std::get<2>(pair)).isEmpty()) {
+            if (record) m_withoutForm.insert(pair);
+            return false;
+        }
+    }
+    if (carriedOn(table, lea)) return true;
+    if (record && c && d && s) m_outsideDirectory.insert(pairOf(table, *c, *d, *s));
+    return false;
+}
+
 bool Merge::fileHoldsRowsOf(const QString& form, qint64 c, qint64 d, std::optional<qint64> s) {
     const QString inFile = tableNamed(m_file, form);
     if (inFile.isEmpty()) return false;
@@ -617,10 +644,12 @@ bool Merge::fileHoldsRowsOf(const QString& form, qint64 c, qint64 d, std::option
 
 QString Merge::whyNotWritten(const QString& table, const QString& group, qint64 c, qint64 d, qint64 s) {
     const PairKey pair = pairOf(group, c, d, s);
+    const QString notAdded = QStringLiteral(", so that no figure here would add the row and no export would carry it on: "
+                                            "bring the directory up to date and import the file again");
+    // The row's own LEA (its school, for a child row kept by school) has no such form here.
+    if (const QString why = withoutFormWhy(table, c, d, s); !why.isEmpty()) return why + notAdded;
     if (m_outsideDirectory.count(pair))
-        return carriedrows::notCarriedLeaText(m_working, c, d, std::get<2>(pair), Variant(m_scope.year)) +
-               QStringLiteral(", so that no figure here would add the row and no export would carry it on: bring the "
-                              "directory up to date and import the file again");
+        return carriedrows::notCarriedLeaText(m_working, c, d, std::get<2>(pair), Variant(m_scope.year)) + notAdded;
     const bool child = table.toUpper() != group;
     if (child) {
         // A child row goes in with its form's rows of its LEA.

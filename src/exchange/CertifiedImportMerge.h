@@ -288,6 +288,21 @@ private:
     // whose rows of the form the certified export carries (carriedrows).
     // (Asked of the forms whose rows are held to the LEAs that have them.)
     bool carriedOn(const QString& table, const ImportedRow& lea);
+    // The listed pairs whose LEA the directory holds as one without the form
+    // (LeasWithoutForm, as the acceptance checks read it): their rows are
+    // left out by name, the rest of the file imported.
+    std::set<PairKey> m_withoutForm;
+    // The directory's LEAs without the form of a form table or child table,
+    // read once for each table (by its name in upper case).
+    std::map<QString, LeasWithoutForm> m_leasWithoutForm;
+    // Why a row of the table under the LEA (the row's own ids) does not go in
+    // because its LEA has no such form, without a full stop; "" where it has.
+    QString withoutFormWhy(const QString& table, qint64 c, qint64 d, qint64 s);
+    // Whether the merge takes the listed pair of a form whose rows are held
+    // to the LEAs that have it: its LEA has the form here (m_withoutForm) and
+    // the export would carry its rows on (carriedOn, m_outsideDirectory).
+    // With record, a pair it does not take is kept for its rows' naming.
+    bool takesHeldPair(const QString& table, const ImportedRow& lea, bool record);
     // Each row of the file's form tables and child tables (every table of
     // the file but its list, status rows, directory, catalog, notes and
     // contacts) that the merge did not write, with why, through leaveOut;

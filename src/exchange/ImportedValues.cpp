@@ -124,31 +124,49 @@ QString leaKey(const Variant& county, const Variant& district, const Variant& sc
 
 }  // namespace
 
-ImportedRowsChecker::ImportedRowsChecker(db::Connection& working, const QString& table, const ImportedRowsCheck& check)
-    : m_table(table), m_check(check), m_fields(workingFields(working, table)), m_rules(working, table),
-      m_key(db::Catalog(&working).rowKey(table)) {
-    if (check.windowWords) m_rules.sayInWindowWords();
-    // The rows of a form kept per school, and those of its child tables kept
-    // by the main row's school, are of LEAs that have the form.
+LeasWithoutForm::LeasWithoutForm(db::Connection& working, const QString& table, std::optional<std::int32_t> year) {
     const std::optional<formholders::Holders> held = formtables::rowsHeldTo(working, table);
     if (!held) return;
-    const formholders::Holders& holders = *held;
-    m_holders = holders;
+    m_holders = *held;
     db::Params p;
     QString sql = QStringLiteral("SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, SCHOOL_DISTRICT_NAME, "
-                                 "SCHOOL_NAME FROM OVM_LEAS WHERE ") +
-                  holders.lacksForm();
-    if (check.yearAndPeriod) {
+                                 "SCHOOL_NAME, ") +
+                  m_holders.undecided() + QStringLiteral(" FROM OVM_LEAS WHERE ") + m_holders.lacksForm();
+    if (year) {
         sql += QStringLiteral(" AND FISCAL_YEAR = ?");
-        p.push_back(Variant(check.yearAndPeriod->first));
+        p.push_back(Variant(*year));
     }
     db::Recordset rs;
     rs.open(sql, working, p);
     for (; !rs.EOF(); rs.moveNext()) {
         const bool own = idText(rs.field(2).value()) == QLatin1String("0");
-        m_withoutForm.insert(leaKey(rs.field(0).value(), rs.field(1).value(), rs.field(2).value(), rs.field(3).value()),
-                             vb::strOrEmpty(rs.field(own ? 4 : 5).value()).trimmed());
+        m_without.insert(leaKey(rs.field(0).value(), rs.field(1).value(), rs.field(2).value(), rs.field(3).value()),
+                         {vb::strOrEmpty(rs.field(own ? 4 : 5).value()).trimmed(), rs.field(6).value().toLong() != 0});
     }
+}
+
+QString LeasWithoutForm::why(const Variant& county, const Variant& district, const Variant& school,
+                             const Variant& year) const {
+    if (m_without.isEmpty()) return QString();
+    const auto at = m_without.constFind(leaKey(county, district, school, year));
+    if (at == m_without.constEnd()) return QString();
+    const QString c = idText(county), d = idText(district), s = idText(school);
+    if (!at->undecided) return formholders::noSuchFormText(m_holders, c, d, s, at->name);
+    return QStringLiteral("the LEA ") + c + QLatin1Char('-') + d + QLatin1Char('-') + s +
+           (at->name.isEmpty() ? QString() : QStringLiteral(" (") + at->name + QLatin1Char(')')) +
+           QStringLiteral(" may have no ") + m_holders.form + QStringLiteral(": the form is kept for ") + m_holders.words +
+           QStringLiteral(", and the directory here leaves empty a fact of the LEA that decides it (an empty fact is no "
+                          "proof either way).");
+}
+
+ImportedRowsChecker::ImportedRowsChecker(db::Connection& working, const QString& table, const ImportedRowsCheck& check)
+    : m_table(table), m_check(check), m_fields(workingFields(working, table)), m_rules(working, table),
+      m_key(db::Catalog(&working).rowKey(table)),
+      // The rows of a form kept per school, and those of its child tables
+      // kept by the main row's school, are of LEAs that have the form.
+      m_withoutForm(working, table,
+                    check.yearAndPeriod ? std::optional<std::int32_t>(check.yearAndPeriod->first) : std::nullopt) {
+    if (check.windowWords) m_rules.sayInWindowWords();
 }
 
 QString eachImportedRowFault(db::Connection& file, db::Connection& working, const QString& table,
@@ -262,17 +280,14 @@ QString ImportedRowsChecker::eachFault(db::Connection& file, const std::function
     };
     while (!stopped && st.nextOrFailed(&failed)) {
         ++rowNo;
-        if (!m_withoutForm.isEmpty()) {
-            const Variant county = rowValues(QStringLiteral("COUNTY_ID")), district = rowValues(QStringLiteral("SCHOOL_DISTRICT_ID")),
-                          school = rowValues(QStringLiteral("SCHOOL_ID"));
-            const auto without = m_withoutForm.constFind(leaKey(county, district, school, rowValues(QStringLiteral("FISCAL_YEAR"))));
-            if (without != m_withoutForm.constEnd()) {
+        if (!m_withoutForm.empty()) {
+            const QString why = m_withoutForm.why(rowValues(QStringLiteral("COUNTY_ID")), rowValues(QStringLiteral("SCHOOL_DISTRICT_ID")),
+                                                  rowValues(QStringLiteral("SCHOOL_ID")), rowValues(QStringLiteral("FISCAL_YEAR")));
+            if (!why.isEmpty()) {
+                // Its values are not read: the row does not go in, whatever they are.
+                if (check.strayRowsLeftOut) continue;
                 for (int c = 0; c < columns; ++c) row[static_cast<std::size_t>(c)] = cell(c);
-                stopped = !refused(RefusedRow{.row = rowNamed(),
-                                              .why = formholders::noSuchFormText(m_holders, idText(county), idText(district),
-                                                                                 idText(school), *without),
-                                              .value = valueOf,
-                                              .strayLea = true});
+                stopped = !refused(RefusedRow{.row = rowNamed(), .why = why, .value = valueOf, .strayLea = true});
                 continue;
             }
         }

@@ -90,6 +90,34 @@ QString importedTableFault(db::Connection& file, db::Connection& working, const 
 // says it: for every table of the file that the working database has.
 QStringList directoryGapsOf(db::Connection& file, db::Connection& working);
 
+// The LEAs of the working database's directory whose rows of a table may
+// not stand there: where the table's rows are held to the LEAs that have its
+// form (formtables::rowsHeldTo: a form kept per school, the basic aid choice
+// attendance, and the child tables kept by the main row's school), each LEA
+// the holders rule does not take, with why. An LEA that the rule cannot
+// decide for, because the directory leaves a fact of it empty (a district
+// type, a charter flag), is said as such: an empty fact is no proof that it
+// has no such form.
+class LeasWithoutForm {
+public:
+    // Every year of the directory, or only the fiscal year given.
+    LeasWithoutForm(db::Connection& working, const QString& table, std::optional<std::int32_t> year = std::nullopt);
+    // Why a row of the LEA (ids as the row holds them) in the fiscal year may
+    // not stand in the table, a sentence; "" where it may.
+    QString why(const Variant& county, const Variant& district, const Variant& school, const Variant& year) const;
+    bool empty() const { return m_without.isEmpty(); }
+
+private:
+    formholders::Holders m_holders;
+    // By "county/district/school/year": the LEA's name, and whether the rule
+    // ends undecided for it (the words are made only for a row that asks).
+    struct Without {
+        QString name;
+        bool undecided = false;
+    };
+    QHash<QString, Without> m_without;
+};
+
 // The same check over the rows of a table, telling every refused row (its
 // first refused value) rather than only the first row.
 struct ImportedRowsCheck {
@@ -100,6 +128,10 @@ struct ImportedRowsCheck {
     // A value is named as its window shows it (FormValueRules::sayInWindowWords):
     // for rows of this installation, which the user mends in the window.
     bool windowWords = false;
+    // A row of an LEA without the form (LeasWithoutForm) is no fault of the
+    // file: the certified import's merge leaves it out by name. Unset, it is
+    // refused as any other row (RefusedRow::strayLea).
+    bool strayRowsLeftOut = false;
 };
 struct RefusedRow {
     QString row;   // the row named by its key ("row with COUNTY_ID = 99, ..."), or its number
@@ -133,11 +165,9 @@ private:
     std::vector<db::FieldInfo> m_fields;
     FormValueRules m_rules;
     QStringList m_key;
-    // Where the table's rows are held to the LEAs that have its form: whom
-    // the form is kept for, and the directory's LEAs without it (by
-    // "county/district/school/year"), each with its name.
-    formholders::Holders m_holders;
-    QHash<QString, QString> m_withoutForm;
+    // Where the table's rows are held to the LEAs that have its form, the
+    // directory's LEAs without it.
+    LeasWithoutForm m_withoutForm;
 };
 
 }  // namespace pd::exchange

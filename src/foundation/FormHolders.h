@@ -47,6 +47,10 @@ struct Holders {
     // none that has it. lacksForm(): the LEA has no such form.
     QString hasForm() const { return QStringLiteral("coalesce(") + kinds + QStringLiteral(", 0)"); }
     QString lacksForm() const { return QStringLiteral("NOT ") + hasForm(); }
+    // Among those, an LEA for which the condition ends undecided: the
+    // directory leaves empty a fact it reads (a district type, a charter
+    // flag), which is no proof that the LEA has no such form.
+    QString undecided() const { return QStringLiteral("(") + kinds + QStringLiteral(") IS NULL"); }
 };
 
 // Whether a form keeps its rows and status row per school, as the forms grid

@@ -65,6 +65,22 @@ exchange::ProgramList programList(const frmMain::TextArray& a) {
     return out;
 }
 
+// That an export of one program was asked with several ticked: each ticked
+// program by its name and number, and which of them the forms list of the
+// LEA with the focus does not show (a tick made in another LEA's list).
+QString onlyOneProgramText(const exchange::ProgramList& programs, const RecordsetModel* shownList) {
+    QStringList named;
+    for (const exchange::ExportProgram& p : programs) {
+        bool shown = false;
+        for (int r = 0; shownList && r < shownList->rowCount() && !shown; ++r)
+            shown = shownList->text(r, QStringLiteral("FORM_NO")).trimmed() == p.formNo.trimmed();
+        named << p.displayName.trimmed() + QStringLiteral(" (form ") + p.formNo.trimmed() + QLatin1Char(')') +
+                     (shown ? QString() : QStringLiteral(", which the list of the LEA with the focus does not show"));
+    }
+    return QStringLiteral("Only one program can be selected for export. Ticked: ") + named.join(QStringLiteral("; ")) +
+           QStringLiteral(". Try again");
+}
+
 void printLetter(report::Report& letter) {
     if (const auto& out = letterOutput()) {
         out(letter);
@@ -264,7 +280,7 @@ void frmMain::mnuNew_ExportASCII_Click() {
         const exchange::ProgramList programs = programList(GetSelectedProgram());
         if (programs.size() != 1) {
             ui::msgBox(programs.empty() ? QStringLiteral("Select a program and try again")
-                                        : QStringLiteral("Only one program can be selected for export. Try again"),
+                                        : onlyOneProgramText(programs, formsModel()),
                        ui::mb::Information | ui::mb::OKOnly);
             return;
         }

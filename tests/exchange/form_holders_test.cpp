@@ -1,7 +1,8 @@
 // The county office charter block grant's own row stands under a county
 // office's charter school, the one kind of LEA that has the form: a row of it
 // under the county office's own LEA, a district or a district's charter
-// school is refused by both imports, naming the LEA, and a row of that kind
+// school is refused by the ASCII import and left out of a certified file by
+// its import (the rest of the file goes in), each naming the LEA; a row of that kind
 // already stored is named by both exports and goes into no file. The same
 // holds for the own rows of every form kept for the county office's charter
 // schools alone.
@@ -16,6 +17,7 @@
 #include "platform/db/Recordset.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 using namespace pd;
 using namespace pd::exchange;
@@ -96,6 +98,27 @@ protected:
         ASSERT_EQ(source.openPlain(path), CertifiedSource::Failure::None);
     }
 
+    // The certified import takes the opened file and leaves out each of its
+    // rows of the table under an LEA without the form, naming it with why
+    // (a sentence), and its status row; the rest of the file goes in.
+    void expectLeftOutByTheImport(CertifiedSource& source, const QString& table, const QString& why, long rows = 1) {
+        QString reason;
+        ASSERT_TRUE(acceptCertifiedFile(source.conn(), working, office, &reason)) << reason.toStdString();
+        const MergeResult m = mergeCertifiedFile(source.conn(), working, office, QDateTime(QDate(2003, 3, 14), QTime(9, 0)),
+                                                 [](const QString&, const QString&) { return 6; });
+        ASSERT_TRUE(m.ok) << m.error.toStdString();
+        const QString words = QString(why).chopped(1);
+        const QRegularExpression row("Not Imported: " + QRegularExpression::escape(table) + ", row with [^\r]*: " +
+                                     QRegularExpression::escape(words) + ", so that no figure here would add the row",
+                                     QRegularExpression::CaseInsensitiveOption);
+        EXPECT_EQ(m.log.count(row), rows) << m.log.toStdString();
+        EXPECT_TRUE(m.log.contains(QRegularExpression("Not Imported: LEA_FORMS_STATUS, row with [^\r]*: " +
+                                                      QRegularExpression::escape(words) +
+                                                      ", and the file's rows of that LEA are not imported.")))
+            << m.log.toStdString();
+        EXPECT_GE(m.leftOut, rows + 1);
+    }
+
     static QString leaWords(const Case& c) {
         return QStringLiteral("the LEA 99-%1-%2 (%3)").arg(c.district).arg(c.school).arg(QString::fromLatin1(c.name));
     }
@@ -114,8 +137,9 @@ protected:
 }  // namespace
 
 // The form's own row under an LEA of each kind, as each import finds it in a
-// file: taken under the county office's charter school, else refused, the
-// refusal naming the LEA and whom the form is kept for.
+// file: taken under the county office's charter school, else refused by the
+// ASCII import and left out by the certified import, each naming the LEA and
+// whom the form is kept for.
 TEST_F(FormHolders, EachImportTakesTheFormsOwnRowOnlyUnderAnLeaThatHasTheForm) {
     for (const Case& c : kLeas) {
         SCOPED_TRACE(c.what);
@@ -137,11 +161,11 @@ TEST_F(FormHolders, EachImportTakesTheFormsOwnRowOnlyUnderAnLeaThatHasTheForm) {
         CertifiedSource source;
         openCertifiedFileOf(source);
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
-        QString reason;
-        EXPECT_EQ(acceptCertifiedFile(source.conn(), working, office, &reason), c.has) << reason.toStdString();
-        if (!c.has) {
-            EXPECT_TRUE(reason.startsWith("AttCsBgCoe, row with ", Qt::CaseInsensitive)) << reason.toStdString();
-            EXPECT_TRUE(reason.endsWith(": " + refused)) << reason.toStdString();
+        if (c.has) {
+            QString reason;
+            EXPECT_TRUE(acceptCertifiedFile(source.conn(), working, office, &reason)) << reason.toStdString();
+        } else {
+            expectLeftOutByTheImport(source, "AttCsBgCoe", refused);
         }
     }
 }
@@ -150,8 +174,9 @@ TEST_F(FormHolders, EachImportTakesTheFormsOwnRowOnlyUnderAnLeaThatHasTheForm) {
 // (the forms kept per school but the district-filled charter basic aid), as
 // the program finds them; of those kept for the county office's charter
 // schools alone, each import takes a row of each only under a county office's
-// charter school, whatever other rules the form's rows have, and refuses one
-// under any other LEA by its line or row, naming the LEA and the form.
+// charter school, whatever other rules the form's rows have, and refuses (or,
+// the certified import, leaves out) one under any other LEA by its line or
+// row, naming the LEA and the form.
 TEST_F(FormHolders, EachImportHoldsTheOwnRowsOfEveryFormKeptForTheCountyOfficesCharterSchools) {
     QStringList held;
     db::Recordset catalog;
@@ -197,10 +222,11 @@ TEST_F(FormHolders, EachImportHoldsTheOwnRowsOfEveryFormKeptForTheCountyOfficesC
             CertifiedSource source;
             openCertifiedFileOf(source, form, formNo);
             ASSERT_FALSE(::testing::Test::HasFatalFailure());
-            QString reason;
-            EXPECT_EQ(acceptCertifiedFile(source.conn(), working, office, &reason), c.has) << reason.toStdString();
-            if (!c.has) {
-                EXPECT_TRUE(reason.endsWith(": " + refused)) << reason.toStdString();
+            if (c.has) {
+                QString reason;
+                EXPECT_TRUE(acceptCertifiedFile(source.conn(), working, office, &reason)) << reason.toStdString();
+            } else {
+                expectLeftOutByTheImport(source, form, refused);
             }
         }
     }
@@ -357,9 +383,7 @@ TEST_F(FormHolders, ARowOfTheCharterBlockGrantUnderATypeOneSchoolIsNamedAndLeftO
     CertifiedSource source;
     openCertifiedFileOf(source, "ATT_CS_BG_U", 45);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
-    QString reason;
-    EXPECT_FALSE(acceptCertifiedFile(source.conn(), working, office, &reason));
-    EXPECT_TRUE(reason.endsWith(": " + why)) << reason.toStdString();
+    expectLeftOutByTheImport(source, "ATT_CS_BG_U", why);
 }
 
 // The county office's All export of the form, of its own LEA and its charter
@@ -392,9 +416,10 @@ TEST_F(FormHolders, TheCountyOfficesExportCarriesItsCharterSchoolsRowsAndLeavesA
 // Whether an LEA has the form is read in the directory of the row's own
 // year: an honest file of the county office's charter school imports where
 // the directory holds another year's row in which that school is no charter
-// school; an LEA whose kind the directory leaves empty has no such form, on
-// either import.
-TEST_F(FormHolders, EachImportReadsTheLeasKindInTheRowsOwnYearAndAnEmptyKindHasNoForm) {
+// school; an LEA whose kind the directory leaves empty is taken by neither
+// import: the ASCII import refuses its row, the certified import leaves it
+// out saying the empty fact leaves it undecided.
+TEST_F(FormHolders, EachImportReadsTheLeasKindInTheRowsOwnYearAndAnEmptyKindTakesNoRow) {
     const Case& charter = kLeas[3];
     working.executeScript("CREATE TEMP TABLE other AS SELECT * FROM OVM_LEAS WHERE FISCAL_YEAR = 2002 AND SCHOOL_ID = 9900022;"
                           "UPDATE other SET FISCAL_YEAR = 2001, LEA_TYPE = 3, CHARTER_ID = 'N';"
@@ -417,19 +442,23 @@ TEST_F(FormHolders, EachImportReadsTheLeasKindInTheRowsOwnYearAndAnEmptyKindHasN
     const AsciiCheckResult empty = checkAsciiFormFile(working, asciiFileOf(charter), countyOffice);
     EXPECT_FALSE(empty.accepted);
     EXPECT_EQ(empty.reason, "Line 2: " + refused);
+    // The certified import takes the file and leaves the row out by name: an
+    // empty fact is no proof either way, and nothing here would carry the row.
     CertifiedSource source;
     openCertifiedFileOf(source);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
-    QString reason;
-    EXPECT_FALSE(acceptCertifiedFile(source.conn(), working, office, &reason));
-    EXPECT_TRUE(reason.endsWith(": " + refused)) << reason.toStdString();
+    expectLeftOutByTheImport(source, "AttCsBgCoe",
+                             leaWords(charter) + " may have no County Office Charter Block Grant Attendance (form 49): the "
+                                                 "form is kept for the county office's charter schools that their district "
+                                                 "does not fill in, of charter type 1 or 5, and the directory here leaves "
+                                                 "empty a fact of the LEA that decides it (an empty fact is no proof "
+                                                 "either way).");
 }
 
 // The child rows of a form kept by school are held to the LEAs that have the
 // form as its own rows are: the demo SELPA's Infant Funding (its row and the
 // five rows of its two child tables) imports under the SELPA, and the same
-// rows keyed to a district are refused, by the form's own row first, naming
-// the LEA.
+// rows keyed to a district are left out, each row of each table by name.
 TEST_F(FormHolders, TheCertifiedImportHoldsTheChildRowsOfAFormKeptBySchoolToItsLeas) {
     const QStringList tables{"InfantFunding", "InfantFundingAllocation", "InfantFundingTransfer"};
     long rows = 0;
@@ -453,15 +482,24 @@ TEST_F(FormHolders, TheCertifiedImportHoldsTheChildRowsOfAFormKeptBySchoolToItsL
         openCertifiedFileOf(source, "InfantFunding", 102, true);
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
         ASSERT_EQ(source.conn().scalar("SELECT COUNT(*) FROM InfantFundingAllocation").toLong(), 3);
-        QString reason;
-        EXPECT_EQ(acceptCertifiedFile(source.conn(), working, office, &reason), k.taken) << reason.toStdString();
-        if (!k.taken) {
-            EXPECT_TRUE(reason.startsWith("InfantFunding, row with ", Qt::CaseInsensitive)) << reason.toStdString();
-            EXPECT_TRUE(reason.endsWith(": the LEA 99-99201-0 (Maple Run Elementary School District) has no Infant Funding "
-                                        "(form 102): the form is kept for the SELPAs in the infant program whose region "
-                                        "is their administrative unit's."))
-                << reason.toStdString();
+        if (k.taken) {
+            QString reason;
+            EXPECT_TRUE(acceptCertifiedFile(source.conn(), working, office, &reason)) << reason.toStdString();
+            continue;
         }
+        // Each row, the child rows each by the child table's own test, left out by name.
+        const QString why = "the LEA 99-99201-0 (Maple Run Elementary School District) has no Infant Funding (form 102): "
+                            "the form is kept for the SELPAs in the infant program whose region is their administrative "
+                            "unit's.";
+        expectLeftOutByTheImport(source, "InfantFunding", why);
+        const MergeResult again = mergeCertifiedFile(source.conn(), working, office, QDateTime(QDate(2003, 3, 14), QTime(9, 1)),
+                                                     [](const QString&, const QString&) { return 6; });
+        ASSERT_TRUE(again.ok) << again.error.toStdString();
+        for (const QString& child : {QStringLiteral("InfantFundingAllocation"), QStringLiteral("InfantFundingTransfer")})
+            EXPECT_EQ(again.log.count(QRegularExpression("Not Imported: " + child + ", row with [^\\r]*: " +
+                                                         QRegularExpression::escape(why.chopped(1)) + ", so that")),
+                      source.conn().scalar(QString("SELECT COUNT(*) FROM %1").arg(child)).toLong())
+                << again.log.toStdString();
     }
 }
 
@@ -568,7 +606,5 @@ TEST_F(FormHolders, TheBasicAidChoiceFormIsHeldToTheDistrictsThatChoseBasicAidBy
     CertifiedSource source;
     openCertifiedFileOf(source, "ATT_SD_BS", 22);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
-    QString reason;
-    EXPECT_FALSE(acceptCertifiedFile(source.conn(), working, office, &reason));
-    EXPECT_TRUE(reason.endsWith(": " + why)) << reason.toStdString();
+    expectLeftOutByTheImport(source, "ATT_SD_BS", why);
 }

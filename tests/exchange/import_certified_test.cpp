@@ -2897,3 +2897,156 @@ TEST_F(FileScopeTest, EachListedPairIsCountedInItsOwnGroupAndPeriod) {
         EXPECT_EQ(scope->count({99, l.district, 0}) == 1, l.inScope);
     }
 }
+
+// The receiver's directory changed after the sender stored its rows (as the
+// reference update changes it), by either merge: the rows of a pair whose LEA
+// the receiver's holders rule does not take are left out, each row, child row
+// and status row named with the rule's words, and the rest of the file is
+// imported. A county office's file of P-1: a district's attendance, a basic
+// aid choice district's form 22, a district charter school's form 45, the
+// county office charter school's form 49 with its two child rows, and the
+// same form 49 rows under a district's charter school, which has no such
+// form in any directory.
+TEST_F(CertifiedImportTest, RowsOfAnLeaWithoutTheFormHereAreLeftOutByNameAndTheRestOfTheFileImports) {
+    const struct Pair {
+        const char* group;
+        int formNo, district, school;
+        QStringList tables;
+    } pairs[] = {
+        {"ATT_SD", 21, 99201, 0, {"ATT_SD"}},
+        {"ATT_SD_BS", 22, 99202, 0, {"ATT_SD_BS"}},
+        {"ATT_CS_BG_U", 45, 99203, 9900011, {"ATT_CS_BG_U"}},
+        {"ATTCSBGCOE", 49, 10991, 9900022, {"AttCsBgCoe", "AttCsBgCoeAda"}},
+        {"ATTCSBGCOE", 49, 99201, 9900013, {"AttCsBgCoe", "AttCsBgCoeAda"}},
+    };
+    QString script = QStringLiteral("ATTACH DATABASE '%1' AS w;").arg(QString(working.filePath()).replace("'", "''"));
+    script +=
+        "INSERT INTO ATT_SD SELECT * FROM w.ATT_SD WHERE SCHOOL_DISTRICT_ID = 99201 AND FISCAL_YEAR = 2002 AND PERIOD_ID = 1;"
+        "INSERT INTO ATT_SD_BS SELECT * FROM w.ATT_SD_BS WHERE SCHOOL_DISTRICT_ID = 99202 AND FISCAL_YEAR = 2002 AND "
+        "  PERIOD_ID = 1;"
+        "INSERT INTO ATT_CS_BG_U SELECT * FROM w.ATT_CS_BG_U WHERE SCHOOL_ID = 9900011 AND FISCAL_YEAR = 2002 AND "
+        "  PERIOD_ID = 2;"
+        "INSERT INTO AttCsBgCoe SELECT * FROM w.AttCsBgCoe WHERE SCHOOL_ID = 9900022 AND FISCAL_YEAR = 2002 AND PERIOD_ID = 2;"
+        "INSERT INTO AttCsBgCoeAda SELECT * FROM w.AttCsBgCoeAda WHERE SCHOOL_ID = 9900022 AND FISCAL_YEAR = 2002 AND "
+        "  PERIOD_ID = 2;"
+        "DETACH w;"
+        "CREATE TEMP TABLE r AS SELECT * FROM AttCsBgCoe; UPDATE r SET SCHOOL_DISTRICT_ID = 99201, SCHOOL_ID = 9900013;"
+        "INSERT INTO AttCsBgCoe SELECT * FROM r; DROP TABLE r;"
+        "CREATE TEMP TABLE r AS SELECT * FROM AttCsBgCoeAda; UPDATE r SET SCHOOL_DISTRICT_ID = 99201, SCHOOL_ID = 9900013;"
+        "INSERT INTO AttCsBgCoeAda SELECT * FROM r; DROP TABLE r;"
+        "UPDATE ATT_CS_BG_U SET PERIOD_ID = 1; UPDATE AttCsBgCoe SET PERIOD_ID = 1; UPDATE AttCsBgCoeAda SET PERIOD_ID = 1;";
+    for (const Pair& p : pairs)
+        script += QStringLiteral("INSERT INTO EXPORT_FILE_INFO (FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
+                                 "SCHOOL_DISTRICT_ID, SCHOOL_ID) VALUES ('%1', 2002, 1, 99, %2, %3);"
+                                 "INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                                 "FISCAL_YEAR, PERIOD_ID, CERTIFICATE_NUMBER, NUM_RECORD, NUM_ERROR, NUM_WARNING, "
+                                 "PY_FORMS_CORRECTED, LAST_EDIT_CHECK_DATE, LAST_MODIFIED_DATE) VALUES (%4, 99, %2, %3, "
+                                 "2002, 1, 4242, 1, 0, 0, 'No', '2002-12-02 08:00:00', '2002-12-01 07:00:00');")
+                      .arg(QLatin1String(p.group))
+                      .arg(p.district)
+                      .arg(p.school)
+                      .arg(p.formNo);
+    // The receiver holds none of these rows of P-1 before the import.
+    target.executeScript("DELETE FROM ATT_SD_BS WHERE PERIOD_ID = 1; DELETE FROM ATT_CS_BG_U WHERE PERIOD_ID = 1;"
+                         "DELETE FROM AttCsBgCoe WHERE PERIOD_ID = 1; DELETE FROM AttCsBgCoeAda WHERE PERIOD_ID = 1;"
+                         "CREATE TEMP TABLE sent AS SELECT * FROM OVM_LEAS;");
+    openMadeFile({"LEA_FORMS_STATUS", "EXPORT_FILE_INFO", "ATT_SD", "ATT_SD_BS", "ATT_CS_BG_U", "AttCsBgCoe",
+                  "AttCsBgCoeAda"},
+                 script);
+    ASSERT_FALSE(HasFatalFailure());
+    const auto rowsOf = [](db::Connection& c, const QString& table, const Pair& p) {
+        return c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE COUNTY_ID = 99 AND SCHOOL_DISTRICT_ID = ? AND "
+                                       "SCHOOL_ID = ? AND FISCAL_YEAR = 2002 AND PERIOD_ID = 1")
+                            .arg(table),
+                        {Variant(p.district), Variant(p.school)})
+            .toLong();
+    };
+    for (const Pair& p : pairs)
+        for (const QString& t : p.tables) ASSERT_GT(rowsOf(source.conn(), t, p), 0) << t.toStdString();
+
+    const QString form22 = " has no Basic Aid Choice Attendance (form 22): the form is kept for the districts that chose "
+                           "basic aid";
+    const QString form45 = " Charter Block Grant Attendance (Unified) (form 45): the form is kept for ";
+    const QString form49 = " County Office Charter Block Grant Attendance (form 49): the form is kept for the county "
+                           "office's charter schools that their district does not fill in, of charter type 1 or 5";
+    const QString unknown = ", and the directory here leaves empty a fact of the LEA that decides it (an empty fact is no "
+                            "proof either way)";
+    const QString brightpath = "the LEA 99-99203-9900011 (Brightpath Charter Academy)";
+    const QString riverbend = "the LEA 99-10991-9900022 (Riverbend Court Charter)";
+    // A district's charter school never has the county office's form 49.
+    const QString harborLights = "the LEA 99-99201-9900013 (Harbor Lights Charter School) has no" + form49;
+    const struct {
+        const char* change;
+        const char* sql;   // on the receiver's directory
+        std::map<int, QString> leftOut;   // by the pair's place: the words that name each of its rows
+    } cases[] = {
+        {"the same directory", "", {{4, harborLights}}},
+        {"a district that stopped choosing basic aid",
+         "UPDATE OVM_LEAS SET IS_BASIC_AID_CHOICE = 0 WHERE SCHOOL_DISTRICT_ID = 99202 AND SCHOOL_ID = 0;",
+         {{1, "the LEA 99-99202-0 (Ridgecrest Union High School District)" + form22}, {4, harborLights}}},
+        {"a charter school whose charter type changed", "UPDATE OVM_LEAS SET CHARTER_TYPE = 1 WHERE SCHOOL_ID = 9900011;",
+         {{2, brightpath + " has no" + form45}, {4, harborLights}}},
+        {"a charter school whose funding type changed", "UPDATE OVM_LEAS SET CharterFundingType = 'N' WHERE SCHOOL_ID = 9900011;",
+         {{2, brightpath + " has no" + form45}, {4, harborLights}}},
+        {"a district whose type is left empty", "UPDATE OVM_LEAS SET DISTRICT_TYPE = NULL WHERE SCHOOL_DISTRICT_ID = 99203;",
+         {{2, brightpath + " may have no" + form45 + "the county office's charter schools and the districts' charter "
+                                                     "schools that their district does not fill in, of a unified, high or "
+                                                     "elementary district and of charter type 2, 3, 4 or 6 with a "
+                                                     "funding type other than N or X" + unknown},
+          {4, harborLights}}},
+        {"a county office charter school whose district now fills in its basic aid",
+         "UPDATE OVM_LEAS SET CS_BA_CHARTER_FILL_BY_DIST = -1 WHERE SCHOOL_ID = 9900022;",
+         {{3, riverbend + " has no" + form49}, {4, harborLights}}},
+        {"the fill-in flag left empty", "UPDATE OVM_LEAS SET CS_BA_CHARTER_FILL_BY_DIST = NULL WHERE SCHOOL_ID = 9900022;",
+         {{3, riverbend + " may have no" + form49 + unknown}, {4, harborLights}}},
+        {"a school that is no longer a charter school", "UPDATE OVM_LEAS SET CHARTER_ID = 'N' WHERE SCHOOL_ID = 9900022;",
+         {{3, riverbend + " has no" + form49}, {4, harborLights}}},
+        {"a school closed in mid-year", "UPDATE OVM_LEAS SET STAT_TYPE = 'CLOSED' WHERE SCHOOL_ID = 9900022;",
+         {{3, "the directory holds LEA 99-10991-9900022 in the fiscal year 2002 as one that is not open (CLOSED)"},
+          {4, harborLights}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        target.executeScript(QStringLiteral("DELETE FROM OVM_LEAS; INSERT INTO OVM_LEAS SELECT * FROM temp.sent;") +
+                             QString::fromLatin1(c.sql));
+        mergeEachWay([&](db::Connection& merged, const MergeResult& m, bool) {
+            long named = 0;
+            for (std::size_t i = 0; i < std::size(pairs); ++i) {
+                const Pair& p = pairs[i];
+                SCOPED_TRACE(std::string(p.group) + " " + std::to_string(p.school));
+                const auto out = c.leftOut.find(static_cast<int>(i));
+                for (const QString& t : p.tables) {
+                    const long sent = rowsOf(source.conn(), t, p);
+                    EXPECT_EQ(rowsOf(merged, t, p), out == c.leftOut.end() ? sent : 0) << t.toStdString();
+                    if (out == c.leftOut.end()) continue;
+                    const QString line = QStringLiteral("Not Imported: %1, row with COUNTY_ID = 99, SCHOOL_DISTRICT_ID = "
+                                                        "%2, SCHOOL_ID = %3: ")
+                                             .arg(t)
+                                             .arg(p.district)
+                                             .arg(p.school) +
+                                         out->second;
+                    EXPECT_EQ(m.log.count(line), sent) << t.toStdString() << "\n" << m.log.toStdString();
+                    named += sent;
+                }
+                const QString status = QStringLiteral("Not Imported: LEA_FORMS_STATUS, row with FORM_NO = %1, COUNTY_ID "
+                                                      "= 99, SCHOOL_DISTRICT_ID = %2, SCHOOL_ID = %3: ")
+                                           .arg(p.formNo)
+                                           .arg(p.district)
+                                           .arg(p.school);
+                if (out == c.leftOut.end()) {
+                    EXPECT_FALSE(m.log.contains(status)) << m.log.toStdString();
+                    EXPECT_EQ(merged.scalar("SELECT COUNT(*) FROM LEA_FORMS_STATUS WHERE FORM_NO = ? AND "
+                                            "SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND PERIOD_ID = 1",
+                                            {Variant(p.formNo), Variant(p.district), Variant(p.school)})
+                                  .toLong(),
+                              1);
+                } else {
+                    EXPECT_EQ(m.log.count(status + out->second), 1) << m.log.toStdString();
+                    ++named;
+                }
+            }
+            EXPECT_EQ(m.leftOut, named) << m.log.toStdString();
+            EXPECT_EQ(m.log.count("Not Imported"), named) << m.log.toStdString();
+        });
+    }
+}

@@ -246,6 +246,16 @@ protected:
         }
     }
 
+    // Form 45 ticked in Brightpath's list and form 44 in the type 1 school's,
+    // which keeps the focus and whose list shows no form 45.
+    static void tickTwoListsFocusOnTheTypeOneSchool(LeaTestMain& w) {
+        w.menuItem("mnuLEA_Charter_Attendance")->trigger();
+        QApplication::processEvents();
+        take(w, {&kBrightpath, {&kBlockGrantUnified}});
+        take(w, {&kCommunity, {&kCountyOperated}});
+        ASSERT_LT(formRow(w, kBlockGrantUnified), 0) << "the type 1 school's list shows no form 45";
+    }
+
     std::unique_ptr<QPrinter> printer;
     int lettersOut = 0, reportsOut = 0;
 };
@@ -308,11 +318,8 @@ TEST_F(TickedPairsTest, EverySelectedRoadTakesEveryTickedPairWhateverTheListOfTh
 TEST_F(TickedPairsTest, DeselectAllTakesTheTicksTheListOfTheLeaWithTheFocusDoesNotShow) {
     LeaTestMain w;
     w.show();
-    w.menuItem("mnuLEA_Charter_Attendance")->trigger();
-    QApplication::processEvents();
-    take(w, {&kBrightpath, {&kBlockGrantUnified}});
-    take(w, {&kCommunity, {&kCountyOperated}});
-    ASSERT_LT(formRow(w, kBlockGrantUnified), 0) << "the type 1 school's list shows no form 45";
+    tickTwoListsFocusOnTheTypeOneSchool(w);
+    if (HasFatalFailure()) return;
     w.cmdSelection(1)->click();
     QApplication::processEvents();
     EXPECT_EQ(gAdoUtil().Conn().scalar("SELECT COUNT(*) FROM QTV_TRUV_FORMS WHERE SELECTED = 'Yes'").toLong(), 0);
@@ -320,6 +327,22 @@ TEST_F(TickedPairsTest, DeselectAllTakesTheTicksTheListOfTheLeaWithTheFocusDoesN
     w.menuItem("mnu_Export_Selected")->trigger();
     ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);
     EXPECT_EQ(ui::MsgBoxScript::shown().front().text, "Select one or more program(s) and try again");
+}
+
+// The ASCII export takes one program: asked with two ticked, it names both,
+// and the one the list of the LEA with the focus does not show as such.
+TEST_F(TickedPairsTest, TheAsciiExportOfTwoTickedProgramsNamesEachAndTheOneTheListDoesNotShow) {
+    LeaTestMain w;
+    w.show();
+    tickTwoListsFocusOnTheTypeOneSchool(w);
+    if (HasFatalFailure()) return;
+    ui::MsgBoxScript::clear();
+    w.menuItem("mnuNew_ExportASCII")->trigger();
+    ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);
+    EXPECT_EQ(ui::MsgBoxScript::shown().front().text,
+              "Only one program can be selected for export. Ticked: Charter Block Grant Attendance (Unified) (form 45), "
+              "which the list of the LEA with the focus does not show; County-Operated Charter Schools (form 44). Try "
+              "again");
 }
 
 // The county office's All export: a pair of an LEA that may not hold the form
