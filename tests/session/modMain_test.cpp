@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include "exchange/ExportRuns.h"
+#include "foundation/DatabaseBusy.h"
 #include "foundation/ErrHandler.h"
 #include "foundation/clsMyAdoUtils.h"
 #include "platform/db/Connection.h"
@@ -814,6 +815,60 @@ TEST_F(StartupTest, AStartOnWhatAKilledProgramLeftHoldsTheDatabaseAgainstASecond
         EXPECT_EQ(logAfter, logBefore);
         EXPECT_EQ(kept.toLong(), 5);
     }
+}
+
+// A database another program holds past the wait, so that not even a read
+// gets in, is asked about at the start in the program's words: Retry, once
+// the other program let go, opens it; Cancel ends the start.
+TEST_F(StartupTest, ADatabaseHeldAtTheStartIsAskedAboutInTheProgramsWords) {
+    for (const bool retry : {true, false}) {
+        SCOPED_TRACE(retry ? "Retry" : "Cancel");
+        const PlantedFolder planted([](const QString& file) {
+            db::Connection c;
+            c.openFile(file);
+            c.scalar("PRAGMA journal_mode = DELETE");
+        });
+        db::Connection holder;
+        holder.openFile(planted.file);
+        holder.execute("BEGIN EXCLUSIVE");
+        db::Connection::setBusyTimeoutMs(50);
+        int made = 0;
+        logonHooks().makeLogonWindow = [&] { return selfClosingLogon(&made); };
+        ui::MsgBoxScript::clear();
+        ui::MsgBoxScript::push(retry ? ui::Answer::Retry : ui::Answer::Cancel);
+        ui::MsgBoxScript::setWhenShown([&](const ui::ShownBox&) {
+            if (retry && holder.isOpen()) holder.close();
+        });
+
+        const StartOutcome outcome = Main(planted.dir.path(), false);
+        db::Connection::setBusyTimeoutMs(db::Connection::kDefaultBusyTimeoutMs);
+
+        EXPECT_EQ(outcome, retry ? StartOutcome::LogonShown : StartOutcome::DatabaseUnopenable);
+        EXPECT_EQ(made, retry ? 1 : 0);
+        ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);
+        EXPECT_EQ(ui::MsgBoxScript::shown().front().text, kDatabaseBusyQuestion);
+    }
+}
+
+// A start on a full disk (no room for the log's index SQLite makes beside the
+// file) says the disk is full and what to do, as a save on it does.
+TEST_F(StartupTest, AStartOnAFullDiskSaysTheDiskIsFullAndWhatToDo) {
+    const PlantedFolder planted([](const QString& file) {
+        db::Connection c;
+        c.openFile(file);
+        c.scalar("PRAGMA journal_mode = WAL");
+    });
+    ASSERT_FALSE(QFileInfo::exists(planted.real + "-shm"));
+    ui::MsgBoxScript::clear();
+    ui::MsgBoxScript::push(ui::Answer::Cancel);
+    StartOutcome outcome;
+    {
+        test::FileSizeLimit room(4096);
+        outcome = Main(planted.dir.path(), false);
+    }
+    EXPECT_EQ(outcome, StartOutcome::DatabaseUnopenable);
+    ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);
+    EXPECT_EQ(ui::MsgBoxScript::shown().front().text, kDatabaseFullQuestion);
 }
 
 // Killed imports leave their folders of plain copies in the temporary folder;
