@@ -2,15 +2,18 @@
 
 #include "foundation/clsMyAdoUtils.h"
 #include "platform/db/Statement.h"
+#include "platform/files/CheckedFile.h"
 #include "platform/runtime/VbError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRandomGenerator>
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -137,6 +140,43 @@ QString logHeaderFault(const DatabaseLeftovers& found) {
             .arg(*logPage)
             .arg(*page);
     return QString();
+}
+
+// The marks the record beside the file holds, oldest first; nothing when
+// there is no record.
+std::optional<std::vector<std::uint32_t>> recordedLogBases(const QString& file) {
+    QFile record(logBasesPathOf(file));
+    if (!record.exists()) return std::nullopt;
+    std::vector<std::uint32_t> marks;
+    if (!record.open(QIODevice::ReadOnly)) return marks;
+    for (const QByteArray& line : record.readAll().split('\n')) {
+        bool ok = false;
+        const std::uint32_t mark = line.trimmed().toUInt(&ok);
+        if (ok) marks.push_back(mark);
+    }
+    return marks;
+}
+
+// The mark of a database file's header (its application id).
+std::uint32_t markOf(const QByteArray& head) {
+    if (head.size() < 72) return 0;
+    return bigEndian32(reinterpret_cast<const unsigned char*>(head.constData()) + 68);
+}
+
+// What is wrong with the log beside the file for the program's record: a log
+// written against another copy of the file.
+QString logBaseFault(const DatabaseLeftovers& found) {
+    if (!found.log) return QString();
+    const std::optional<std::vector<std::uint32_t>> marks = recordedLogBases(found.file);
+    if (!marks) return QString();
+    const std::uint32_t mark = markOf(found.fileHead);
+    if (std::find(marks->begin(), marks->end(), mark) != marks->end()) return QString();
+    return QStringLiteral("the write-ahead log beside it, %1, was written against another copy of the file: the "
+                          "file was put in place (a backup or another copy) after the program that wrote the log "
+                          "ended, and read with it, the file would lose what it holds. To keep the file as it is, "
+                          "move the log out of the folder and start the program again; to keep what the log holds, "
+                          "put back the file it was written against")
+        .arg(found.logPath());
 }
 
 // Whether the file read as it stands, without its log, is sound.
@@ -285,6 +325,7 @@ void checkWorkingDatabase(const DatabaseLeftovers& found, db::Connection* conn) 
     if (!reader || !reader->isOpen() || !sameFile(reader->filePath(), found.file)) {
         reader = nullptr;
         if (const QString fault = logHeaderFault(found); !fault.isEmpty()) refuse({fault});
+        if (const QString fault = logBaseFault(found); !fault.isEmpty()) refuse({fault});
         own = std::make_unique<db::Connection>();
         if (found.journal) {
             // SQLite rolls any journal that stands beside the file back into
@@ -356,5 +397,53 @@ void checkWorkingDatabase(const DatabaseLeftovers& found, db::Connection* conn) 
 }
 
 void checkWorkingDatabase(const QString& path) { checkWorkingDatabase(readLeftovers(path)); }
+
+QString logBasesPathOf(const QString& file) {
+    const QFileInfo info(file);
+    return (info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath()) +
+           QStringLiteral("-logbases");
+}
+
+void markLogBase(db::Connection& conn) {
+    // The marks a record keeps where a log stays beside the file: the file
+    // holds one of the latest, whichever the last checkpoint moved into it.
+    constexpr std::size_t kKept = 6;
+    const QString file = conn.filePath();
+    // An ending under way (its waits given up) writes nothing but its own:
+    // the file keeps the mark it has, which its record holds.
+    if (file.isEmpty() || db::Connection::busyWaitsGivenUp()) return;
+    try {
+        if (conn.isReadOnly()) return;
+        // The file takes its whole log in, unless another program reads or
+        // writes meanwhile (nothing waits for it): then it holds the mark read
+        // now, and the record needs no other.
+        bool moved = false;
+        {
+            db::Statement checkpoint(conn, QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+            moved = checkpoint.next() && checkpoint.value(0).toLong() == 0 &&
+                    checkpoint.value(1).toLong() == checkpoint.value(2).toLong();
+        }
+        const auto now = static_cast<std::uint32_t>(conn.scalar(QStringLiteral("PRAGMA application_id")).toLong());
+        std::vector<std::uint32_t> marks;
+        if (!moved) marks = recordedLogBases(file).value_or(std::vector<std::uint32_t>{});
+        marks.erase(std::remove(marks.begin(), marks.end(), now), marks.end());
+        marks.push_back(now);
+        std::uint32_t next = 0;
+        while (next == 0 || std::find(marks.begin(), marks.end(), next) != marks.end())
+            next = QRandomGenerator::system()->generate() & 0x7FFFFFFFu;
+        marks.push_back(next);
+        if (marks.size() > kKept) marks.erase(marks.begin(), marks.end() - kKept);
+        QByteArray text;
+        for (const std::uint32_t mark : marks) text += QByteArray::number(mark) + '\n';
+        files::WriteOptions own;
+        own.links = files::WriteOptions::Links::Refused;
+        files::CheckedFile record(logBasesPathOf(file), own);
+        record.write(text);
+        record.commit();
+        conn.execute(QStringLiteral("PRAGMA application_id = %1").arg(next));
+    } catch (const std::exception&) {
+        // The record holds every mark the file may hold: the next opening tries again.
+    }
+}
 
 }  // namespace pd

@@ -63,6 +63,24 @@ void checkWorkingDatabase(const DatabaseLeftovers& found, db::Connection* conn =
 // The same for the file at path, where no connection of the process has it open.
 void checkWorkingDatabase(const QString& path);
 
+// The program's record, beside the working database (its file, links
+// resolved, with "-logbases" appended), of the marks a file a log of the
+// program may be written against holds: the mark is the file header's
+// application id, which the program sets anew at every opening (a write of
+// page 1 like any other, checkpointed into the file with the rest), after
+// putting it in the record. A log beside a file whose mark the record lacks
+// was written against another copy of the file (a backup or a colleague's copy
+// put over it): the check refuses it. With no record (a log of a program
+// that kept none) the log is judged by the other checks alone.
+QString logBasesPathOf(const QString& file);
+
+// Called on the working database once it is open and checked: moves its log
+// into the file where nobody else reads it meanwhile, records the marks the
+// file may hold from now on and gives it a new one. Failures (a read-only
+// file, a busy or full one) leave the record and the mark as they were, and
+// an ending under way (its waits given up) writes neither.
+void markLogBase(db::Connection& conn);
+
 // The text of a refused working database: its file and the causes.
 QString refusedWorkingDatabaseText(const QString& path, const QStringList& faults);
 

@@ -817,6 +817,97 @@ TEST_F(StartupTest, AStartOnWhatAKilledProgramLeftHoldsTheDatabaseAgainstASecond
     }
 }
 
+namespace {
+
+// Starts the program on the folder and, in the logon window's place, runs
+// then on the shared connection; ends it (the program's state reset): as a
+// killed session ends when then told the connection to keep its log.
+void startAndEnd(const QString& folder, const std::function<void(db::Connection&)>& then = nullptr) {
+    int made = 0;
+    logonHooks().makeLogonWindow = [&] {
+        if (then) then(gAdoUtil().Conn());
+        return selfClosingLogon(&made);
+    };
+    ui::MsgBoxScript::clear();
+    EXPECT_EQ(Main(folder, false), StartOutcome::LogonShown);
+    EXPECT_EQ(made, 1);
+    test::resetProgramState();
+}
+
+}  // namespace
+
+// A killed session's log beside a file put in its place afterwards (a copy of
+// the database from before the session's last two starts, a colleague's copy)
+// was written against another file: the start refuses it in words and leaves
+// both as they are. Beside the session's own file it is taken.
+TEST_F(StartupTest, AKilledSessionsLogBesideACopyPutOverItsFileIsRefusedAndBesideItsOwnTaken) {
+    const struct Case {
+        const char* name;
+        bool copied;   // a copy put over the file
+        bool colleagues;   // the copy a colleague's, whose program started on it
+    } cases[] = {
+        {"its own file", false, false},
+        {"a copy from before the last two starts put over it", true, false},
+        {"a colleague's copy put over it", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::resetProgramState();
+        test::TempDir dir;
+        test::layOutProgramFolder(dir.path(), true);
+        const QString file = dir.file("Data/OVMLEA.db");
+        const QString copy = dir.file("copy.db");
+        if (c.colleagues) {
+            test::TempDir theirs;
+            test::layOutProgramFolder(theirs.path(), true);
+            startAndEnd(theirs.path());
+            ASSERT_TRUE(QFile::copy(theirs.file("Data/OVMLEA.db"), copy));
+        } else {
+            ASSERT_TRUE(QFile::copy(file, copy));
+        }
+        startAndEnd(dir.path());
+        startAndEnd(dir.path(), [](db::Connection& conn) {
+            conn.execute("CREATE TABLE Saved (x REAL)");
+            conn.execute("INSERT INTO Saved VALUES (111.25)");
+            conn.scalar("PRAGMA wal_checkpoint(TRUNCATE)");   // as the session's checkpoints go
+            conn.execute("INSERT INTO Saved VALUES (222.5)");
+            conn.keepLogsOnClose();   // killed: the last save in the log alone
+        });
+        ASSERT_GT(QFileInfo(file + "-wal").size(), 0);
+        if (c.copied) {
+            ASSERT_TRUE(QFile::remove(file));
+            ASSERT_TRUE(QFile::copy(copy, file));
+        }
+        const QByteArray database = fileBytes(file);
+        const QByteArray log = fileBytes(file + "-wal");
+        int made = 0;
+        Variant saved;
+        logonHooks().makeLogonWindow = [&] {
+            saved = gAdoUtil().Conn().scalar("SELECT sum(x) FROM Saved");
+            return selfClosingLogon(&made);
+        };
+        ui::MsgBoxScript::clear();
+        for (int i = 0; i < 10; ++i) ui::MsgBoxScript::push(ui::Answer::Ignore);
+
+        if (!c.copied) {
+            EXPECT_EQ(Main(dir.path(), false), StartOutcome::LogonShown);
+            EXPECT_TRUE(ui::MsgBoxScript::shown().empty());
+            EXPECT_EQ(saved.toDouble(), 333.75);
+            continue;
+        }
+        EXPECT_EQ(Main(dir.path(), false), StartOutcome::DatabaseUnopenable);
+        ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);
+        const QString text = ui::MsgBoxScript::shown().front().text;
+        EXPECT_TRUE(text.contains("the write-ahead log beside it, " + file +
+                                  "-wal, was written against another copy of the file"))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains("move the log out of the folder")) << text.toStdString();
+        EXPECT_EQ(made, 0);
+        EXPECT_EQ(fileBytes(file), database);
+        EXPECT_EQ(fileBytes(file + "-wal"), log);
+    }
+}
+
 // A database another program holds past the wait, so that not even a read
 // gets in, is asked about at the start in the program's words: Retry, once
 // the other program let go, opens it; Cancel ends the start.
