@@ -2,15 +2,18 @@
 
 #include "foundation/clsMyAdoUtils.h"
 #include "platform/db/Statement.h"
+#include "platform/files/CheckedFile.h"
 #include "platform/runtime/VbError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRandomGenerator>
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -25,11 +28,10 @@ namespace {
 const QString kMalformed = QStringLiteral("database disk image is malformed");
 
 // What the program's schema makes (the build lists it from db/schema): its
-// tables with their columns, in the schema's order, and its views and
-// triggers, the names in capitals.
+// tables with their columns, in the schema's order, and its triggers, the
+// names in capitals.
 struct SchemaObjects {
     std::vector<std::pair<QString, QStringList>> tables;
-    QSet<QString> views;
     QSet<QString> triggers;
 };
 
@@ -46,8 +48,6 @@ const SchemaObjects& programSchema() {
             if (kind == QLatin1String("T")) {
                 const QString table = fields.takeFirst();
                 s.tables.emplace_back(table, fields);
-            } else if (kind == QLatin1String("V")) {
-                s.views.insert(fields.front().toUpper());
             } else if (kind == QLatin1String("R")) {
                 s.triggers.insert(fields.front().toUpper());
             }
@@ -68,8 +68,7 @@ QByteArray headOf(const QString& path, qint64 size) {
 
 // The page size a database file's header gives; nothing for a file too short
 // to have a header.
-std::optional<std::uint32_t> filePageSize(const QString& path) {
-    const QByteArray head = headOf(path, 100);
+std::optional<std::uint32_t> filePageSize(const QByteArray& head) {
     if (head.size() < 100) return std::nullopt;
     const auto* p = reinterpret_cast<const unsigned char*>(head.constData());
     const std::uint32_t size = (std::uint32_t(p[16]) << 8) | p[17];
@@ -111,6 +110,8 @@ QString damageOf(db::Connection& conn) {
         found.remove(QStringLiteral("*** in database main ***"));
         return found.simplified();
     } catch (const std::exception& e) {
+        // A file another program holds is not judged: the wait is said as such.
+        if (db::isDatabaseBusy(e)) throw;
         return db::databaseReason(e);
     }
 }
@@ -123,29 +124,59 @@ QString damagedText(const QString& found) {
                                      .arg(kMalformed, quoted(found));
 }
 
-QString logPathOf(const QString& path) { return path + QStringLiteral("-wal"); }
-
-bool hasLog(const QString& path) {
-    const QFileInfo log(logPathOf(path));
-    return !path.isEmpty() && log.exists() && log.size() > 0;
-}
-
 // What is wrong with the header of the write-ahead log beside the file: no
 // log SQLite reads, or one of another page size than the file's.
-QString logHeaderFault(const QString& path) {
-    if (!hasLog(path)) return QString();
-    const QString logPath = logPathOf(path);
-    const std::optional<std::uint32_t> logPage = logPageSize(headOf(logPath, 32));
+QString logHeaderFault(const DatabaseLeftovers& found) {
+    if (!found.log) return QString();
+    const std::optional<std::uint32_t> logPage = logPageSize(found.logHead);
     if (!logPage)
-        return QStringLiteral("the file beside it, %1, is no write-ahead log SQLite can read as its own").arg(logPath);
-    const std::optional<std::uint32_t> page = filePageSize(path);
+        return QStringLiteral("the file beside it, %1, is no write-ahead log SQLite can read as its own")
+            .arg(found.logPath());
+    const std::optional<std::uint32_t> page = filePageSize(found.fileHead);
     if (page && *page != *logPage)
         return QStringLiteral("the write-ahead log beside it, %1, is another database's: its pages are of %2 bytes, "
                               "the database's of %3")
-            .arg(logPath)
+            .arg(found.logPath())
             .arg(*logPage)
             .arg(*page);
     return QString();
+}
+
+// The marks the record beside the file holds, oldest first; nothing when
+// there is no record.
+std::optional<std::vector<std::uint32_t>> recordedLogBases(const QString& file) {
+    QFile record(logBasesPathOf(file));
+    if (!record.exists()) return std::nullopt;
+    std::vector<std::uint32_t> marks;
+    if (!record.open(QIODevice::ReadOnly)) return marks;
+    for (const QByteArray& line : record.readAll().split('\n')) {
+        bool ok = false;
+        const std::uint32_t mark = line.trimmed().toUInt(&ok);
+        if (ok) marks.push_back(mark);
+    }
+    return marks;
+}
+
+// The mark of a database file's header (its application id).
+std::uint32_t markOf(const QByteArray& head) {
+    if (head.size() < 72) return 0;
+    return bigEndian32(reinterpret_cast<const unsigned char*>(head.constData()) + 68);
+}
+
+// What is wrong with the log beside the file for the program's record: a log
+// written against another copy of the file.
+QString logBaseFault(const DatabaseLeftovers& found) {
+    if (!found.log) return QString();
+    const std::optional<std::vector<std::uint32_t>> marks = recordedLogBases(found.file);
+    if (!marks) return QString();
+    const std::uint32_t mark = markOf(found.fileHead);
+    if (std::find(marks->begin(), marks->end(), mark) != marks->end()) return QString();
+    return QStringLiteral("the write-ahead log beside it, %1, was written against another copy of the file: the "
+                          "file was put in place (a backup or another copy) after the program that wrote the log "
+                          "ended, and read with it, the file would lose what it holds. To keep the file as it is, "
+                          "move the log out of the folder and start the program again; to keep what the log holds, "
+                          "put back the file it was written against")
+        .arg(found.logPath());
 }
 
 // Whether the file read as it stands, without its log, is sound.
@@ -161,33 +192,30 @@ bool soundWithoutLog(const QString& path) {
     return sound;
 }
 
-QString journalPathOf(const QString& path) { return path + QStringLiteral("-journal"); }
-
-QString foreignJournalText(const QString& path, const QString& found) {
+QString foreignJournalText(const DatabaseLeftovers& found, const QString& damage) {
     return QStringLiteral("the rollback journal beside it, %1, is another database's: rolled back into it, the "
                           "database is damaged (%2: %3), and without it, it is sound")
-        .arg(journalPathOf(path), kMalformed, quoted(found));
+        .arg(found.journalPath(), kMalformed, quoted(damage));
 }
 
-QString foreignLogText(const QString& path, const QString& found) {
+QString foreignLogText(const DatabaseLeftovers& found, const QString& damage) {
     return QStringLiteral("the write-ahead log beside it, %1, is another database's: read with it, the database is "
                           "damaged (%2: %3), and without it, it is sound")
-        .arg(logPathOf(path), kMalformed, quoted(found));
+        .arg(found.logPath(), kMalformed, quoted(damage));
 }
 
 // The faults of the file's write-ahead log and of its pages.
-QStringList storageFaults(db::Connection& conn) {
-    const QString path = conn.filePath();
-    if (const QString fault = logHeaderFault(path); !fault.isEmpty()) return {fault};
-    const QString found = damageOf(conn);
-    if (found.isEmpty()) return {};
+QStringList storageFaults(db::Connection& conn, const DatabaseLeftovers& found) {
+    if (const QString fault = logHeaderFault(found); !fault.isEmpty()) return {fault};
+    const QString damage = damageOf(conn);
+    if (damage.isEmpty()) return {};
     // The file read without the log tells whose damage it is.
-    if (hasLog(path) && soundWithoutLog(path)) return {foreignLogText(path, found)};
-    return {damagedText(found)};
+    if (found.log && soundWithoutLog(found.file)) return {foreignLogText(found, damage)};
+    return {damagedText(damage)};
 }
 
 // The tables and columns of the program's schema that the file lacks, and
-// the views and triggers it holds that the schema does not make.
+// the triggers it holds that the schema does not make.
 QStringList schemaFaults(db::Connection& conn) {
     const SchemaObjects& schema = programSchema();
     QSet<QString> tables;
@@ -198,12 +226,16 @@ QStringList schemaFaults(db::Connection& conn) {
         while (objects.next()) {
             const QString type = objects.value(0).toString();
             const QString name = objects.value(1).toString();
+            // A view or table of a name the program does not use changes
+            // nothing it reads or writes; a trigger runs with the program's
+            // writes.
             if (type == QLatin1String("table"))
                 tables.insert(name.toUpper());
-            else if (type == QLatin1String("view") && !schema.views.contains(name.toUpper()))
-                faults << QStringLiteral("it holds a view %1 that the program does not make").arg(name);
             else if (type == QLatin1String("trigger") && !schema.triggers.contains(name.toUpper()))
-                faults << QStringLiteral("it holds a trigger %1 on %2 that the program does not make")
+                faults << QStringLiteral("it holds a trigger %1 on %2 that the program does not make, which would "
+                                         "run with every change the program writes to %2 (remove it with the tool "
+                                         "that made it, e.g. \"DROP TRIGGER %1\" in the sqlite3 shell, then start "
+                                         "the program again)")
                               .arg(name, objects.value(2).toString());
         }
     }
@@ -235,13 +267,22 @@ bool sameFile(const QString& a, const QString& b) {
 
 }  // namespace
 
-bool hasRollbackJournal(const QString& path) {
-    const QFileInfo journal(journalPathOf(path));
-    return !path.isEmpty() && journal.exists() && journal.size() > 0;
+DatabaseLeftovers readLeftovers(const QString& path) {
+    DatabaseLeftovers found;
+    found.path = path;
+    const QFileInfo info(path);
+    found.file = info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
+    found.fileHead = headOf(found.file, 100);
+    const QFileInfo log(found.logPath());
+    found.log = !path.isEmpty() && log.exists() && log.size() > 0;
+    if (found.log) found.logHead = headOf(found.logPath(), 32);
+    const QFileInfo journal(found.journalPath());
+    found.journal = !path.isEmpty() && journal.exists() && journal.size() > 0;
+    return found;
 }
 
-QStringList workingDatabaseFaults(db::Connection& conn) {
-    QStringList faults = storageFaults(conn);
+QStringList workingDatabaseFaults(db::Connection& conn, const DatabaseLeftovers& found) {
+    QStringList faults = storageFaults(conn, found);
     // A damaged file's schema tells nothing more.
     if (!faults.isEmpty()) return faults;
     try {
@@ -260,52 +301,65 @@ QString refusedWorkingDatabaseText(const QString& path, const QStringList& fault
     return QStringLiteral("The database %1 cannot be used: %2. It was left as it is.").arg(path, shown.join(QStringLiteral("; ")));
 }
 
-void checkWorkingDatabase(const QString& path, db::Connection* conn) {
+void checkWorkingDatabase(const DatabaseLeftovers& found, db::Connection* conn) {
+    const QString& path = found.path;
     // Holds the copy a rollback journal is tried on; it outlives the connection to it.
     std::optional<QTemporaryDir> scratch;
     std::unique_ptr<db::Connection> own;
     db::Connection* reader = conn;
+    // A connection the check was given closes as SQLite closes one where
+    // nothing stood beside the file: the empty log and its index that the
+    // connection made go with it, and the folder is as it was. Any other
+    // closes as it was found: no log moved into the file.
+    const auto closeReader = [&] {
+        if (!reader) return;
+        if (reader == conn && !found.any())
+            reader->close();
+        else
+            reader->closeScratch();
+    };
     const auto refuse = [&](const QStringList& faults) {
-        // Closed as it was found: no log moved into the file.
-        if (reader) reader->closeScratch();
+        closeReader();
         throw VbError(err::DatabaseError, refusedWorkingDatabaseText(path, faults));
     };
-    if (!reader || !reader->isOpen() || !sameFile(reader->filePath(), path)) {
+    if (!reader || !reader->isOpen() || !sameFile(reader->filePath(), found.file)) {
         reader = nullptr;
-        if (const QString fault = logHeaderFault(path); !fault.isEmpty()) refuse({fault});
+        if (const QString fault = logHeaderFault(found); !fault.isEmpty()) refuse({fault});
+        if (const QString fault = logBaseFault(found); !fault.isEmpty()) refuse({fault});
         own = std::make_unique<db::Connection>();
-        if (hasRollbackJournal(path)) {
+        if (found.journal) {
             // SQLite rolls any journal that stands beside the file back into
             // it, whosever it is: it is tried on a copy, which the checks then
             // read (the file read alone tells whose damage it is).
             scratch.emplace();
             const QString copy = QDir(scratch->path()).filePath(QStringLiteral("working.db"));
-            if (!scratch->isValid() || !QFile::copy(path, copy) || !QFile::copy(journalPathOf(path), journalPathOf(copy)))
+            if (!scratch->isValid() || !QFile::copy(found.file, copy) ||
+                !QFile::copy(found.journalPath(), copy + QStringLiteral("-journal")))
                 throw VbError(err::DatabaseError,
                               QStringLiteral("The rollback journal beside %1 could not be tried on a copy of it, in "
                                              "%2; make room there and start again")
                                   .arg(path, QDir::tempPath()));
-            QString found;
+            QString damage;
             try {
                 own->openFile(copy);
-                found = damageOf(*own);
+                damage = damageOf(*own);
             } catch (const std::exception& e) {
-                found = db::databaseReason(e);
+                damage = db::databaseReason(e);
             }
-            if (!found.isEmpty()) {
+            if (!damage.isEmpty()) {
                 own.reset();
-                refuse({soundWithoutLog(path)        ? foreignJournalText(path, found)
-                        : found.contains(kMalformed) ? damagedText(found)
-                                                     : QStringLiteral("rolled back with the journal beside it, it does "
-                                                                      "not open: %1")
-                                                           .arg(found)});
+                refuse({soundWithoutLog(found.file)   ? foreignJournalText(found, damage)
+                        : damage.contains(kMalformed) ? damagedText(damage)
+                                                      : QStringLiteral("rolled back with the journal beside it, it "
+                                                                       "does not open: %1")
+                                                            .arg(damage)});
             }
         } else try {
-            own->openFileReadOnly(path);
+            own->openFileReadOnly(found.file);
         } catch (const std::exception& e) {
             // A file that does not open fails with SQLite's reason, unless the
             // log beside it is what does not open.
-            if (hasLog(path) && soundWithoutLog(path)) refuse({foreignLogText(path, db::databaseReason(e))});
+            if (found.log && soundWithoutLog(found.file)) refuse({foreignLogText(found, db::databaseReason(e))});
             throw;
         }
         reader = own.get();
@@ -315,13 +369,17 @@ void checkWorkingDatabase(const QString& path, db::Connection* conn) {
     try {
         tables = reader->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table'")).toLong();
     } catch (const std::exception& e) {
+        if (db::isDatabaseBusy(e)) {
+            closeReader();
+            throw;
+        }
         const QString why = db::databaseReason(e);
         faults << (why.contains(kMalformed) ? damagedText(why) : why);
     }
     // SQLite opens an empty file (0 bytes) as an empty database: a file
     // without tables is no working database either.
     if (tables == 0) {
-        reader->closeScratch();
+        closeReader();
         throw VbError(err::DatabaseError, QStringLiteral("file is not a database: it is empty (opening '%1')").arg(path));
     }
     // A later version's file is refused for what it is, before its own
@@ -330,12 +388,62 @@ void checkWorkingDatabase(const QString& path, db::Connection* conn) {
         try {
             refuseLaterVersion(*reader);
         } catch (const VbError&) {
-            reader->closeScratch();
+            closeReader();
             throw;
         }
-        faults = workingDatabaseFaults(*reader);
+        faults = workingDatabaseFaults(*reader, found);
     }
     if (!faults.isEmpty()) refuse(faults);
+}
+
+void checkWorkingDatabase(const QString& path) { checkWorkingDatabase(readLeftovers(path)); }
+
+QString logBasesPathOf(const QString& file) {
+    const QFileInfo info(file);
+    return (info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath()) +
+           QStringLiteral("-logbases");
+}
+
+void markLogBase(db::Connection& conn) {
+    // The marks a record keeps where a log stays beside the file: the file
+    // holds one of the latest, whichever the last checkpoint moved into it.
+    constexpr std::size_t kKept = 6;
+    const QString file = conn.filePath();
+    // An ending under way (its waits given up) writes nothing but its own:
+    // the file keeps the mark it has, which its record holds.
+    if (file.isEmpty() || db::Connection::busyWaitsGivenUp()) return;
+    try {
+        if (conn.isReadOnly()) return;
+        // The file takes its whole log in, unless another program reads or
+        // writes meanwhile (nothing waits for it): then it holds the mark read
+        // now, and the record needs no other.
+        bool moved = false;
+        {
+            db::Statement checkpoint(conn, QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+            moved = checkpoint.next() && checkpoint.value(0).toLong() == 0 &&
+                    checkpoint.value(1).toLong() == checkpoint.value(2).toLong();
+        }
+        const auto now = static_cast<std::uint32_t>(conn.scalar(QStringLiteral("PRAGMA application_id")).toLong());
+        std::vector<std::uint32_t> marks;
+        if (!moved) marks = recordedLogBases(file).value_or(std::vector<std::uint32_t>{});
+        marks.erase(std::remove(marks.begin(), marks.end(), now), marks.end());
+        marks.push_back(now);
+        std::uint32_t next = 0;
+        while (next == 0 || std::find(marks.begin(), marks.end(), next) != marks.end())
+            next = QRandomGenerator::system()->generate() & 0x7FFFFFFFu;
+        marks.push_back(next);
+        if (marks.size() > kKept) marks.erase(marks.begin(), marks.end() - kKept);
+        QByteArray text;
+        for (const std::uint32_t mark : marks) text += QByteArray::number(mark) + '\n';
+        files::WriteOptions own;
+        own.links = files::WriteOptions::Links::Refused;
+        files::CheckedFile record(logBasesPathOf(file), own);
+        record.write(text);
+        record.commit();
+        conn.execute(QStringLiteral("PRAGMA application_id = %1").arg(next));
+    } catch (const std::exception&) {
+        // The record holds every mark the file may hold: the next opening tries again.
+    }
 }
 
 }  // namespace pd

@@ -1,8 +1,11 @@
 #include "foundation/clsMyAdoUtils.h"
 
+#include "foundation/WorkingDatabaseCheck.h"
+
 #include "foundation/ErrHandler.h"
 #include "foundation/FormHolders.h"
 #include "foundation/Globals.h"
+#include "foundation/WorkingDatabaseCheck.h"
 #include "foundation/clsGlobalParam.h"
 #include "foundation/clsTableCols.h"
 #include "platform/db/TypeMap.h"
@@ -172,6 +175,7 @@ void clsMyAdoUtils::OpenConnOrThrow(std::unique_ptr<db::Connection> opened) {
     m_cat.setActiveConnection(m_conn.get());
     useWriteAheadLog(*m_conn);
     runUpgrade();
+    markLogBase(*m_conn);
 }
 
 bool clsMyAdoUtils::runUpgrade() {

@@ -7,6 +7,7 @@
 #include "exchange/ExportRuns.h"
 #include "exchange/CertifiedImport.h"
 #include "foundation/AppInstance.h"
+#include "foundation/DatabaseBusy.h"
 #include "foundation/ErrHandler.h"
 #include "foundation/Globals.h"
 #include "foundation/PeriodName.h"
@@ -40,6 +41,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include <unistd.h>
@@ -91,16 +93,20 @@ void loadFonts(const QStringList& families, qreal pointSize, int pixelSize) {
 
 // The working database that CheckWorkingDatabase finds, opened and its
 // schema read on a thread of its own while the checks before the opening
-// run; the opening takes it when it is the file it opens. Nothing is written:
-// a file that does not open here is opened again there, which says why, and
-// one not taken is closed as it was found.
+// run; the opening takes it when it is the file it opens. What stands beside
+// the file is read first, while no connection has it open. Nothing is
+// written: a file that does not open here is opened again there, which says
+// why, and one not taken is closed as it was found.
 class EarlyDatabase {
 public:
     explicit EarlyDatabase(const QString& programFolder)
         : m_work([this, path = findPathNoCase(programFolder, QStringLiteral("Data/OVMLEA.db"))] {
-              // A rollback journal beside the file would be rolled back into
-              // it by this connection's first read, before the check.
-              if (path.isEmpty() || !QFileInfo(path).isFile() || hasRollbackJournal(path)) return;
+              if (path.isEmpty() || !QFileInfo(path).isFile()) return;
+              m_found = readLeftovers(path);
+              // A connection that may write would move a log beside the file
+              // into it, or roll a journal back into it, before the check has
+              // judged whose they are: such a file is opened after it.
+              if (m_found->any()) return;
               auto conn = std::make_unique<db::Connection>();
               try {
                   conn->openFile(path);
@@ -117,9 +123,14 @@ public:
         m_work.finish();
         return std::move(m_conn);
     }
+    std::optional<DatabaseLeftovers> found() {
+        m_work.finish();
+        return m_found;
+    }
 
 private:
     std::unique_ptr<db::Connection> m_conn;
+    std::optional<DatabaseLeftovers> m_found;
     StartUpSideWork m_work;
 };
 
@@ -255,27 +266,46 @@ QString unopenedReason(const QString& reason, const QString& file) {
 
 }  // namespace
 
-bool OpenSharedConnection() { return OpenSharedConnection(nullptr); }
+bool OpenSharedConnection() { return OpenSharedConnection(nullptr, std::nullopt); }
 
-bool OpenSharedConnection(std::unique_ptr<db::Connection> opened) {
+bool OpenSharedConnection(std::unique_ptr<db::Connection> opened, std::optional<DatabaseLeftovers> found) {
     createGlobalAdoUtil();
     // The working database is the file the start-up check found, whatever the
     // letter case of its folder and name.
     QString file = hasGlobalParam() ? gParam().MDBFile() : QString();
     if (hasGlobalParam() && gParam().ReconciliationMode == 0) {
-        QString found = findPathNoCase(gParam().BasePath, QStringLiteral("Data/OVMLEA.db"));
-        if (!found.isEmpty() && QFileInfo(found).isFile() && found != gParam().MDBFile()) {
-            gAdoUtil().ResetMDBFile(found);
-            file = found;
+        QString located = findPathNoCase(gParam().BasePath, QStringLiteral("Data/OVMLEA.db"));
+        if (!located.isEmpty() && QFileInfo(located).isFile() && located != gParam().MDBFile()) {
+            gAdoUtil().ResetMDBFile(located);
+            file = located;
         }
     }
+    const QString checked = db::dataSourceOf(gAdoUtil().ConnectionString);
     // A database that does not open ends the start-up with one message that
-    // names the file and the reason; nothing after it could work.
+    // names the file and the reason; nothing after it could work. One that
+    // another program holds past the wait, or on a full disk, is asked about
+    // (Retry and Cancel).
     try {
-        // What the program relies on in the file is checked before anything
-        // writes to it; a file refused is left as it was found, its log too.
-        checkWorkingDatabase(db::dataSourceOf(gAdoUtil().ConnectionString), opened.get());
-        gAdoUtil().OpenConnOrThrow(std::move(opened));
+        const bool opens = retryWhileDatabaseBusy([&] {
+            // What stands beside the file is read while no connection of the
+            // process has it open: the early one's reading, when it is of
+            // this file and the connection is still open.
+            if (!found || !opened || !opened->isOpen() ||
+                QFileInfo(found->file).canonicalFilePath() != QFileInfo(checked).canonicalFilePath()) {
+                if (opened) opened->closeScratch();
+                opened.reset();
+                found = readLeftovers(checked);
+            }
+            // What the program relies on in the file is checked before
+            // anything writes to it; a file refused is left as it was found,
+            // its log too.
+            checkWorkingDatabase(*found, opened.get());
+            gAdoUtil().OpenConnOrThrow(std::move(opened));
+        });
+        if (!opens) {
+            if (opened) opened->closeScratch();
+            return false;
+        }
     } catch (const std::exception& e) {
         if (opened) opened->closeScratch();
         const auto* vbe = dynamic_cast<const VbError*>(&e);
@@ -379,7 +409,8 @@ StartOutcome Main(const QString& programFolder, bool checkSingleInstance) {
     if (!CheckWorkingDatabase(programFolder)) return StartOutcome::DatabaseMissing;
     if (!CheckProgramFolders(programFolder)) return StartOutcome::FoldersMissing;
     SetUpRun(programFolder);
-    if (!OpenSharedConnection(database.take())) return StartOutcome::DatabaseUnopenable;
+    std::optional<DatabaseLeftovers> found = database.found();
+    if (!OpenSharedConnection(database.take(), std::move(found))) return StartOutcome::DatabaseUnopenable;
     // What killed imports left is in the temporary folder, apart from
     // everything else the start-up reads and writes: it is removed while the
     // start-up goes on, before the logon window.

@@ -4,11 +4,13 @@
 // tokens of page captions.
 
 #include "foundation/WaitMessage.h"
+#include "foundation/WorkingDatabaseCheck.h"
 
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class QPrinter;
 
@@ -60,8 +62,11 @@ void SetUpRun(const QString& programFolder);
 //    is said in an OK box, and the connection is open.
 bool OpenSharedConnection();
 // The same, taking a connection already open on the working database in place
-// of opening it again (clsMyAdoUtils::OpenConnOrThrow).
-bool OpenSharedConnection(std::unique_ptr<db::Connection> opened);
+// of opening it again (clsMyAdoUtils::OpenConnOrThrow), and what stood beside
+// the file before it opened (found, read while no connection had it open).
+// A database another program holds past the wait, or on a full disk, is
+// asked about (Retry and Cancel) and tried again on Retry.
+bool OpenSharedConnection(std::unique_ptr<db::Connection> opened, std::optional<DatabaseLeftovers> found);
 // 9a. What certified imports and exports left when they were killed: the
 //    imports' plain copies are removed (exchange::removeImportLeftovers, on a
 //    thread of its own while the next steps run, done before the logon

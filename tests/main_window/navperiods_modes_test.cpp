@@ -247,9 +247,10 @@ TEST_F(NavPeriodsTest, ExistingCopyIsKeptOnNoAndReplacedOnYes) {
     EXPECT_EQ(c.scalar("SELECT COLA FROM Param").toDouble(), 1.5);
     EXPECT_EQ(c.scalar("SELECT COLA FROM ParamActual").toDouble(), 1.5);
     EXPECT_EQ(exceptionBoxes(), 0);
-    // The working database and its copy; the open database's log files aside.
+    // The working database and its copy; the open database's log files and
+    // the record of what the logs are written against aside.
     QStringList files = QDir(dir.path() + "/Data").entryList(QDir::Files);
-    files.removeIf([](const QString& f) { return f.endsWith("-wal") || f.endsWith("-shm"); });
+    files.removeIf([](const QString& f) { return f.endsWith("-wal") || f.endsWith("-shm") || f.endsWith("-logbases"); });
     EXPECT_EQ(files.size(), 2) << files.join(' ').toStdString();
 }
 

@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include "exchange/ExportRuns.h"
+#include "foundation/DatabaseBusy.h"
 #include "foundation/ErrHandler.h"
 #include "foundation/clsMyAdoUtils.h"
 #include "platform/db/Connection.h"
@@ -18,11 +19,13 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QPrinter>
 #include <QTimer>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,6 +59,17 @@ QString unopenableMessage(const QString& folder) {
     if (shown.empty()) return QString();
     EXPECT_EQ(shown.front().style, ui::mb::Critical | ui::mb::OKOnly);
     return shown.front().text;
+}
+
+// A row saved into the database at file, in WAL mode, as a killed session
+// leaves it: the save in the log alone (and the log's index beside it).
+void leaveOwnLog(const QString& file) {
+    db::Connection c;
+    c.openFile(file);
+    c.scalar("PRAGMA journal_mode = WAL");
+    c.execute("CREATE TABLE LeftInTheLog (x INTEGER)");
+    c.execute("INSERT INTO LeftInTheLog VALUES (7)");
+    c.closeScratch();
 }
 
 }  // namespace
@@ -409,14 +423,7 @@ TEST_F(StartupTest, AStartStoppedByACheckLeavesTheDatabaseAndItsLogAsTheyWere) {
     test::TempDir dir;
     test::layOutProgramFolder(dir.path(), true);
     const QString file = dir.file("Data/OVMLEA.db");
-    {
-        db::Connection c;
-        c.openFile(file);
-        c.scalar("PRAGMA journal_mode = WAL");
-        c.execute("CREATE TABLE LeftInTheLog (x INTEGER)");
-        c.execute("INSERT INTO LeftInTheLog VALUES (7)");
-        c.closeScratch();   // as a killed session leaves it: the saves in the log alone
-    }
+    leaveOwnLog(file);
     auto bytesOf = [](const QString& path) {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -489,13 +496,71 @@ void leaveHotJournal(const QString& file, const char* table) {
     ASSERT_GT(QFileInfo(file + "-journal").size(), 0);
 }
 
+// The saves of a killed session left in the log of the database at file,
+// then another working database copied in over the file, the log left.
+void leaveForeignLog(const QString& file) {
+    {
+        db::Connection c;
+        c.openFile(file);
+        c.scalar("PRAGMA journal_mode = WAL");
+        c.execute("CREATE TABLE LeftInTheLog (x INTEGER)");
+        c.execute("UPDATE ATT_SD SET ELEM_REGSCHL_KINDER = 1");
+        c.closeScratch();
+    }
+    const QString other = file + ".elsewhere";
+    test::buildWorkingDb(other, false);
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QFile::rename(other, file));
+}
+
+// The database at file in rollback journal mode, and the hot journal of
+// another database left beside it.
+void leaveForeignJournal(const QString& file) {
+    {
+        db::Connection c;
+        c.openFile(file);
+        c.execute("PRAGMA journal_mode = DELETE");
+        c.execute("CREATE TABLE Mine (x BLOB)");
+        c.execute("INSERT INTO Mine SELECT randomblob(900) FROM CONTACTS, CONTACTS");
+    }
+    const QString other = file + ".elsewhere";
+    test::buildWorkingDb(other, false);
+    leaveHotJournal(other, "Filler");
+    ASSERT_TRUE(QFile::rename(other + "-journal", file + "-journal"));
+}
+
+// A fresh program state and a program folder whose working database make
+// then changed.
+struct PlantedFolder {
+    explicit PlantedFolder(const std::function<void(const QString& file)>& make) {
+        test::resetProgramState();
+        test::layOutProgramFolder(dir.path(), true);
+        make(file);
+        real = QFileInfo(file).canonicalFilePath();
+    }
+    test::TempDir dir;
+    QString file = dir.file("Data/OVMLEA.db");
+    QString real;   // the file itself, a link's target: its log and journal are beside it
+};
+
+// The working database moved to a folder Elsewhere beside the program
+// folder's Data, and a symbolic link to it left in its place: the moved file.
+QString linkToElsewhere(const QString& file) {
+    const QString folder = QFileInfo(file).absolutePath() + "/../Elsewhere";
+    EXPECT_TRUE(QDir().mkpath(folder));
+    const QString target = QFileInfo(folder + "/OVMLEA.db").absoluteFilePath();
+    EXPECT_TRUE(QFile::rename(file, target));
+    EXPECT_TRUE(QFile::link(target, file));
+    return QFileInfo(target).canonicalFilePath();
+}
+
 }  // namespace
 
 // A working database copied in from elsewhere is checked, reading only,
 // before anything works on it: one that is damaged, that lacks a table or a
-// column the program uses, that holds a trigger or view of another program
-// (whose triggers the program's writes would fire), or beside which stands
-// another database's write-ahead log is refused in one message that names
+// column the program uses, that holds a trigger of another program (which
+// the program's writes would fire), or beside which (or beside the file a
+// link leads to) stands another database's log or journal is refused in one message that names
 // the file and the cause, and the file and its log are left as they were.
 TEST_F(StartupTest, ADatabaseFromElsewhereIsCheckedAndRefusedByItsCauseLeftAsItWas) {
     const struct Case {
@@ -510,14 +575,8 @@ TEST_F(StartupTest, ADatabaseFromElsewhereIsCheckedAndRefusedByItsCauseLeftAsItW
              c.openFile(file);
              c.execute("CREATE TRIGGER Sweep AFTER INSERT ON ATT_SD BEGIN DELETE FROM CONTACTS; END");
          },
-         {"it holds a trigger Sweep on ATT_SD that the program does not make"}},
-        {"a view of its own",
-         [](const QString& file) {
-             db::Connection c;
-             c.openFile(file);
-             c.execute("CREATE VIEW Mine AS SELECT CONTACT FROM CONTACTS");
-         },
-         {"it holds a view Mine that the program does not make"}},
+         {"it holds a trigger Sweep on ATT_SD that the program does not make",
+          "remove it with the tool that made it, e.g. \"DROP TRIGGER Sweep\" in the sqlite3 shell"}},
         {"no CONTACTS table",
          [](const QString& file) {
              db::Connection c;
@@ -534,44 +593,54 @@ TEST_F(StartupTest, ADatabaseFromElsewhereIsCheckedAndRefusedByItsCauseLeftAsItW
          {"its table CONTACTS has no column FAX"}},
         {"a damaged page", [](const QString& file) { damageRootPageOf(file, "CONTACTS"); },
          {"it is damaged (database disk image is malformed)"}},
-        {"another database's write-ahead log beside it",
-         [](const QString& file) {
-             // The saves of a killed session in the log, then another
-             // working database copied in over the file, the log left.
-             db::Connection c;
-             c.openFile(file);
-             c.scalar("PRAGMA journal_mode = WAL");
-             c.execute("CREATE TABLE LeftInTheLog (x INTEGER)");
-             c.execute("UPDATE ATT_SD SET ELEM_REGSCHL_KINDER = 1");
-             c.closeScratch();
-             const QString other = file + ".elsewhere";
-             test::buildWorkingDb(other, false);
-             ASSERT_TRUE(QFile::remove(file));
-             ASSERT_TRUE(QFile::rename(other, file));
-         },
+        {"another database's write-ahead log beside it", leaveForeignLog,
          {"the write-ahead log beside it, ", "-wal, is another database's", "database disk image is malformed",
           "without it, it is sound"}},
-        {"another database's rollback journal beside it",
+        {"another database's write-ahead log of pages of another size beside it",
          [](const QString& file) {
-             // The file in rollback journal mode, and the hot journal of
-             // another database left beside it.
-             {
-                 db::Connection c;
-                 c.openFile(file);
-                 c.execute("PRAGMA journal_mode = DELETE");
-                 c.execute("CREATE TABLE Mine (x BLOB)");
-                 c.execute("INSERT INTO Mine SELECT randomblob(900) FROM CONTACTS, CONTACTS");
-             }
-             const QString other = file + ".elsewhere";
-             test::buildWorkingDb(other, false);
-             leaveHotJournal(other, "Filler");
-             ASSERT_TRUE(QFile::rename(other + "-journal", file + "-journal"));
+             // A log of 1024-byte pages beside a file of 4096-byte ones.
+             const QString other = file + ".small";
+             ASSERT_TRUE(QFile(other).open(QIODevice::WriteOnly));
+             db::Connection c;
+             c.openFile(other);
+             c.execute("PRAGMA page_size = 1024");
+             c.scalar("PRAGMA journal_mode = WAL");
+             c.execute("CREATE TABLE Small (x BLOB)");
+             for (int i = 0; i < 20; ++i) c.execute("INSERT INTO Small VALUES (randomblob(700))");
+             c.closeScratch();
+             ASSERT_TRUE(QFile::rename(other + "-wal", file + "-wal"));
+             QFile::remove(other + "-shm");
          },
+         {"-wal, is another database's: its pages are of 1024 bytes, the database's of 4096"}},
+        {"another database's rollback journal beside it", leaveForeignJournal,
          {"the rollback journal beside it, ", "-journal, is another database's", "database disk image is malformed",
           "without it, it is sound"}},
+        // SQLite reads the log and journal beside the file a link leads to.
+        {"a link to the file, another database's rollback journal beside the file",
+         [](const QString& file) { leaveForeignJournal(linkToElsewhere(file)); },
+         {"the rollback journal beside it, ", "/Elsewhere/OVMLEA.db-journal, is another database's",
+          "database disk image is malformed", "without it, it is sound"}},
+        {"a link to the file, another database's write-ahead log beside the file",
+         [](const QString& file) { leaveForeignLog(linkToElsewhere(file)); },
+         {"the write-ahead log beside it, ", "/Elsewhere/OVMLEA.db-wal, is another database's",
+          "database disk image is malformed", "without it, it is sound"}},
         // A killed program's unfinished transaction is rolled back, as SQLite does.
         {"its own rollback journal left by a killed program",
          [](const QString& file) { leaveHotJournal(file, "Filler"); }, {}},
+        // A person's own view, of a name the program does not use, stays.
+        {"a view of its own",
+         [](const QString& file) {
+             db::Connection c;
+             c.openFile(file);
+             c.execute("CREATE VIEW my_district_list AS SELECT CONTACT FROM CONTACTS");
+         },
+         {},
+         [](const QString& file) {
+             db::Connection used;
+             used.openFile(file);
+             EXPECT_EQ(used.scalar("SELECT count(*) FROM my_district_list").toLong(),
+                       used.scalar("SELECT count(*) FROM CONTACTS").toLong());
+         }},
         // A view of the program's name but another program's definition is
         // the program's own again before anything reads it.
         {"a program's view defined by another program",
@@ -614,14 +683,15 @@ TEST_F(StartupTest, ADatabaseFromElsewhereIsCheckedAndRefusedByItsCauseLeftAsItW
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        test::resetProgramState();
-        test::TempDir dir;
-        test::layOutProgramFolder(dir.path(), true);
-        const QString file = dir.file("Data/OVMLEA.db");
-        c.make(file);
+        const PlantedFolder planted(c.make);
+        const test::TempDir& dir = planted.dir;
+        const QString& file = planted.file;
+        const QString& real = planted.real;
         const QByteArray database = fileBytes(file);
-        const QByteArray log = fileBytes(file + "-wal");
-        const QByteArray journal = fileBytes(file + "-journal");
+        const QByteArray log = fileBytes(real + "-wal");
+        const QByteArray journal = fileBytes(real + "-journal");
+        const bool logThere = QFileInfo::exists(real + "-wal");
+        const bool indexThere = QFileInfo::exists(real + "-shm");
         int made = 0;
         logonHooks().makeLogonWindow = [&] { return selfClosingLogon(&made); };
         ui::MsgBoxScript::clear();
@@ -643,10 +713,13 @@ TEST_F(StartupTest, ADatabaseFromElsewhereIsCheckedAndRefusedByItsCauseLeftAsItW
         for (const QString& part : c.said) EXPECT_TRUE(text.contains(part)) << text.toStdString();
         EXPECT_FALSE(text.contains("SELECT")) << text.toStdString();
         EXPECT_EQ(made, 0);
-        // Nothing of it was changed, nor its log folded in or removed.
+        // Nothing of it was changed, nor its log folded in or removed, nor
+        // a log or its index made beside it.
         EXPECT_EQ(fileBytes(file), database);
-        EXPECT_EQ(fileBytes(file + "-wal"), log);
-        EXPECT_EQ(fileBytes(file + "-journal"), journal);
+        EXPECT_EQ(fileBytes(real + "-wal"), log);
+        EXPECT_EQ(fileBytes(real + "-journal"), journal);
+        EXPECT_EQ(QFileInfo::exists(real + "-wal"), logThere);
+        EXPECT_EQ(QFileInfo::exists(real + "-shm"), indexThere);
         if (!log.isEmpty()) {
             // The file as it was copied in, read alone, is sound.
             const QString alone = dir.file("alone.db");
@@ -656,6 +729,237 @@ TEST_F(StartupTest, ADatabaseFromElsewhereIsCheckedAndRefusedByItsCauseLeftAsItW
             EXPECT_EQ(check.scalar("PRAGMA integrity_check").toString(), "ok");
         }
     }
+}
+
+namespace {
+
+// Whether /proc/locks, which every process reads, lists a lock of this
+// process on the file at path.
+bool lockedByThisProcess(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return false;
+    QFile locks("/proc/locks");
+    if (!locks.open(QIODevice::ReadOnly)) return false;
+    const QByteArray pid = QByteArray::number(static_cast<long>(::getpid()));
+    const QByteArray inode = ':' + QByteArray::number(static_cast<qulonglong>(st.st_ino));
+    for (const QByteArray& line : locks.readAll().split('\n')) {
+        // "1: POSIX  ADVISORY  READ 1234 08:01:5678 1073741826 1073742335"
+        const QList<QByteArray> f = line.simplified().split(' ');
+        if (f.size() >= 6 && f[1] == "POSIX" && f[4] == pid && f[5].endsWith(inode)) return true;
+    }
+    return false;
+}
+
+// What the sqlite3 shell, a second program, prints for the statement run on
+// the database at path (a backup tool's read).
+QString readBySecondProgram(const QString& path, const QString& sql) {
+    QProcess shell;
+    shell.start("sqlite3", {path, sql});
+    if (!shell.waitForFinished(-1)) return "(the sqlite3 shell did not run: " + shell.errorString() + ")";
+    return QString::fromUtf8(shell.readAllStandardOutput() + shell.readAllStandardError()).trimmed();
+}
+
+}  // namespace
+
+// Whatever a killed program left beside the working database, the started
+// program holds the database as SQLite holds it (nothing of the program
+// opens and closes the file beside SQLite, which would end its locks): a
+// second program that reads it then leaves the program's log where it is.
+TEST_F(StartupTest, AStartOnWhatAKilledProgramLeftHoldsTheDatabaseAgainstASecondReader) {
+    const struct Case {
+        const char* name;
+        std::function<void(const QString& file)> make;
+    } cases[] = {
+        {"nothing beside it", [](const QString&) {}},
+        {"its own log and the log's index", leaveOwnLog},
+        {"its own log without the log's index",
+         [](const QString& file) {
+             leaveOwnLog(file);
+             ASSERT_TRUE(QFile::remove(file + "-shm"));
+         }},
+        {"an empty log", [](const QString& file) { ASSERT_TRUE(QFile(file + "-wal").open(QIODevice::WriteOnly)); }},
+        {"its own rollback journal", [](const QString& file) { leaveHotJournal(file, "Filler"); }},
+        {"its own log, reached through a link",
+         [](const QString& file) { leaveOwnLog(linkToElsewhere(file)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PlantedFolder planted(c.make);
+        const QString& real = planted.real;
+        int made = 0;
+        bool locked = false;
+        qint64 logBefore = 0, logAfter = 0;
+        QString read;
+        Variant kept;
+        logonHooks().makeLogonWindow = [&] {
+            // A save, in the log.
+            db::Connection& conn = gAdoUtil().Conn();
+            conn.execute("CREATE TABLE Ticked (x INTEGER)");
+            conn.execute("INSERT INTO Ticked VALUES (5)");
+            locked = lockedByThisProcess(real);
+            logBefore = QFileInfo(real + "-wal").size();
+            read = readBySecondProgram(real, "SELECT count(*) FROM Ticked");
+            logAfter = QFileInfo(real + "-wal").size();
+            kept = conn.scalar("SELECT x FROM Ticked");
+            return selfClosingLogon(&made);
+        };
+        ui::MsgBoxScript::clear();
+
+        EXPECT_EQ(Main(planted.dir.path(), false), StartOutcome::LogonShown);
+
+        EXPECT_EQ(made, 1);
+        EXPECT_TRUE(ui::MsgBoxScript::shown().empty());
+        EXPECT_TRUE(locked);
+        EXPECT_GT(logBefore, 0);
+        EXPECT_EQ(read, "1");
+        EXPECT_EQ(logAfter, logBefore);
+        EXPECT_EQ(kept.toLong(), 5);
+    }
+}
+
+namespace {
+
+// Starts the program on the folder and, in the logon window's place, runs
+// then on the shared connection; ends it (the program's state reset): as a
+// killed session ends when then told the connection to keep its log.
+void startAndEnd(const QString& folder, const std::function<void(db::Connection&)>& then = nullptr) {
+    int made = 0;
+    logonHooks().makeLogonWindow = [&] {
+        if (then) then(gAdoUtil().Conn());
+        return selfClosingLogon(&made);
+    };
+    ui::MsgBoxScript::clear();
+    EXPECT_EQ(Main(folder, false), StartOutcome::LogonShown);
+    EXPECT_EQ(made, 1);
+    test::resetProgramState();
+}
+
+}  // namespace
+
+// A killed session's log beside a file put in its place afterwards (a copy of
+// the database from before the session's last two starts, a colleague's copy)
+// was written against another file: the start refuses it in words and leaves
+// both as they are. Beside the session's own file it is taken.
+TEST_F(StartupTest, AKilledSessionsLogBesideACopyPutOverItsFileIsRefusedAndBesideItsOwnTaken) {
+    const struct Case {
+        const char* name;
+        bool copied;   // a copy put over the file
+        bool colleagues;   // the copy a colleague's, whose program started on it
+    } cases[] = {
+        {"its own file", false, false},
+        {"a copy from before the last two starts put over it", true, false},
+        {"a colleague's copy put over it", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::resetProgramState();
+        test::TempDir dir;
+        test::layOutProgramFolder(dir.path(), true);
+        const QString file = dir.file("Data/OVMLEA.db");
+        const QString copy = dir.file("copy.db");
+        if (c.colleagues) {
+            test::TempDir theirs;
+            test::layOutProgramFolder(theirs.path(), true);
+            startAndEnd(theirs.path());
+            ASSERT_TRUE(QFile::copy(theirs.file("Data/OVMLEA.db"), copy));
+        } else {
+            ASSERT_TRUE(QFile::copy(file, copy));
+        }
+        startAndEnd(dir.path());
+        startAndEnd(dir.path(), [](db::Connection& conn) {
+            conn.execute("CREATE TABLE Saved (x REAL)");
+            conn.execute("INSERT INTO Saved VALUES (111.25)");
+            conn.scalar("PRAGMA wal_checkpoint(TRUNCATE)");   // as the session's checkpoints go
+            conn.execute("INSERT INTO Saved VALUES (222.5)");
+            conn.keepLogsOnClose();   // killed: the last save in the log alone
+        });
+        ASSERT_GT(QFileInfo(file + "-wal").size(), 0);
+        if (c.copied) {
+            ASSERT_TRUE(QFile::remove(file));
+            ASSERT_TRUE(QFile::copy(copy, file));
+        }
+        const QByteArray database = fileBytes(file);
+        const QByteArray log = fileBytes(file + "-wal");
+        int made = 0;
+        Variant saved;
+        logonHooks().makeLogonWindow = [&] {
+            saved = gAdoUtil().Conn().scalar("SELECT sum(x) FROM Saved");
+            return selfClosingLogon(&made);
+        };
+        ui::MsgBoxScript::clear();
+        for (int i = 0; i < 10; ++i) ui::MsgBoxScript::push(ui::Answer::Ignore);
+
+        if (!c.copied) {
+            EXPECT_EQ(Main(dir.path(), false), StartOutcome::LogonShown);
+            EXPECT_TRUE(ui::MsgBoxScript::shown().empty());
+            EXPECT_EQ(saved.toDouble(), 333.75);
+            continue;
+        }
+        EXPECT_EQ(Main(dir.path(), false), StartOutcome::DatabaseUnopenable);
+        ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);
+        const QString text = ui::MsgBoxScript::shown().front().text;
+        EXPECT_TRUE(text.contains("the write-ahead log beside it, " + file +
+                                  "-wal, was written against another copy of the file"))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains("move the log out of the folder")) << text.toStdString();
+        EXPECT_EQ(made, 0);
+        EXPECT_EQ(fileBytes(file), database);
+        EXPECT_EQ(fileBytes(file + "-wal"), log);
+    }
+}
+
+// A database another program holds past the wait, so that not even a read
+// gets in, is asked about at the start in the program's words: Retry, once
+// the other program let go, opens it; Cancel ends the start.
+TEST_F(StartupTest, ADatabaseHeldAtTheStartIsAskedAboutInTheProgramsWords) {
+    for (const bool retry : {true, false}) {
+        SCOPED_TRACE(retry ? "Retry" : "Cancel");
+        const PlantedFolder planted([](const QString& file) {
+            db::Connection c;
+            c.openFile(file);
+            c.scalar("PRAGMA journal_mode = DELETE");
+        });
+        db::Connection holder;
+        holder.openFile(planted.file);
+        holder.execute("BEGIN EXCLUSIVE");
+        db::Connection::setBusyTimeoutMs(50);
+        int made = 0;
+        logonHooks().makeLogonWindow = [&] { return selfClosingLogon(&made); };
+        ui::MsgBoxScript::clear();
+        ui::MsgBoxScript::push(retry ? ui::Answer::Retry : ui::Answer::Cancel);
+        ui::MsgBoxScript::setWhenShown([&](const ui::ShownBox&) {
+            if (retry && holder.isOpen()) holder.close();
+        });
+
+        const StartOutcome outcome = Main(planted.dir.path(), false);
+        db::Connection::setBusyTimeoutMs(db::Connection::kDefaultBusyTimeoutMs);
+
+        EXPECT_EQ(outcome, retry ? StartOutcome::LogonShown : StartOutcome::DatabaseUnopenable);
+        EXPECT_EQ(made, retry ? 1 : 0);
+        ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);
+        EXPECT_EQ(ui::MsgBoxScript::shown().front().text, kDatabaseBusyQuestion);
+    }
+}
+
+// A start on a full disk (no room for the log's index SQLite makes beside the
+// file) says the disk is full and what to do, as a save on it does.
+TEST_F(StartupTest, AStartOnAFullDiskSaysTheDiskIsFullAndWhatToDo) {
+    const PlantedFolder planted([](const QString& file) {
+        db::Connection c;
+        c.openFile(file);
+        c.scalar("PRAGMA journal_mode = WAL");
+    });
+    ASSERT_FALSE(QFileInfo::exists(planted.real + "-shm"));
+    ui::MsgBoxScript::clear();
+    ui::MsgBoxScript::push(ui::Answer::Cancel);
+    StartOutcome outcome;
+    {
+        test::FileSizeLimit room(4096);
+        outcome = Main(planted.dir.path(), false);
+    }
+    EXPECT_EQ(outcome, StartOutcome::DatabaseUnopenable);
+    ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);
+    EXPECT_EQ(ui::MsgBoxScript::shown().front().text, kDatabaseFullQuestion);
 }
 
 // Killed imports leave their folders of plain copies in the temporary folder;

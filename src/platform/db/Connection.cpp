@@ -91,18 +91,24 @@ QString contextOf(const QString& sql) {
     throw VbError(err::DatabaseError, context.isEmpty() ? message : message + " (" + context + ")", context);
 }
 
-// A failed call of the database with its result code: the busy error when
-// another connection held the lock past the busy timeout, the full error when
-// the write found no room, otherwise the database's own message.
-[[noreturn]] void raiseDbCode(int code, const QString& message, const QString& context) {
-    // A write refused because the work is abandoned (the commit hook below)
-    // fails as that abandon, whatever the statement.
-    refuseWriteWhileAbandoning();
+// A failure of the database by its result code: the busy error when another
+// connection held the lock past the busy timeout, the full error when the
+// write found no room, the read-only error, otherwise the database's own
+// message.
+[[noreturn]] void raiseDbCondition(int code, const QString& message, const QString& context) {
     if (code == SQLITE_BUSY) throw VbError(kDatabaseBusyError, kDatabaseBusyText + " (" + context + ")", context);
     if (code == SQLITE_FULL) throw VbError(kDatabaseFullError, kDatabaseFullText + " (" + context + ")", context);
     if (code == SQLITE_READONLY)
         throw VbError(kDatabaseReadOnlyError, kDatabaseReadOnlyText + " (" + context + ")", context);
     raiseDb(message, context);
+}
+
+// A failed call of the database with its result code, as raiseDbCondition.
+[[noreturn]] void raiseDbCode(int code, const QString& message, const QString& context) {
+    // A write refused because the work is abandoned (the commit hook below)
+    // fails as that abandon, whatever the statement.
+    refuseWriteWhileAbandoning();
+    raiseDbCondition(code, message, context);
 }
 
 // The result code of a connection's last failure. A write the system refused
@@ -382,11 +388,17 @@ void Connection::openName(const QString& path, int flags, const QString& filePat
     // A connection serves one thread at a time (the servers keep one per
     // thread), so SQLite need not lock it on every call.
     const int rc = sqlite3_open_v2(file.constData(), &db, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    // A handle that failed is closed as it was found: whatever log stands
+    // beside the file stays there, unmoved into it (the last connection of a
+    // file otherwise checkpoints it as it closes), and the failure is raised
+    // as the expected conditions are (busy, full, read-only).
+    const auto failOpen = [&](const QString& msg) {
+        const int code = db ? lastCode(db) : rc;
+        if (db) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         sqlite3_close_v2(db);
-        raiseDb(msg, QStringLiteral("opening '%1'").arg(shown.isEmpty() ? path : shown));
-    }
+        raiseDbCondition(code, msg, QStringLiteral("opening '%1'").arg(shown.isEmpty() ? path : shown));
+    };
+    if (rc != SQLITE_OK) failOpen(db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc)));
     sqlite3_extended_result_codes(db, 0);
     waitForLocksOf(db, gBusyTimeoutMs.load());
     // Reading the schema here makes a file that is no database fail at once.
@@ -395,8 +407,7 @@ void Connection::openName(const QString& path, int flags, const QString& filePat
                      nullptr, &errmsg) != SQLITE_OK) {
         const QString msg = QString::fromUtf8(errmsg ? errmsg : sqlite3_errmsg(db));
         sqlite3_free(errmsg);
-        sqlite3_close_v2(db);
-        raiseDb(msg, QStringLiteral("opening '%1'").arg(shown.isEmpty() ? path : shown));
+        failOpen(msg);
     }
     registerFunctions(db);
     m_db = db;
