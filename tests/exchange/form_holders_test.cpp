@@ -147,7 +147,7 @@ TEST_F(FormHolders, EachImportTakesTheFormsOwnRowOnlyUnderAnLeaThatHasTheForm) {
 }
 
 // Every form of the catalog whose own rows are held to the LEAs that have it
-// (the forms kept per school but the district-filled charter basic aid), as
+// (the forms kept per school and the district forms held to some districts), as
 // the program finds them; of those kept for the county office's charter
 // schools alone, each import takes a row of each only under a county office's
 // charter school, whatever other rules the form's rows have, and refuses one
@@ -160,8 +160,9 @@ TEST_F(FormHolders, EachImportHoldsTheOwnRowsOfEveryFormKeptForTheCountyOfficesC
         const QString form = catalog.field(0).value().toString();
         if (formtables::rowsHeldTo(working, form)) held << form;
     }
-    EXPECT_EQ(held, (QStringList{"ATT_CS_BG_EHS", "ATT_CS_BG_U", "ATT_CS_RL", "ATT_SD_BS", "ATTCOECHCCSE", "ATTCSBGCOE", "EDS_CS",
-                                 "INFANTFUNDING", "SCICS", "SECOSTPOOL", "SENPSLCI"}));
+    EXPECT_EQ(held, (QStringList{"ATT_CS_BG_EHS", "ATT_CS_BG_U", "ATT_CS_RL", "ATT_SD_BS", "ATT_SD_SUPP", "ATTCOECHCCSE",
+                                 "ATTCSBGCOE", "CS_BA", "EDS_CS", "HIGHRISKYOUTH", "INFANTFUNDING", "SCICS", "SE_SDCOE_ROCPH",
+                                 "SECOSTPOOL", "SENPSLCI"}));
     for (const QString& form : {QStringLiteral("ATTCOECHCCSE"), QStringLiteral("ATTCSBGCOE"), QStringLiteral("SCICS")}) {
         const formholders::Holders holders = formholders::holdersOf(working, form);
         const int formNo = working.scalar("SELECT FORM_NO FROM QTV_TRUV_FORMS WHERE FORM_NAME = ?", {Variant(form)}).toInt();
