@@ -573,3 +573,57 @@ TEST_F(FormHolders, TheBasicAidChoiceFormIsHeldToTheDistrictsThatChoseBasicAidBy
     EXPECT_FALSE(acceptCertifiedFile(source.conn(), working, office, &reason));
     EXPECT_TRUE(reason.endsWith(": " + why)) << reason.toStdString();
 }
+
+// The district forms whose opening looks the district up are held to the
+// districts (and county offices) the lookup finds, whatever the directory
+// said when the rows were typed: the ASCII import takes a row of one of
+// them and refuses a row of any other district in the words every road
+// uses, naming whom the form is kept for.
+TEST_F(FormHolders, TheDistrictFormsOfALookedUpDistrictAreHeldToTheDistrictsTheLookupFinds) {
+    const struct {
+        const char* form;
+        const char* table;
+        int fromDistrict;   // a demo district with rows of it
+        int holder, other;  // a district that has the form, one that has it not
+        const char* otherName;
+        const char* keptFor;
+    } forms[] = {
+        {"ATT_SD_BS", "ATT_SD_BS", 99202, 99202, 99201, "Maple Run Elementary School District",
+         "the districts that chose basic aid"},
+        {"ATT_SD_SUPP", "ATT_SD_SUPP", 99202, 99202, 99203, "Willowbend Unified School District",
+         "the districts the directory marks for supplemental attendance"},
+        {"HIGHRISKYOUTH", "HighRiskYouth", 10991, 99203, 99201, "Maple Run Elementary School District",
+         "the districts and county offices in the high risk youth program"},
+    };
+    for (const auto& f : forms) {
+        const formholders::Holders holders = formholders::holdersOf(working, f.form);
+        ASSERT_TRUE(holders.known) << f.form;
+        // The demo's rows of the form, made the P-2 rows of each district in turn.
+        working.executeScript(QString("DROP TABLE IF EXISTS temp.src; CREATE TEMP TABLE src AS SELECT * FROM %1 WHERE "
+                                      "SCHOOL_DISTRICT_ID = %2 AND FISCAL_YEAR = 2002 AND PERIOD_ID = (SELECT MAX(PERIOD_ID) "
+                                      "FROM %1 WHERE SCHOOL_DISTRICT_ID = %2);")
+                                  .arg(f.table)
+                                  .arg(f.fromDistrict));
+        for (const int district : {f.holder, f.other}) {
+            SCOPED_TRACE(std::string(f.form) + " under " + std::to_string(district));
+            working.executeScript(QString("DELETE FROM %1 WHERE PERIOD_ID = 2;"
+                                          "CREATE TEMP TABLE r AS SELECT * FROM temp.src;"
+                                          "UPDATE r SET SCHOOL_DISTRICT_ID = %2, PERIOD_ID = 2;"
+                                          "INSERT INTO %1 SELECT * FROM r; DROP TABLE r;")
+                                      .arg(f.table)
+                                      .arg(district));
+            ASSERT_GT(count(QString("SELECT COUNT(*) FROM %1 WHERE PERIOD_ID = 2").arg(f.table)), 0);
+            const bool holds = district == f.holder;
+            EXPECT_EQ(formholders::leaHoldsForm(working, f.form, 99, district, 0, 2002), holds);
+            const AsciiCheckResult checked = checkAsciiFormFile(
+                working, asciiFileOfRows(f.form, f.table, "SCHOOL_DISTRICT_ID = ? AND PERIOD_ID = 2", {Variant(district)}),
+                countyOffice);
+            EXPECT_EQ(checked.accepted, holds) << checked.reason.toStdString();
+            if (!holds) {
+                EXPECT_EQ(checked.reason, QString("Line 2: the LEA 99-%1-0 (%2) has no %3: the form is kept for %4.")
+                                              .arg(district)
+                                              .arg(f.otherName, holders.form, f.keptFor));
+            }
+        }
+    }
+}
