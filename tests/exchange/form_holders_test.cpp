@@ -627,3 +627,36 @@ TEST_F(FormHolders, TheDistrictFormsOfALookedUpDistrictAreHeldToTheDistrictsTheL
         }
     }
 }
+
+// A district form's rows stored under a district that has the form not (two
+// basic aid choice rows of a district that did not choose basic aid) are
+// each named by the county office's All export, which seals none of them.
+TEST_F(FormHolders, TheCertifiedExportNamesEveryRowOfADistrictFormStoredUnderADistrictWithoutIt) {
+    working.executeScript("DELETE FROM ATT_SD_BS WHERE PERIOD_ID = 2;"
+                          "CREATE TEMP TABLE r AS SELECT * FROM ATT_SD_BS WHERE SCHOOL_DISTRICT_ID = 99202 AND PERIOD_ID = 1;"
+                          "UPDATE r SET SCHOOL_DISTRICT_ID = 99201, PERIOD_ID = 2;"
+                          "INSERT INTO ATT_SD_BS SELECT * FROM r; DROP TABLE r;");
+    ASSERT_EQ(count("SELECT COUNT(*) FROM ATT_SD_BS WHERE SCHOOL_DISTRICT_ID = 99201 AND PERIOD_ID = 2"), 2);
+    passingStatus(22, 99201, 0, 2);
+    const CertifiedExportResult res =
+        runCertifiedExport(countyOfficeRequest(2, lea("99201", "0000000", "3"),
+                                               {"Basic Aid Choice Attendance", "22", "ATT_SD_BS", "No", "3"}),
+                           working);
+    EXPECT_EQ(res.outcome, Outcome::NothingExported) << res.log.toStdString();
+    // Each row by its district of residence, in one line that says why.
+    db::Recordset rows;
+    rows.open("SELECT RES_SCHOOL_DISTRICT_ID FROM ATT_SD_BS WHERE SCHOOL_DISTRICT_ID = 99201 AND PERIOD_ID = 2", working);
+    const QStringList lines = res.log.split("\r\n").filter("LEA: 99201");
+    ASSERT_EQ(lines.size(), 1) << res.log.toStdString();
+    for (; !rows.EOF(); rows.moveNext()) {
+        const QString residence = working
+                                      .scalar("SELECT SCHOOL_DISTRICT_NAME FROM OVM_LEAS WHERE FISCAL_YEAR = 2002 AND "
+                                              "SCHOOL_ID = 0 AND SCHOOL_DISTRICT_ID = ?",
+                                              {rows.field(0).value()})
+                                      .toString()
+                                      .trimmed();
+        EXPECT_TRUE(lines.front().contains(residence)) << residence.toStdString() << "\n" << lines.front().toStdString();
+    }
+    EXPECT_EQ(lines.front().count(" has no Basic Aid Choice Attendance (form 22)"), 1) << lines.front().toStdString();
+    EXPECT_TRUE(lines.front().endsWith(" No export carries its rows.")) << lines.front().toStdString();
+}
