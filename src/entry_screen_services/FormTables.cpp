@@ -1,8 +1,5 @@
 #include "entry_screen_services/FormTables.h"
 
-#include "entry_screen_services/FormChange.h"
-#include "platform/db/Recordset.h"
-
 #include <algorithm>
 #include <array>
 
@@ -66,42 +63,6 @@ std::optional<formholders::Holders> rowsHeldTo(db::Connection& conn, const QStri
     formholders::Holders holders = formholders::holdersOf(conn, form, prefix);
     if (!holders.known || (parent.isEmpty() && !holders.ownRows)) return std::nullopt;
     return holders;
-}
-
-long removeRowsOfLea(db::Connection& conn, const QString& form, const Variant& county, const Variant& district,
-                     const Variant& school, const Variant& year, const Variant& period) {
-    const long own = formholders::ownRowsOfLea(conn, form, county, district, school, year, period);
-    db::Recordset catalog;
-    catalog.open(QStringLiteral("SELECT FORM_NO, FORM_NAME FROM QTV_TRUV_FORMS WHERE FORM_NAME = ? COLLATE NOCASE"), conn,
-                 {Variant(form)});
-    if (catalog.EOF()) return 0;
-    clsGlobalParam ctx;
-    ctx.FormNo = catalog.field(0).value().toLong();
-    ctx.formname = vb::strOrEmpty(catalog.field(1).value());
-    ctx.CountyID = county.toLong();
-    ctx.DistrictID = district.toLong();
-    ctx.SchoolId = school.toLong();
-    ctx.ReportYear = year.toLong();
-    ctx.ReportPeriod = period.toLong();
-    const QString keys = QStringLiteral(" WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND "
-                                        "FISCAL_YEAR = ? AND PERIOD_ID = ?");
-    const db::Params params{county, district, school, year, period};
-    const auto quoted = [](QString t) { return QLatin1Char('"') + t.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'); };
-    // One change of the form's rows: none of them left, its status row
-    // returns to its created state.
-    FormChange change;
-    change.table = ctx.formname;
-    change.recorded = FormChange::Recorded::Deleted;
-    change.writeRows = [&](db::Connection& c) {
-        if (own == 0) return false;
-        for (const QString& child : childTables(form))
-            if (childKeyedBySchool(child)) c.execute(QStringLiteral("DELETE FROM ") + quoted(child) + keys, params);
-        c.execute(QStringLiteral("DELETE FROM ") + quoted(ctx.formname) + keys, params);
-        return true;
-    };
-    for (const QString& child : childTables(form))
-        if (childKeyedBySchool(child)) change.childTables << child;
-    return applyFormChange(conn, ctx, change).stored ? own : 0;
 }
 
 }  // namespace pd::formtables

@@ -47,13 +47,6 @@ bool keepsStatusBySchool(const QString& form);
 // prefix as formholders::holdersOf.
 std::optional<formholders::Holders> rowsHeldTo(db::Connection& conn, const QString& table,
                                                const QString& prefix = QString());
-// Removes the rows of a form kept per school that stand under the LEA in the
-// year and period, those of its own table and of its child tables, as one
-// change of the form's rows (its status row returns to its created state).
-// For rows stored under an LEA that has no such form (holdersOf), which no
-// window opens; returns how many rows of the form's own table went.
-long removeRowsOfLea(db::Connection& conn, const QString& form, const Variant& county, const Variant& district,
-                     const Variant& school, const Variant& year, const Variant& period);
 // The forms whose rows of an LEA include a row for each participating charter
 // school of the county, under the school's own district (GATE: the county
 // office's form lists the county's charter schools).

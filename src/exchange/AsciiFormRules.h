@@ -42,7 +42,7 @@ struct AsciiRules {
 
     // The value look-ups of a row's LEAs.
     bool selpaWide = false;          // rows of a SELPA's LEAs, of any county: no logon-county tests
-    bool suppDistricts = false;      // the district marked for supplemental attendance
+    bool suppDistricts = false;      // supplemental attendance: residence in the listed districts
     bool districtsOwnForm = false;   // a form a district filling its charter's forms still sends
     bool remembersDistrict = false;  // the district open, remembered for the row's school
     bool gateDistrict = false;       // the district remembered; a school an open charter school of it

@@ -65,23 +65,18 @@ void AsciiValueStage::valueLookups(const QString& t, const AsciiRules& is, const
     if (col == QLatin1String("SCHOOL_DISTRICT_ID") && v1Tables) {
         const std::int32_t d = asNumber(value, lineNo, col, look);
         static const QString base = QStringLiteral("SCHOOL_DISTRICT_ID = ? AND FISCAL_YEAR = ? AND COUNTY_ID = ?") + open;
-        static const QString supp = base + QStringLiteral(" AND EXCEPTION_ATT_SUPP = -1");
-        static const QString fillsCharter = base + QStringLiteral(" AND CS_BA_CHARTER_FILL_BY_DIST = -1");
         static const QString charterFlag = QStringLiteral("CS_BA_CHARTER_FILL_BY_DIST = -1");
         p.assign({Variant(d), year(), county()});
         const auto notOpen = [d] {
             return QStringLiteral("the district ") + QString::number(d) +
                    QStringLiteral(" is not an open LEA of the logon county for this form.");
         };
-        bool fillsCharterForms;
-        if (is.suppDistricts) {
-            require(found(conn, supp, p), lineNo, notOpen);
-            fillsCharterForms = found(conn, fillsCharter, p);
-        } else {
-            const int lea = foundFlagged(base, charterFlag, p);
-            require(lea >= 0, lineNo, notOpen);
-            fillsCharterForms = lea > 0;
-        }
+        // Whether the district is one that has the form (the supplemental
+        // attendance's mark among them) is the rows' holders check's to say,
+        // in the words every road uses (formholders); here it is to be open.
+        const int lea = foundFlagged(base, charterFlag, p);
+        require(lea >= 0, lineNo, notOpen);
+        const bool fillsCharterForms = lea > 0;
         // A district that fills its charter school's forms still sends its
         // own: the district's entry screens of the form catalog, and the
         // charter's basic aid form it fills.

@@ -4,6 +4,8 @@
 
 #include "exchange/CertifiedExportRun.h"
 
+#include <tuple>
+
 namespace pd::exchange::certexport {
 
 namespace {
@@ -421,6 +423,10 @@ QString Export::refusedValue(FormCheck& check, rules::FormRows& pairRows, std::i
         // What the checker read, the rows named as their window shows them.
         const FormRead read = check.read.get();
         FormFaults faults;
+        // The rows of an LEA without the form, by LEA and table: their names
+        // and why.
+        using StrayKey = std::tuple<bool, std::int64_t, std::int64_t, std::int64_t, QString>;
+        std::map<StrayKey, std::pair<QStringList, QString>> strayRows;
         for (const TableRead& table : read.tables) {
             for (const RefusedCopy& row : table.rows) {
                 const RowValues value = [&row](const QString& name) {
@@ -431,18 +437,35 @@ QString Export::refusedValue(FormCheck& check, rules::FormRows& pairRows, std::i
                 const auto s = rules::idOf(value(QStringLiteral("SCHOOL_ID")));
                 if (!c || !d) continue;
                 const QString named = rowInWindowWords(working, table.keys, value, rowWordsOf(form));
-                // A row under an LEA without the form is no value to mend:
-                // no window of the LEA opens the form.
+                if (row.strayLea) {
+                    // A row under an LEA without the form is no value to mend:
+                    // no window of the LEA opens the form. Each such row of
+                    // the LEA is named, in one sentence.
+                    const StrayKey key{table.byDistrict, *c, *d, table.byDistrict ? 0 : s.value_or(0), table.stored};
+                    auto& [names, why] = strayRows[key];
+                    names << named;
+                    why = row.why;
+                    continue;
+                }
                 const QString why =
                     refusedValueWords({.table = table.stored, .row = named, .why = row.why, .inBox = row.inBox}, form) +
-                    QLatin1Char(' ') +
-                    (row.strayLea ? QStringLiteral("No export carries its rows.")
-                                  : refusalAdvice(row.inBox, formstatus::checkStepOf(form)));
+                    QLatin1Char(' ') + refusalAdvice(row.inBox, formstatus::checkStepOf(form));
                 if (table.byDistrict)
                     faults.byDistrict.emplace(std::pair{*c, *d}, why);
                 else if (s)
                     faults.bySchool.emplace(std::tuple{*c, *d, *s}, why);
             }
+        }
+        for (const auto& [key, rows] : strayRows) {
+            const auto& [byDistrict, c, d, s, stored] = key;
+            const QString why = refusedValueWords({.table = stored, .row = rows.first.join(QStringLiteral("; ")),
+                                                   .why = rows.second, .inBox = false},
+                                                  form) +
+                                QStringLiteral(" No export carries its rows.");
+            if (byDistrict)
+                faults.byDistrict.emplace(std::pair{c, d}, why);
+            else
+                faults.bySchool.emplace(std::tuple{c, d, s}, why);
         }
         if (!read.unread.isEmpty()) throw std::runtime_error(read.unread.toStdString());
         check.faults = std::move(faults);

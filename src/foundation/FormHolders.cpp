@@ -85,11 +85,27 @@ OpeningTest openingTestOf(const QString& form, const QString& p) {
         return {p + QStringLiteral("InfantProgram = -1 AND ") + p + QStringLiteral("SELPA_AU_REGION = ") + p +
                     QStringLiteral("SELPA_DISTRICTREGION COLLATE BINARY"),
                 QStringLiteral(" in the infant program whose region is their administrative unit's")};
-    // A district that chose basic aid, its own LEA (school 0).
+    // The district forms whose opening looks the district up (its own LEA,
+    // school 0): each holds its rows to the districts (and, where it opens for
+    // them, county offices) whose row the lookup finds.
+    const QString ownLea = p + QStringLiteral("SCHOOL_ID = 0 AND ");
+    const QString districtOrOffice = ownLea + p + QStringLiteral("LEA_TYPE IN (2, 3) AND ");
+    // A district that chose basic aid.
     if (is("ATT_SD_BS"))
-        return {p + QStringLiteral("LEA_TYPE = 3 AND ") + p + QStringLiteral("SCHOOL_ID = 0 AND ") + p +
-                    QStringLiteral("IS_BASIC_AID_CHOICE = -1"),
+        return {p + QStringLiteral("LEA_TYPE = 3 AND ") + ownLea + p + QStringLiteral("IS_BASIC_AID_CHOICE = -1"),
                 QStringLiteral("the districts that chose basic aid"), false, true};
+    // A district the directory marks for supplemental attendance.
+    if (is("ATT_SD_SUPP"))
+        return {p + QStringLiteral("LEA_TYPE = 3 AND ") + ownLea + p + QStringLiteral("EXCEPTION_ATT_SUPP = -1"),
+                QStringLiteral("the districts the directory marks for supplemental attendance"), false, true};
+    // A district or county office that is no elementary district.
+    if (is("SE_SDCOE_ROCPH"))
+        return {districtOrOffice + p + QStringLiteral("DISTRICT_TYPE COLLATE BINARY <> 'ELEMENTARY'"),
+                QStringLiteral("the districts and county offices that are no elementary district"), false, true};
+    // A district or county office in the high risk youth program.
+    if (is("HIGHRISKYOUTH"))
+        return {districtOrOffice + p + QStringLiteral("HighRiskYouth = -1"),
+                QStringLiteral("the districts and county offices in the high risk youth program"), false, true};
     return {};
 }
 
@@ -133,11 +149,12 @@ Holders holdersOf(db::Connection& conn, const QString& formName, const QString& 
                                 : words.join(QStringLiteral(" and ")) + test.words;
     h.form = vb::strOrEmpty(catalog.value(QStringLiteral("FORM_DISPLAY_NAME"))).trimmed() + QStringLiteral(" (form ") +
              vb::strOrEmpty(catalog.value(QStringLiteral("FORM_NO"))) + QLatin1Char(')');
-    // Every form kept per school holds its own rows to the LEAs that have it
-    // but the charter basic aid, which a district fills for its charter
-    // schools (its rows re-keyed by the export).
-    h.ownRows = test.alone || (keptPerSchool(formName) && !kinds.isEmpty() &&
-                               formName.compare(QLatin1String("CS_BA"), Qt::CaseInsensitive) != 0);
+    // Every form kept per school holds its own rows to the LEAs that have it,
+    // the charter basic aid too: its rows stand under the charter school,
+    // whoever fills them in (the export files a district's under the county
+    // office's district in the file only, and the district's import puts them
+    // back).
+    h.ownRows = test.alone || (keptPerSchool(formName) && !kinds.isEmpty());
     h.leaType = selpa ? 5 : marked("COE") || marked("CHARTER") ? 4 : 0;
     return h;
 }

@@ -1,9 +1,11 @@
 #pragma once
-// Which LEAs of the directory have a form kept per school: the one rule of it
-// (holdersOf, and leaHoldsForm for one LEA), read by the forms grid's list of
-// a county office's charter school, the ASCII import's check (and so the
-// ASCII export), the certified import's and export's reading of a form's
-// rows, the certification letters and the sums over the county's rows.
+// Which LEAs of the directory have a form kept per school, or a district form
+// whose opening looks its district up: the one rule of it (holdersOf, and
+// leaHoldsForm for one LEA), read by the forms grid (its lists and the
+// removal of rows stored under an LEA without the form), the ASCII import's
+// check (and so the ASCII export), the certified import's and export's
+// reading of a form's rows, the certification letters and the sums over the
+// county's rows.
 //
 // The kinds of LEA come from the form catalog's marks (QTV_TRUV_FORMS): a
 // form marked for county offices is their charter schools' (a county office
@@ -36,8 +38,7 @@ struct Holders {
     // the catalog marks no kind of LEA it is kept per school for).
     QString kinds;
     // The form's own rows are held to these LEAs too, not only its child
-    // rows: every form kept per school but the charter basic aid, whose rows
-    // a district files for its charter schools (re-keyed by the export).
+    // rows: every form kept per school, and every form held per district.
     bool ownRows = false;
     // The kind of LEA (LEA_TYPE of OVM_LEAS) of those that have it: 4 charter
     // schools, 5 SELPAs, 0 none.
@@ -61,7 +62,11 @@ bool keptPerSchool(const QString& formName);
 
 // Whether a form kept per district (school 0) is held to the districts its
 // opening test opens it for, as a form kept per school is to its LEAs: the
-// basic aid choice attendance, to the districts that chose basic aid.
+// basic aid choice attendance (form 22) to the districts that chose basic
+// aid, the supplemental attendance (25) to the districts marked for it, the
+// ROC/P for handicapped persons (23) to the districts and county offices that
+// are no elementary district, the high risk youth (28) to the districts and
+// county offices in that program.
 bool heldPerDistrict(const QString& formName);
 
 // The LEAs that have the form (its catalog name, FORM_NAME, any letter case).

@@ -236,9 +236,9 @@ public:
     // log's words, for the pairs of an export, a letter run or a print run
     // of the year (the catalog read once for each form); empty when it may,
     // or when the directory or the catalog lacks it. It may not where the
-    // form's rows are held to the LEAs that have it and it is none of them,
-    // or where it is a county office's charter school whose forms list
-    // leaves the form out (its charter test does not open it).
+    // form is kept per school, its rows are held to the LEAs that have it
+    // (formholders, whose opening tests are the charter tests) and it is
+    // none of them.
     static exchange::PairNotHeld notHeldRule(db::Connection& conn, std::int32_t year);
     bool IsDistrictAttendanceFormApplicable(const QString& FormName);
     // Connects the forms grid's signals and the menu items this section handles;

@@ -12,11 +12,13 @@
 #include "foundation/FormHolders.h"
 #include "foundation/Utilities.h"
 #include "foundation/clsMyAdoUtils.h"
+#include "foundation/frmStatus.h"
 #include "main_window/EntryScreenRegistry.h"
 #include "main_window/FormApplicability.h"
 #include "main_window/RecordsetModel.h"
 #include "platform/runtime/Variant.h"
 #include "platform/ui/MsgBox.h"
+#include "reports/ReportRun.h"
 #include "session/modMain.h"
 
 #include <QAction>
@@ -185,6 +187,108 @@ bool charterFormOpens(const QString& formName) {
                               Variant(p.SchoolId), p.DistrictType);
 }
 
+// Rows of a form stored under an LEA that has no such form: the form's own
+// rows are held to the LEAs that have it (formtables::rowsHeldTo, the rule
+// every export and import reads), the LEA is none of them, and rows of the
+// form stand under it in the period, of its own table or of its child tables
+// kept by the main row's school. No window opens them; the forms grid lists
+// the form for the LEA and offers to remove them.
+struct StrayRows {
+    struct Table {
+        QString name;   // as the catalog or the schema names it
+        long rows = 0;
+    };
+    std::vector<Table> tables;   // the form's own table first, then its child tables
+    long total() const {
+        long n = 0;
+        for (const Table& t : tables) n += t.rows;
+        return n;
+    }
+};
+
+// The keys of an LEA's rows of a period, in the order of kLeaRowKeys.
+const QString kLeaRowKeys = QStringLiteral(" WHERE COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND "
+                                           "FISCAL_YEAR = ? AND PERIOD_ID = ?");
+
+QString quotedTable(QString name) { return QLatin1Char('"') + name.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'); }
+
+// The child tables of the form kept by the main row's school that the
+// database has.
+QStringList strayChildTables(db::Connection& conn, const QString& form) {
+    QStringList tables;
+    for (const QString& child : formtables::childTables(form))
+        if (formtables::childKeyedBySchool(child) &&
+            conn.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+                        {Variant(child)})
+                    .toLong() > 0)
+            tables << child;
+    return tables;
+}
+
+std::optional<StrayRows> strayRowsOf(db::Connection& conn, const QString& form, const Variant& county,
+                                     const Variant& district, const Variant& school, const Variant& year,
+                                     const Variant& period) {
+    if (!formtables::rowsHeldTo(conn, form)) return std::nullopt;
+    StrayRows stray;
+    stray.tables.push_back({form, formholders::ownRowsOfLea(conn, form, county, district, school, year, period)});
+    const db::Params keys{county, district, school, year, period};
+    for (const QString& child : strayChildTables(conn, form))
+        stray.tables.push_back(
+            {child, conn.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + quotedTable(child) + kLeaRowKeys, keys).toLong()});
+    if (stray.total() == 0 || formholders::leaHoldsForm(conn, form, county, district, school, year)) return std::nullopt;
+    return stray;
+}
+
+// Removes the stray rows of the session's form and LEA (the form's own table
+// and its child tables) as one change of the form's rows, which leaves its
+// status row in its created state, and gives the log of what went; "" when
+// the change stored nothing.
+QString removeStrayRows(db::Connection& conn, const clsGlobalParam& p, const StrayRows& stray, const QString& why) {
+    // The change's own copy of the form's key, which it fills with the status it writes.
+    clsGlobalParam ctx;
+    p.CopyTo(ctx);
+    const db::Params keys{Variant(p.CountyID), Variant(p.DistrictID), Variant(p.SchoolId), Variant(p.ReportYear),
+                          Variant(p.ReportPeriod)};
+    FormChange change;
+    change.table = p.formname;
+    change.recorded = FormChange::Recorded::Deleted;
+    for (std::size_t i = 1; i < stray.tables.size(); ++i) change.childTables << stray.tables[i].name;
+    std::vector<long> removed(stray.tables.size(), 0);
+    change.writeRows = [&](db::Connection& c) {
+        // The child rows before the rows of the form they belong to.
+        for (std::size_t i = stray.tables.size(); i-- > 0;)
+            removed[i] = c.execute(QStringLiteral("DELETE FROM ") + quotedTable(stray.tables[i].name) + kLeaRowKeys, keys);
+        return true;
+    };
+    if (!applyFormChange(conn, ctx, change).stored) return QString();
+    const QString crLf = QStringLiteral("\r\n");
+    QStringList counts;
+    long total = 0;
+    for (std::size_t i = 0; i < stray.tables.size(); ++i) {
+        counts << QStringLiteral("%1 row(s) of %2").arg(removed[i]).arg(stray.tables[i].name);
+        total += removed[i];
+    }
+    return QStringLiteral("Stray Rows Removal.. Date & Time: ") + reports::runStamp() + crLf + crLf +
+           why.left(1).toUpper() + why.mid(1) + crLf + QStringLiteral("\tRemoved in ") + p.PeriodText +
+           QStringLiteral(": ") + counts.join(QStringLiteral(", ")) + QStringLiteral("; %1 row(s) in all.").arg(total) +
+           crLf + crLf + QStringLiteral(" Removal Completed.");
+}
+
+// The forms of the catalog with rows stored under the LEA that has them not
+// (strayRowsOf), as the catalog names them (upper case).
+QStringList strayFormsOf(db::Connection& conn, const clsGlobalParam& p) {
+    QStringList forms;
+    db::Recordset catalog;
+    catalog.open(QStringLiteral("SELECT FORM_NAME FROM QTV_TRUV_FORMS ORDER BY FORM_NAME"), conn);
+    const Variant county(p.CountyID), district(p.DistrictID), school(p.SchoolId), year(p.ReportYear),
+        period(p.ReportPeriod);
+    for (; !catalog.EOF(); catalog.moveNext()) {
+        const QString form = textOf(catalog.field(0).value()).trimmed();
+        if (!form.isEmpty() && strayRowsOf(conn, form, county, district, school, year, period)) forms << form.toUpper();
+    }
+    return forms;
+}
+
 // Whether the LEA is a county office's charter school, whose forms list
 // leaves out the charter forms its charter test does not open.
 bool countyOfficeCharterSchool(std::int32_t userGroup, std::int64_t districtId) {
@@ -236,6 +340,20 @@ CatalogFilter catalogFilter(const frmMain& w, const QString& kindColumn, const Q
                             const QString& category) {
     const clsGlobalParam& p = gParam();
     CatalogFilter f = catalogScope(w, kindColumn, formNos, category);
+    // A form with rows stored under the LEA that has it not is listed
+    // whatever the LEA kind and category, so that the person finds them.
+    if (formNos.isEmpty()) {
+        const QStringList stray = strayFormsOf(gAdoUtil().Conn(), p);
+        if (!stray.isEmpty()) {
+            QStringList marks;
+            for (const QString& form : stray) {
+                marks << QStringLiteral("?");
+                f.params.push_back(Variant(form));
+            }
+            f.where = QStringLiteral("((") + f.where + QStringLiteral(") OR UPPER(f.FORM_NAME) IN (") +
+                      marks.join(QStringLiteral(", ")) + QStringLiteral("))");
+        }
+    }
     if (countyOfficeCharterSchool(p.UserGroup, p.DistrictID)) {
         QStringList closed;
         db::Connection& conn = gAdoUtil().Conn();
@@ -450,31 +568,21 @@ namespace {
 QString notHeldTextOf(db::Connection& conn, const formholders::Holders& holders, std::int32_t year, std::int64_t county,
                       std::int64_t district, std::int64_t school, const QString& form) {
     if (!holders.known) return QString();
-    // Only a form whose own rows are held to its holders is refused by them
-    // (the rule is "0" for a form kept per district); only a charter form by
-    // the list of a county office's charter school.
-    const bool heldToHolders = formholders::keptPerSchool(form) && holders.ownRows;
-    const EntryScreenDispatch* entry = findEntryScreenDispatch(form.toUpper());
-    const bool charterTest = entry && entry->test == EntryTest::Charter && countyOfficeCharterSchool(4, district);
-    if (!heldToHolders && !charterTest) return QString();
+    // Only a form kept per school whose own rows are held to its holders is
+    // refused by them here; the rows of a district form held to some
+    // districts are named where each road reads its rows
+    // (formtables::rowsHeldTo).
+    if (!formholders::keptPerSchool(form) || !formtables::rowsHeldTo(conn, form)) return QString();
     db::Recordset lea;
-    lea.open(QStringLiteral("SELECT ") + (heldToHolders ? holders.hasForm() : QStringLiteral("1")) +
-                 QStringLiteral(", LEA_TYPE, SCHOOL_DISTRICT_NAME, SCHOOL_NAME FROM OVM_LEAS WHERE FISCAL_YEAR = ?"
+    lea.open(QStringLiteral("SELECT ") + holders.hasForm() +
+                 QStringLiteral(", SCHOOL_DISTRICT_NAME, SCHOOL_NAME FROM OVM_LEAS WHERE FISCAL_YEAR = ?"
                                 " AND COUNTY_ID = ? AND SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND STAT_TYPE = 'OPEN'"),
              conn, {Variant(year), Variant(county), Variant(district), Variant(school)});
-    if (lea.EOF()) return QString();
-    const QString name = textOf(lea.field(school == 0 ? 2 : 3).value()).trimmed();
+    if (lea.EOF() || lea.field(0).value().toLong() != 0) return QString();
+    const QString name = textOf(lea.field(school == 0 ? 1 : 2).value()).trimmed();
     const QString schoolText = school == 0 ? QStringLiteral("0") : QString::number(school).rightJustified(7, QLatin1Char('0'));
     const QString countyText = QString::number(county).rightJustified(2, QLatin1Char('0'));
-    if (lea.field(0).value().toLong() == 0)
-        return formholders::noSuchFormText(holders, countyText, QString::number(district), schoolText, name);
-    if (charterTest && lea.field(1).value().toLong() == 4 &&
-        !charterFormOpensAt(form, Variant(year), Variant(county), Variant(district), Variant(school)))
-        return QStringLiteral("the LEA ") + countyText + QLatin1Char('-') + QString::number(district) + QLatin1Char('-') +
-               schoolText + (name.isEmpty() ? QString() : QStringLiteral(" (") + name + QLatin1Char(')')) +
-               QStringLiteral(" has no ") + holders.form +
-               QStringLiteral(": the form does not open for it, and its forms list does not offer it.");
-    return QString();
+    return formholders::noSuchFormText(holders, countyText, QString::number(district), schoolText, name);
 }
 
 }  // namespace
@@ -707,7 +815,7 @@ void frmMain::openEntryScreen() {
     Opening outcome = Opening::Stop;
     std::unique_ptr<EntryWindow> window;
     QString refusedName;
-    long strayRows = 0;   // rows of the form stored under an LEA without it
+    std::optional<StrayRows> stray;   // rows of the form stored under an LEA without it
     QString strayWhy;
 
     // Every step up to the creation of the window; a step that fails is
@@ -818,28 +926,23 @@ void frmMain::openEntryScreen() {
         if (!open) {
             refusedName = textOf(leaGridValue(*this, p.UserGroup == 4 ? "SCHOOL_NAME" : "DISTRICT_NAME"));
             outcome = Opening::Refused;
-            // Rows of a form kept per school stored under an LEA that has no
-            // such form (an import, or a later change of the LEA's kind): no
-            // window opens them, so the person is told of them here and may
-            // remove them. A read that cannot be made names no rows: the
-            // refusal stands.
-            if (formholders::keptPerSchool(name)) {
-                try {
-                    db::Connection& conn = gAdoUtil().Conn();
-                    const Variant county(p.CountyID), lea(p.DistrictID), school(p.SchoolId), yearOf(p.ReportYear);
-                    strayRows = formholders::leaHoldsForm(conn, name, county, lea, school, yearOf)
-                                    ? 0
-                                    : formholders::ownRowsOfLea(conn, name, county, lea, school, yearOf, Variant(p.ReportPeriod));
-                    if (strayRows > 0) {
-                        outcome = Opening::Stray;
-                        strayWhy = formholders::noSuchFormText(formholders::holdersOf(conn, name), QString::number(p.CountyID),
-                                                               QString::number(p.DistrictID), QString::number(p.SchoolId),
-                                                               refusedName.trimmed());
-                    }
-                } catch (const std::exception&) {
-                    strayRows = 0;
-                    outcome = Opening::Refused;
+            // Rows of the form stored under an LEA that has no such form (an
+            // import, or a later change of the directory): no window opens
+            // them, so the person is told of them here and may remove them.
+            // A read that cannot be made names no rows: the refusal stands.
+            try {
+                db::Connection& conn = gAdoUtil().Conn();
+                stray = strayRowsOf(conn, name, Variant(p.CountyID), Variant(p.DistrictID), Variant(p.SchoolId),
+                                    Variant(p.ReportYear), Variant(p.ReportPeriod));
+                if (stray) {
+                    outcome = Opening::Stray;
+                    strayWhy = formholders::noSuchFormText(formholders::holdersOf(conn, name), QString::number(p.CountyID),
+                                                           QString::number(p.DistrictID), QString::number(p.SchoolId),
+                                                           refusedName.trimmed());
                 }
+            } catch (const std::exception&) {
+                stray.reset();
+                outcome = Opening::Refused;
             }
             return;
         }
@@ -876,15 +979,16 @@ void frmMain::openEntryScreen() {
         const QString text = QStringLiteral("This entry screen is not applicable for ") + refusedName +
                              QStringLiteral(":\n") + strayWhy.left(1).toUpper() + strayWhy.mid(1) +
                              QStringLiteral("\n%1 stored row(s) of it in %2 go into no export. Remove them?")
-                                 .arg(strayRows)
+                                 .arg(stray->total())
                                  .arg(p.PeriodText);
         if (ui::msgBox(text, ui::mb::YesNo | ui::mb::Question | ui::mb::DefaultButton2 | ui::mb::AbandonNo) !=
             ui::Answer::Yes) return;
+        QString log;
         guarded(kModule, QStringLiteral("dgForms_Click"), [&] {
-            formtables::removeRowsOfLea(gAdoUtil().Conn(), p.formname, Variant(p.CountyID), Variant(p.DistrictID),
-                                        Variant(p.SchoolId), Variant(p.ReportYear), Variant(p.ReportPeriod));
+            log = removeStrayRows(gAdoUtil().Conn(), gParam(), *stray, strayWhy);
             RefreshTopandBottomGrid(true);
         });
+        if (!log.isEmpty()) TransferStatus(log);
         return;
     }
     case Opening::NotImplemented:

@@ -57,9 +57,10 @@ TEST_F(AsciiLookups, ATableSpelledInOtherLettersKeepsOnlyTheRulesOfAnyCase) {
         std::map<QString, QString> more;
         bool accepted;
     } cases[] = {
-        // The supplemental district mark, and the small school's exception mark, hold the exact spelling only.
+        // The small school's exception mark holds the exact spelling only;
+        // the supplemental district mark is who holds the form, in any case.
         {"ATT_SD_SUPP", "99203", "0", {}, false},
-        {"att_sd_supp", "99203", "0", {}, true},
+        {"att_sd_supp", "99203", "0", {}, false},
         {"BRL_SD_NSES_ADA", "99203", "9900017", {}, false},
         {"brl_sd_nses_ada", "99203", "9900017", {}, true},
         // A GATE school a charter school of the district, the tax type: in any case.

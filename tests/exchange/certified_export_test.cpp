@@ -835,12 +835,15 @@ TEST_F(CertifiedExportTest, ChildRowsWithoutTheirFormsRowKeepTheFormOutByName) {
 }
 
 TEST_F(CertifiedExportTest, EveryCharterSchoolWhoseBasicAidTheDistrictFillsIsReKeyedInTheFileOnly) {
-    // Two charter schools of district 99201 whose CS_BA the district fills; the
+    // Two charter schools of district 99201 whose CS_BA the district fills
+    // (each of charter type 2 funded D, so that it holds the form); the
     // county office of the demo county has district id 10991.
-    working.execute("UPDATE OVM_LEAS SET CS_BA_CHARTER_FILL_BY_DIST = -1, LEA_TYPE = 4 WHERE SCHOOL_ID = 9900012");
+    working.execute("UPDATE OVM_LEAS SET CS_BA_CHARTER_FILL_BY_DIST = -1, LEA_TYPE = 4, CHARTER_ID = 'Y', CHARTER_TYPE = 2, "
+                    "CharterFundingType = 'D' WHERE SCHOOL_ID = 9900012");
     working.execute("INSERT OR REPLACE INTO OVM_LEAS (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, SCHOOL_NAME, "
-                    "SCHOOL_DISTRICT_NAME, LEA_TYPE, STAT_TYPE, CS_BA_CHARTER_FILL_BY_DIST) VALUES "
-                    "(2002, 99, 99201, 9900099, 'Second Charter', 'Maple Run', 4, 'OPEN', -1)");
+                    "SCHOOL_DISTRICT_NAME, LEA_TYPE, STAT_TYPE, CS_BA_CHARTER_FILL_BY_DIST, CHARTER_ID, CHARTER_TYPE, "
+                    "CharterFundingType) VALUES "
+                    "(2002, 99, 99201, 9900099, 'Second Charter', 'Maple Run', 4, 'OPEN', -1, 'Y', 2, 'D')");
     for (int school : {9900012, 9900099}) {
         status(99201, school, 3, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00", "No", 50);
         working.execute("INSERT INTO CS_BA (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "

@@ -171,7 +171,7 @@ TEST_F(FormHolders, EachImportTakesTheFormsOwnRowOnlyUnderAnLeaThatHasTheForm) {
 }
 
 // Every form of the catalog whose own rows are held to the LEAs that have it
-// (the forms kept per school but the district-filled charter basic aid), as
+// (the forms kept per school and the district forms held to some districts), as
 // the program finds them; of those kept for the county office's charter
 // schools alone, each import takes a row of each only under a county office's
 // charter school, whatever other rules the form's rows have, and refuses (or,
@@ -185,8 +185,9 @@ TEST_F(FormHolders, EachImportHoldsTheOwnRowsOfEveryFormKeptForTheCountyOfficesC
         const QString form = catalog.field(0).value().toString();
         if (formtables::rowsHeldTo(working, form)) held << form;
     }
-    EXPECT_EQ(held, (QStringList{"ATT_CS_BG_EHS", "ATT_CS_BG_U", "ATT_CS_RL", "ATT_SD_BS", "ATTCOECHCCSE", "ATTCSBGCOE", "EDS_CS",
-                                 "INFANTFUNDING", "SCICS", "SECOSTPOOL", "SENPSLCI"}));
+    EXPECT_EQ(held, (QStringList{"ATT_CS_BG_EHS", "ATT_CS_BG_U", "ATT_CS_RL", "ATT_SD_BS", "ATT_SD_SUPP", "ATTCOECHCCSE",
+                                 "ATTCSBGCOE", "CS_BA", "EDS_CS", "HIGHRISKYOUTH", "INFANTFUNDING", "SCICS", "SE_SDCOE_ROCPH",
+                                 "SECOSTPOOL", "SENPSLCI"}));
     for (const QString& form : {QStringLiteral("ATTCOECHCCSE"), QStringLiteral("ATTCSBGCOE"), QStringLiteral("SCICS")}) {
         const formholders::Holders holders = formholders::holdersOf(working, form);
         const int formNo = working.scalar("SELECT FORM_NO FROM QTV_TRUV_FORMS WHERE FORM_NAME = ?", {Variant(form)}).toInt();
@@ -607,4 +608,91 @@ TEST_F(FormHolders, TheBasicAidChoiceFormIsHeldToTheDistrictsThatChoseBasicAidBy
     openCertifiedFileOf(source, "ATT_SD_BS", 22);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     expectLeftOutByTheImport(source, "ATT_SD_BS", why);
+}
+
+// The district forms whose opening looks the district up are held to the
+// districts (and county offices) the lookup finds, whatever the directory
+// said when the rows were typed: the ASCII import takes a row of one of
+// them and refuses a row of any other district in the words every road
+// uses, naming whom the form is kept for.
+TEST_F(FormHolders, TheDistrictFormsOfALookedUpDistrictAreHeldToTheDistrictsTheLookupFinds) {
+    const struct {
+        const char* form;
+        const char* table;
+        int fromDistrict;   // a demo district with rows of it
+        int holder, other;  // a district that has the form, one that has it not
+        const char* otherName;
+        const char* keptFor;
+    } forms[] = {
+        {"ATT_SD_BS", "ATT_SD_BS", 99202, 99202, 99201, "Maple Run Elementary School District",
+         "the districts that chose basic aid"},
+        {"ATT_SD_SUPP", "ATT_SD_SUPP", 99202, 99202, 99203, "Willowbend Unified School District",
+         "the districts the directory marks for supplemental attendance"},
+        {"HIGHRISKYOUTH", "HighRiskYouth", 10991, 99203, 99201, "Maple Run Elementary School District",
+         "the districts and county offices in the high risk youth program"},
+    };
+    for (const auto& f : forms) {
+        const formholders::Holders holders = formholders::holdersOf(working, f.form);
+        ASSERT_TRUE(holders.known) << f.form;
+        // The demo's rows of the form, made the P-2 rows of each district in turn.
+        working.executeScript(QString("DROP TABLE IF EXISTS temp.src; CREATE TEMP TABLE src AS SELECT * FROM %1 WHERE "
+                                      "SCHOOL_DISTRICT_ID = %2 AND FISCAL_YEAR = 2002 AND PERIOD_ID = (SELECT MAX(PERIOD_ID) "
+                                      "FROM %1 WHERE SCHOOL_DISTRICT_ID = %2);")
+                                  .arg(f.table)
+                                  .arg(f.fromDistrict));
+        for (const int district : {f.holder, f.other}) {
+            SCOPED_TRACE(std::string(f.form) + " under " + std::to_string(district));
+            working.executeScript(QString("DELETE FROM %1 WHERE PERIOD_ID = 2;"
+                                          "CREATE TEMP TABLE r AS SELECT * FROM temp.src;"
+                                          "UPDATE r SET SCHOOL_DISTRICT_ID = %2, PERIOD_ID = 2;"
+                                          "INSERT INTO %1 SELECT * FROM r; DROP TABLE r;")
+                                      .arg(f.table)
+                                      .arg(district));
+            ASSERT_GT(count(QString("SELECT COUNT(*) FROM %1 WHERE PERIOD_ID = 2").arg(f.table)), 0);
+            const bool holds = district == f.holder;
+            EXPECT_EQ(formholders::leaHoldsForm(working, f.form, 99, district, 0, 2002), holds);
+            const AsciiCheckResult checked = checkAsciiFormFile(
+                working, asciiFileOfRows(f.form, f.table, "SCHOOL_DISTRICT_ID = ? AND PERIOD_ID = 2", {Variant(district)}),
+                countyOffice);
+            EXPECT_EQ(checked.accepted, holds) << checked.reason.toStdString();
+            if (!holds) {
+                EXPECT_EQ(checked.reason, QString("Line 2: the LEA 99-%1-0 (%2) has no %3: the form is kept for %4.")
+                                              .arg(district)
+                                              .arg(f.otherName, holders.form, f.keptFor));
+            }
+        }
+    }
+}
+
+// A district form's rows stored under a district that has the form not (two
+// basic aid choice rows of a district that did not choose basic aid) are
+// each named by the county office's All export, which seals none of them.
+TEST_F(FormHolders, TheCertifiedExportNamesEveryRowOfADistrictFormStoredUnderADistrictWithoutIt) {
+    working.executeScript("DELETE FROM ATT_SD_BS WHERE PERIOD_ID = 2;"
+                          "CREATE TEMP TABLE r AS SELECT * FROM ATT_SD_BS WHERE SCHOOL_DISTRICT_ID = 99202 AND PERIOD_ID = 1;"
+                          "UPDATE r SET SCHOOL_DISTRICT_ID = 99201, PERIOD_ID = 2;"
+                          "INSERT INTO ATT_SD_BS SELECT * FROM r; DROP TABLE r;");
+    ASSERT_EQ(count("SELECT COUNT(*) FROM ATT_SD_BS WHERE SCHOOL_DISTRICT_ID = 99201 AND PERIOD_ID = 2"), 2);
+    passingStatus(22, 99201, 0, 2);
+    const CertifiedExportResult res =
+        runCertifiedExport(countyOfficeRequest(2, lea("99201", "0000000", "3"),
+                                               {"Basic Aid Choice Attendance", "22", "ATT_SD_BS", "No", "3"}),
+                           working);
+    EXPECT_EQ(res.outcome, Outcome::NothingExported) << res.log.toStdString();
+    // Each row by its district of residence, in one line that says why.
+    db::Recordset rows;
+    rows.open("SELECT RES_SCHOOL_DISTRICT_ID FROM ATT_SD_BS WHERE SCHOOL_DISTRICT_ID = 99201 AND PERIOD_ID = 2", working);
+    const QStringList lines = res.log.split("\r\n").filter("LEA: 99201");
+    ASSERT_EQ(lines.size(), 1) << res.log.toStdString();
+    for (; !rows.EOF(); rows.moveNext()) {
+        const QString residence = working
+                                      .scalar("SELECT SCHOOL_DISTRICT_NAME FROM OVM_LEAS WHERE FISCAL_YEAR = 2002 AND "
+                                              "SCHOOL_ID = 0 AND SCHOOL_DISTRICT_ID = ?",
+                                              {rows.field(0).value()})
+                                      .toString()
+                                      .trimmed();
+        EXPECT_TRUE(lines.front().contains(residence)) << residence.toStdString() << "\n" << lines.front().toStdString();
+    }
+    EXPECT_EQ(lines.front().count(" has no Basic Aid Choice Attendance (form 22)"), 1) << lines.front().toStdString();
+    EXPECT_TRUE(lines.front().endsWith(" No export carries its rows.")) << lines.front().toStdString();
 }

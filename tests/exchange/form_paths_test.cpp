@@ -12,6 +12,7 @@
 #include "entry_screen_services/CertKeys.h"
 #include "entry_screen_services/FormChange.h"
 #include "entry_screen_services/FormStatus.h"
+#include "entry_screen_services/FormTables.h"
 #include "entry_screen_services/FormWindow.h"
 #include "entry_screen_services/PeriodCopy.h"
 #include "exchange/AsciiImport.h"
@@ -188,7 +189,15 @@ protected:
                               {Variant(table)})
                     .toLong() > 0;
             QStringList names{"COUNTY_ID", "SCHOOL_DISTRICT_ID", "SCHOOL_ID", "FISCAL_YEAR", "PERIOD_ID"};
-            QStringList values{"99", ofSelpa ? "99301" : "99201", "0", QString::number(kYear), "1"};
+            // A district form held to some districts goes to the first of them.
+            QString district = ofSelpa ? QStringLiteral("99301") : QStringLiteral("99201");
+            if (const auto held = formtables::rowsHeldTo(conn(), table); held && !ofSelpa)
+                district = conn()
+                               .scalar("SELECT SCHOOL_DISTRICT_ID FROM OVM_LEAS WHERE COUNTY_ID = 99 AND SCHOOL_ID = 0 AND "
+                                       "FISCAL_YEAR = ? AND " + held->hasForm() + " ORDER BY SCHOOL_DISTRICT_ID LIMIT 1",
+                                       {Variant(kYear)})
+                               .toString();
+            QStringList values{"99", district, "0", QString::number(kYear), "1"};
             db::Recordset columns;
             columns.open("SELECT upper(name), upper(type) FROM pragma_table_info(?)", conn(), {Variant(table)});
             for (; !columns.EOF(); columns.moveNext()) {

@@ -1634,7 +1634,8 @@ TEST_F(CertifiedImportTest, StatusDatesOfAnotherClockImportAndASaveOrDeleteHereW
 
 TEST_F(CertifiedImportTest, CharterBasicAidFiledUnderTheCountyOfficeComesBackToTheDistrict) {
     for (db::Connection* c : {&working, &target})
-        c->execute("UPDATE OVM_LEAS SET CS_BA_CHARTER_FILL_BY_DIST = -1, LEA_TYPE = 4 WHERE SCHOOL_ID = 9900012");
+        c->execute("UPDATE OVM_LEAS SET CS_BA_CHARTER_FILL_BY_DIST = -1, LEA_TYPE = 4, CHARTER_ID = 'Y', CHARTER_TYPE = 2, "
+                   "CharterFundingType = 'D' WHERE SCHOOL_ID = 9900012");
     status(99201, 9900012, 1, 0, "2002-12-01 10:00:00", "2002-12-01 09:00:00", "No", 50);
     working.execute("INSERT INTO CS_BA (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
                     "RES_COUNTY_ID, RES_SCHOOL_DISTRICT_ID, CERT_KEY) VALUES (2002, 1, 99, 99201, 9900012, 99, 99201, 9)");

@@ -1,84 +1,180 @@
-// A row of a form kept per school stored under a school that has no such form
-// (the unified charter block grant under the county office's charter school of
-// type 1, brought by an import or kept after the school's charter type
-// changed) is shown in the school's forms grid with its count, and a click on
-// it names the row in the words every export and import uses and offers to
-// remove it; once removed, the grid no longer lists the form.
+// Rows of a form stored under an LEA that has no such form (brought by an
+// import, or kept after the directory changed the LEA: its charter type, its
+// district's basic aid choice, a district mark), whatever the LEA's kind, the
+// LEA's own school 0 included: the LEA's forms grid lists the form, a click on
+// it names the rows in the words every export and import uses and counts each
+// row it would remove, its child rows too; Yes removes them all, the status
+// window's log says what went, and a form the LEA's list does not offer is no
+// longer listed.
 
 #include "navlea_fixture.h"
 
 #include "foundation/FormHolders.h"
+#include "foundation/frmStatus.h"
 #include "main_window/RecordsetModel.h"
 #include "platform/ui/MsgBox.h"
+
+#include <QTextEdit>
 
 using namespace pd;
 using namespace pd::test;
 
 namespace {
 
-int rowOf(RecordsetModel* m, const char* form) {
-    for (int r = 0; m && r < m->rowCount(); ++r)
-        if (m->text(r, QStringLiteral("FORM_NAME")).compare(QLatin1String(form), Qt::CaseInsensitive) == 0) return r;
-    return -1;
-}
+struct StrayCase {
+    const char* what;
+    const char* form;         // the catalog's FORM_NAME
+    const char* table;        // its own table, as the schema names it
+    int group;                // the logon's (and list's) kind of LEA
+    int district, school;     // the LEA the rows stand under
+    const char* name;         // the LEA's name in the grid
+    // Rows of the demo, of any period, copied under the LEA into P-2: the
+    // form's own table and each child table, by the demo's LEA.
+    int fromDistrict, fromSchool;
+    const char* child;        // a child table copied as well, or nullptr
+    long rows;                // every row the removal takes
+    bool offeredOtherwise;    // the LEA's forms list shows the form without the rows
+};
 
-TEST_F(NavLeaTest, AStrayRowOfAFormTheSchoolHasNotIsShownNamedAndRemovable) {
-    db::Connection& c = gAdoUtil().Conn();
-    // Brightpath's (type 2) P-2 row of the form, re-keyed to the type 1 school.
-    c.executeScript("DELETE FROM ATT_CS_BG_U WHERE SCHOOL_ID = 9900021;"
-                    "CREATE TEMP TABLE r AS SELECT * FROM ATT_CS_BG_U WHERE SCHOOL_ID = 9900011 AND PERIOD_ID = 2 AND "
-                    "FISCAL_YEAR = 2002 AND FORM_NO = 45 AND TYPE = 1;"
-                    "UPDATE r SET SCHOOL_DISTRICT_ID = 10991, SCHOOL_ID = 9900021;"
-                    "INSERT INTO ATT_CS_BG_U SELECT * FROM r; DROP TABLE r;");
-    ASSERT_FALSE(formholders::leaHoldsForm(c, "ATT_CS_BG_U", 99, 10991, 9900021, 2002));
-    const auto stored = [&] {
-        return c.scalar("SELECT COUNT(*) FROM ATT_CS_BG_U WHERE SCHOOL_ID = 9900021").toLong();
-    };
-    ASSERT_EQ(stored(), 1);
+const StrayCase kCases[] = {
+    {"a unified block grant row under a county office charter school of type 1", "ATT_CS_BG_U", "ATT_CS_BG_U", 4, 10991,
+     9900021, "Demo County Community Charter", 99203, 9900011, nullptr, 3, false},
+    {"a charter basic aid row under a charter school of type 6 funded N", "CS_BA", "CS_BA", 4, 99203, 9900015,
+     "Northstar Independent Charter", 99203, 9900011, nullptr, 1, true},
+    {"basic aid choice rows under a district that did not choose basic aid", "ATT_SD_BS", "ATT_SD_BS", 3, 99201, 0,
+     "Maple Run Elementary School District", 99202, 0, nullptr, 2, true},
+    {"supplemental attendance rows under a district the directory does not mark for it", "ATT_SD_SUPP", "ATT_SD_SUPP", 3,
+     99203, 0, "Willowbend Unified School District", 99202, 0, nullptr, 2, true},
+    {"a high risk youth row under a district outside the program", "HIGHRISKYOUTH", "HighRiskYouth", 3, 99201, 0,
+     "Maple Run Elementary School District", 10991, 0, nullptr, 1, true},
+    {"a county office charter block grant row and its two ADA rows under the county office itself", "ATTCSBGCOE",
+     "AttCsBgCoe", 2, 10991, 0, "Demo County Office of Education", 10991, 9900022, "AttCsBgCoeAda", 3, false},
+};
+
+class StrayFormRows : public NavLeaTest {
+protected:
+    db::Connection& c() { return gAdoUtil().Conn(); }
+
+    // The demo's rows of the table under from, copied under the case's LEA into P-2.
+    void copyRows(const QString& table, const StrayCase& k) {
+        c().execute(QStringLiteral("DELETE FROM %1 WHERE SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND PERIOD_ID = 2").arg(table),
+                    {Variant(k.district), Variant(k.school)});
+        c().executeScript(QStringLiteral("DROP TABLE IF EXISTS temp.r; CREATE TEMP TABLE r AS SELECT * FROM %1 WHERE "
+                                         "SCHOOL_DISTRICT_ID = %2 AND SCHOOL_ID = %3 AND FISCAL_YEAR = 2002 AND PERIOD_ID = "
+                                         "(SELECT MAX(PERIOD_ID) FROM %1 WHERE SCHOOL_DISTRICT_ID = %2 AND SCHOOL_ID = %3);"
+                                         "UPDATE r SET SCHOOL_DISTRICT_ID = %4, SCHOOL_ID = %5, PERIOD_ID = 2;"
+                                         "INSERT INTO %1 SELECT * FROM r; DROP TABLE r;")
+                              .arg(table)
+                              .arg(k.fromDistrict)
+                              .arg(k.fromSchool)
+                              .arg(k.district)
+                              .arg(k.school));
+    }
+
+    long stored(const StrayCase& k) {
+        long n = 0;
+        for (const char* t : {k.table, k.child})
+            if (t)
+                n += c().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND "
+                                               "FISCAL_YEAR = 2002 AND PERIOD_ID = 2")
+                                    .arg(QString::fromLatin1(t)),
+                                {Variant(k.district), Variant(k.school)})
+                         .toLong();
+        return n;
+    }
+
+    // The LEA's row of the LEA grid, made current.
+    static void chooseLea(LeaTestMain& w, const StrayCase& k) {
+        RecordsetModel* leas = w.dgLEAModel;
+        int row = -1;
+        for (int r = 0; leas && r < leas->rowCount(); ++r)
+            if (leas->text(r, QStringLiteral("DISTRICT_ID")).toLong() == k.district &&
+                leas->text(r, QStringLiteral("SCHOOL_ID")).toLong() == k.school)
+                row = r;
+        ASSERT_GE(row, 0) << "the LEA grid lists the LEA";
+        w.dgLEA->selectRow(row);
+        QApplication::processEvents();
+        w.RefreshTopandBottomGrid(true);
+        QApplication::processEvents();
+    }
+
+    // The case's rows planted, listed, asked about and removed.
+    void walk(const StrayCase& k);
+};
+
+TEST_F(StrayFormRows, EachIsListedNamedCountedAndRemovedWithItsChildRowsAndTheLogSaysSo) {
     gParam().ReportPeriod = 2;
     gParam().PeriodText = "P-2";
-    logOnAs(4, 99, 10991, 9900021);
-    gParam().SchoolName = "Demo County Community Charter";
-    LeaTestMain w;
-    w.show();
-    QApplication::processEvents();
-    w.dgLEA->selectRow(0);
-    QApplication::processEvents();
-    const auto click = [&](int row) {
-        w.formsModel()->setCurrentRow(row);
-        w.dgFormsRowValue = static_cast<std::int16_t>(row);
-        w.dgFormsColValue = -1;
-        w.dgForms_Click();
-        QApplication::processEvents();
-    };
-    const QString words =
-        "This entry screen is not applicable for Demo County Community Charter:\nThe LEA 99-10991-9900021 (Demo County "
-        "Community Charter) has no " +
-        formholders::holdersOf(c, "ATT_CS_BG_U").form + ": the form is kept for ";
-    // Shown; answered No, the row stays; Yes removes it and its status row.
-    for (const ui::Answer answer : {ui::Answer::No, ui::Answer::Yes}) {
-        SCOPED_TRACE(answer == ui::Answer::Yes ? "Yes" : "No");
-        const int row = rowOf(w.formsModel(), "ATT_CS_BG_U");
-        ASSERT_GE(row, 0) << "the form is listed while a row of it is stored";
-        ui::MsgBoxScript::clear();
-        ui::MsgBoxScript::push(answer);
-        click(row);
-        ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);
-        const QString text = ui::MsgBoxScript::shown().front().text;
-        EXPECT_TRUE(text.startsWith(words)) << text.toStdString();
-        EXPECT_TRUE(text.endsWith("\n1 stored row(s) of it in P-2 go into no export. Remove them?")) << text.toStdString();
-        EXPECT_EQ(stored(), answer == ui::Answer::Yes ? 0 : 1);
+    for (const StrayCase& k : kCases) {
+        SCOPED_TRACE(k.what);
+        walk(k);
     }
-    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM LEA_FORMS_STATUS WHERE FORM_NO = 45 AND SCHOOL_ID = 9900021 AND "
-                       "PERIOD_ID = 2 AND NUM_RECORD > 0")
-                  .toLong(),
-              0);
-    // Nothing of it stands: the grid lists the form no longer, and the forms it has stay.
-    w.dgLEA->selectRow(0);
-    w.RefreshTopandBottomGrid(true);
-    QApplication::processEvents();
-    EXPECT_LT(rowOf(w.formsModel(), "ATT_CS_BG_U"), 0);
-    EXPECT_GE(rowOf(w.formsModel(), "ATTCSBGCOE"), 0);
+}
+
+void StrayFormRows::walk(const StrayCase& k) {
+    {
+        copyRows(QString::fromLatin1(k.table), k);
+        if (k.child) copyRows(QString::fromLatin1(k.child), k);
+        ASSERT_EQ(stored(k), k.rows);
+        ASSERT_FALSE(formholders::leaHoldsForm(c(), k.form, 99, k.district, k.school, 2002));
+
+        logOnAs(k.group, 99, k.district, k.school);
+        gParam().SchoolName = k.school != 0 ? QString::fromLatin1(k.name) : QString();
+        LeaTestMain w;
+        w.show();
+        QApplication::processEvents();
+        ASSERT_NO_FATAL_FAILURE(chooseLea(w, k));
+        const QString words = QStringLiteral("This entry screen is not applicable for %1:\nThe LEA 99-%2-%3 (%1) has no %4: "
+                                             "the form is kept for ")
+                                  .arg(QString::fromLatin1(k.name))
+                                  .arg(k.district)
+                                  .arg(k.school)
+                                  .arg(formholders::holdersOf(c(), k.form).form);
+        // Answered No, the rows stay; Yes removes every one of them.
+        for (const ui::Answer answer : {ui::Answer::No, ui::Answer::Yes}) {
+            SCOPED_TRACE(answer == ui::Answer::Yes ? "Yes" : "No");
+            const int row = formRow(w, k.form);
+            ASSERT_GE(row, 0) << "the form is listed while rows of it are stored";
+            ui::MsgBoxScript::clear();
+            ui::MsgBoxScript::push(answer);
+            w.formsModel()->setCurrentRow(row);
+            w.dgFormsRowValue = static_cast<std::int16_t>(row);
+            w.dgFormsColValue = -1;
+            w.dgForms_Click();
+            QApplication::processEvents();
+            ASSERT_EQ(ui::MsgBoxScript::shown().size(), 1u);
+            const QString text = ui::MsgBoxScript::shown().front().text;
+            EXPECT_TRUE(text.startsWith(words)) << text.toStdString();
+            EXPECT_TRUE(text.endsWith(QStringLiteral("\n%1 stored row(s) of it in P-2 go into no export. Remove them?").arg(k.rows)))
+                << text.toStdString();
+            EXPECT_EQ(stored(k), answer == ui::Answer::Yes ? 0 : k.rows);
+        }
+        // The removal's log names the LEA, the form and each table's rows.
+        frmStatus* log = frmStatus::lastShown();
+        ASSERT_NE(log, nullptr) << "the removal shows its log";
+        const QString logText = log->txtStatus->toPlainText();
+        EXPECT_TRUE(logText.startsWith("Stray Rows Removal.. Date & Time: ")) << logText.toStdString();
+        EXPECT_TRUE(logText.contains(QStringLiteral("The LEA 99-%1-%2 (%3) has no ").arg(k.district).arg(k.school).arg(k.name)))
+            << logText.toStdString();
+        const QString counted = k.child ? QStringLiteral("Removed in P-2: 1 row(s) of %1, 2 row(s) of %2; 3 row(s) in all.")
+                                              .arg(QString::fromLatin1(k.form), QString::fromLatin1(k.child))
+                                        : QStringLiteral("Removed in P-2: %1 row(s) of %2; %1 row(s) in all.")
+                                              .arg(k.rows)
+                                              .arg(QString::fromLatin1(k.form));
+        EXPECT_TRUE(logText.contains(counted)) << logText.toStdString();
+        log->close();
+        QApplication::processEvents();
+        // Its status row holds no rows; the list offers the form only where
+        // the LEA's kind lists it anyway.
+        EXPECT_EQ(c().scalar("SELECT COUNT(*) FROM LEA_FORMS_STATUS s JOIN QTV_TRUV_FORMS f ON f.FORM_NO = s.FORM_NO WHERE "
+                             "f.FORM_NAME = ? AND s.SCHOOL_DISTRICT_ID = ? AND s.SCHOOL_ID = ? AND s.PERIOD_ID = 2 AND "
+                             "s.NUM_RECORD > 0",
+                             {Variant(k.form), Variant(k.district), Variant(k.school)})
+                      .toLong(),
+                  0);
+        ASSERT_NO_FATAL_FAILURE(chooseLea(w, k));
+        EXPECT_EQ(formRow(w, k.form) >= 0, k.offeredOtherwise);
+    }
 }
 
 }  // namespace

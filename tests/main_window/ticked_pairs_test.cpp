@@ -402,5 +402,70 @@ TEST_F(TickedPairsTest, TheAllExportNamesNoPairOfAnLeaThatMayNotHoldTheFormButOn
         << log.toStdString();
 }
 
+// The charter basic aid (form 50) is held by the charter schools its opening
+// test opens it for, as every form kept per school is: every road's rule of
+// the pairs names a county office's charter school (which keeps none, and
+// whose list never offers it) and a district's charter school of type 6
+// funded N; the district's All export names the rows of the latter and
+// leaves them out, while the rows of a school that holds it go out.
+TEST_F(TickedPairsTest, TheCharterBasicAidRowsOfASchoolWithoutItAreNamedAndLeftOut) {
+    const Lea kNorthstar{"Northstar Independent Charter", 99203, 9900015};   // type 6, funding N
+    const Form kBasicAid{50, "Charter School Basic Aid"};
+    db::Connection& c = gAdoUtil().Conn();
+    const exchange::ExportProgram program{kBasicAid.display, "50", "CS_BA", "No", "4"};
+    const exchange::PairNotHeld notHeld = frmMain::notHeldRule(c, 2002);
+    const struct {
+        const Lea* lea;
+        bool holds;
+    } rows[] = {{&kBrightpath, true}, {&kCommunity, false}, {&kNorthstar, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.lea->name);
+        exchange::ExportLea lea;
+        lea.countyId = "99";
+        lea.districtId = QString::number(row.lea->district);
+        lea.schoolId = QString::number(row.lea->school).rightJustified(7, '0');
+        lea.leaType = "4";
+        const QString why = notHeld(lea, program);
+        if (row.holds)
+            EXPECT_TRUE(why.isEmpty()) << why.toStdString();
+        else
+            EXPECT_TRUE(why.startsWith(hasNo(*row.lea, kBasicAid) + ": the form is kept for ")) << why.toStdString();
+    }
+
+    // Brightpath's P-1 row, in P-2 under each of the district's two, checked since its last change.
+    for (const Lea* l : {&kBrightpath, &kNorthstar}) {
+        c.executeScript(QString("CREATE TEMP TABLE r AS SELECT * FROM CS_BA WHERE SCHOOL_ID = 9900011 AND PERIOD_ID = 1 AND "
+                                "FISCAL_YEAR = 2002; UPDATE r SET SCHOOL_DISTRICT_ID = %1, SCHOOL_ID = %2, PERIOD_ID = 2;"
+                                "INSERT INTO CS_BA SELECT * FROM r; DROP TABLE r;")
+                            .arg(l->district)
+                            .arg(l->school));
+        c.execute("DELETE FROM LEA_FORMS_STATUS WHERE FORM_NO = 50 AND SCHOOL_ID = ? AND PERIOD_ID = 2", {Variant(l->school)});
+        c.execute("INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, FISCAL_YEAR, PERIOD_ID, "
+                  "CERTIFICATE_NUMBER, NUM_RECORD, NUM_ERROR, NUM_WARNING, LAST_EDIT_CHECK_DATE, LAST_MODIFIED_DATE, "
+                  "PY_FORMS_CORRECTED) VALUES (50, 99, ?, ?, 2002, 2, 5050, 1, 0, 0, '2003-03-02 10:00:00', "
+                  "'2003-03-01 09:00:00', 'No')",
+                  {Variant(l->district), Variant(l->school)});
+    }
+    logOnAs(3, 99, 99203, 0);
+    gParam().Username = QStringLiteral("Sunniva Okorafor");
+    LeaTestMain w;
+    w.show();
+    QApplication::processEvents();
+    w.menuItem("mnu_ALL_Export")->trigger();
+    const QString log = statusText();
+    const QString header = "Export Group: " + QString(kBasicAid.display);
+    const QStringList lines = groupLines(log, header, {header}, "Export Group: ");
+    ASSERT_FALSE(lines.isEmpty()) << log.toStdString();
+    for (const auto& row : rows) {
+        if (row.lea->district != 99203) continue;
+        SCOPED_TRACE(row.lea->name);
+        const QStringList mine = lines.filter("LEA: " + row.lea->code());
+        ASSERT_EQ(mine.size(), 1) << log.toStdString();
+        EXPECT_TRUE(mine.front().contains(row.holds ? QString("-- Number of Records Exported = 1")
+                                                    : hasNo(*row.lea, kBasicAid) + ": the form is kept for "))
+            << mine.front().toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace pd::test

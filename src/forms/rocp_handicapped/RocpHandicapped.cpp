@@ -75,8 +75,10 @@ FormWindowDecl frmSE_SDCOE_ROCPH::declaration() {
     d.table = QStringLiteral("SE_SDCOE_ROCPH");
     d.moduleName = QStringLiteral("frmSE_SDCOE_ROCPH");
     d.sizePx = QSize(740, 520);
-    // A county office's users get topic 136, every other user topic 92.
-    const std::int32_t topic = gParam().UserGroup == 2 ? 136 : 92;
+    // A county office's users get topic 136, every other user topic 92 (and
+    // a declaration read outside a session, as the exports read a form's
+    // words for its rows).
+    const std::int32_t topic = hasGlobalParam() && gParam().UserGroup == 2 ? 136 : 92;
     d.helpTopics = {topic};
     d.calculated = true;
     d.validated = true;
