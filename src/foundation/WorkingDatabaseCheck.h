@@ -20,7 +20,8 @@ namespace pd {
 //    sound as the file read without it (a log of another database, applied
 //    to this file's pages, damages it);
 //  - every table and column of the program's schema is there (those the
-//    opening adds to a file made before them aside);
+//    opening adds to a file made before them aside), and a table of the
+//    schema holds no column the schema does not make;
 //  - it holds no view and no trigger the program's schema does not make.
 QStringList workingDatabaseFaults(db::Connection& conn);
 
@@ -31,6 +32,15 @@ QStringList workingDatabaseFaults(db::Connection& conn);
 // is read instead of opening the file again. Nothing is written to the file
 // or its log, and no log is moved into it.
 void checkWorkingDatabase(const QString& path, db::Connection* conn = nullptr);
+
+// The columns of a table of the program's schema, in the schema's order
+// (that of a fresh database; a database made before a column was added keeps
+// it last); empty for a table the schema does not make.
+QStringList schemaColumnsOf(const QString& table);
+
+// A table's stored columns (as a database keeps them) in the schema's order;
+// those the schema does not make follow, in their stored order.
+QStringList inSchemaOrder(const QString& table, const QStringList& stored);
 
 // Whether a rollback journal stands beside the database file at path: the
 // first read of a connection that may write rolls it back into the file,
