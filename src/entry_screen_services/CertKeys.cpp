@@ -2,6 +2,7 @@
 
 #include "entry_screen_services/KeyClauses.h"
 #include "foundation/ErrHandler.h"
+#include "foundation/WorkingDatabaseCheck.h"
 #include "foundation/clsMyAdoUtils.h"
 #include "foundation/clsMyCRC32.h"
 #include "foundation/clsTableCols.h"
@@ -202,13 +203,13 @@ QStringList columnsOf(const QString& table) {
             const qint64 version = conn.scalar(schemaVersion).toDouble();
             Known& k = known[vb::upperCase(table)];
             if (k.schemaVersion != version || k.columns.isEmpty()) {
-                k.columns = clsTableCols::columnsOn(conn, table);
+                k.columns = inSchemaOrder(table, clsTableCols::columnsOn(conn, table));
                 k.schemaVersion = version;
             }
             return k.columns;
         }
     }
-    return clsTableCols().getCols(table).toStringList();
+    return inSchemaOrder(table, clsTableCols().getCols(table).toStringList());
 }
 
 QString recordText(const QString& table, db::Recordset& rs, const QStringList& columns) {

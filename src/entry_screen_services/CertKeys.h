@@ -44,7 +44,8 @@ namespace certkey {
 QString valueText(const Variant& v);
 // CRC-32 of a text as certificate keys take it.
 std::int32_t crc(const QString& text);
-// The table's columns in stored order.
+// The table's columns in the schema's order, whatever order the database
+// keeps them in (a key reads the same values alike in every database).
 QStringList columnsOf(const QString& table);
 // Record text of the current row over the given columns.
 QString recordText(const QString& table, db::Recordset& rs, const QStringList& columns);

@@ -7,6 +7,7 @@
 #include "exchange/ImportedValues.h"
 #include "exchange/SqlRows.h"
 #include "foundation/WaitMessage.h"
+#include "foundation/WorkingDatabaseCheck.h"
 #include "foundation/clsMyAdoUtils.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Storage.h"
@@ -198,11 +199,14 @@ QString asciiValueText(const Variant& value, const QString& delimiter) {
 }
 
 QStringList asciiHeaderItems(db::Connection& conn, const QString& table, std::int64_t formNo, QStringList* columnsOut) {
-    QStringList columns;
+    // The schema's order, whatever order the database keeps the columns in
+    // (a column the opening added to an earlier version's table stands last).
+    QStringList stored;
     for (const auto& row : queryRows(conn, QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"),
                                      {Variant(table)})
                                .rows)
-        columns << row[0].toString();
+        stored << row[0].toString();
+    const QStringList columns = inSchemaOrder(table, stored);
     const SqlResult info = queryRows(
         conn,
         QStringLiteral("SELECT LINE_ORDER, COLUMN_NO, LINE_NAME, FIELD_NAME FROM TABLE_INFO WHERE PAGE_NO = ? "

@@ -1,12 +1,14 @@
 #include "exchange/AsciiImport.h"
 #include "entry_screen_services/FormTables.h"
 
+#include "exchange/AsciiExport.h"
 #include "exchange/AsciiImportRows.h"
 #include "exchange/AsciiImportStages.h"
 #include "exchange/AsciiLine.h"
 #include "exchange/ImportedValues.h"
 #include "exchange/SqlRows.h"
 #include "foundation/clsMyAdoUtils.h"
+#include "foundation/WorkingDatabaseCheck.h"
 #include "foundation/clsTableCols.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -72,9 +74,60 @@ bool plainNumber(QStringView text, double* out) {
 
 }  // namespace
 
+std::int64_t formNoOfTable(db::Connection& conn, const QString& table) {
+    const Variant no = conn.scalar(QStringLiteral("SELECT FORM_NO FROM QTV_TRUV_FORMS WHERE FORM_NAME = ?"), {Variant(table)});
+    return no.isNull() || no.isEmpty() ? 0 : static_cast<std::int64_t>(no.toDouble());
+}
+
+HeaderColumns headerColumns(db::Connection& conn, const QString& table, std::int64_t formNo, const FormFileSection& sec) {
+    QStringList columns;
+    const QStringList items = asciiHeaderItems(conn, table, formNo, &columns);
+    const QString lead = lineText(sec.headerLine) + QStringLiteral("the header of ") + sec.name;
+    // The item of the file that named each column (-1: none yet); of the
+    // columns a label names, the first not yet named is taken.
+    std::vector<int> itemOf(static_cast<std::size_t>(columns.size()), -1);
+    HeaderColumns h;
+    for (qsizetype i = 0; i < sec.items.size(); ++i) {
+        const QString item = sec.items[i].trimmed();
+        qsizetype found = -1, named = -1;
+        for (const bool byLabel : {true, false}) {
+            for (qsizetype c = 0; c < columns.size() && found < 0; ++c) {
+                if ((byLabel ? items[c].trimmed() : columns[c]).compare(item, Qt::CaseInsensitive) != 0) continue;
+                if (itemOf[static_cast<std::size_t>(c)] < 0) found = c;
+                else if (named < 0) named = c;
+            }
+            if (found >= 0 || named >= 0) break;
+        }
+        if (found < 0 && named >= 0)
+            refuse(lead + QStringLiteral(" names the column ") + quotedValue(Variant(item)) + QStringLiteral(" again (item ") +
+                   QString::number(i + 1) + QStringLiteral("; item ") +
+                   QString::number(itemOf[static_cast<std::size_t>(named)] + 1) +
+                   QStringLiteral(" named it first): each column is named once."));
+        if (found < 0)
+            refuse(lead + QStringLiteral(" names a column ") + quotedValue(Variant(item)) + QStringLiteral(" (item ") +
+                   QString::number(i + 1) + QStringLiteral(") that the table ") + table +
+                   QStringLiteral(" does not have: the file is of another table, or of another version of it."));
+        itemOf[static_cast<std::size_t>(found)] = static_cast<int>(i);
+        h.fileColumns << columns[found];
+    }
+    for (qsizetype c = 0; c < columns.size(); ++c)
+        if (itemOf[static_cast<std::size_t>(c)] < 0)
+            refuse(lead + QStringLiteral(" does not name the column ") + columns[c] +
+                   (items[c].trimmed() != columns[c] ? QStringLiteral(" (its label ") + quotedValue(Variant(items[c].trimmed())) + QLatin1Char(')')
+                                           : QString()) +
+                   QStringLiteral(" of the table ") + table +
+                   QStringLiteral(": the file is of another version of the table, or its header was changed."));
+    for (const QString& stored : clsTableCols::columnsOn(conn, table)) {
+        const qsizetype c = columns.indexOf(stored);
+        h.itemsByColumn << (c < 0 ? QString() : sec.items[itemOf[static_cast<std::size_t>(c)]].trimmed());
+    }
+    return h;
+}
+
 // The values of a section's rows converted to its table's types, into t
 // (the room of its rows before is kept).
-void loadTable(db::Connection& conn, const QString& table, std::span<const FormFileLine> rows, bool keepCertKey, AsciiTable& t) {
+void loadTable(db::Connection& conn, const QString& table, std::span<const FormFileLine> rows, bool keepCertKey,
+               const QStringList& fileColumns, AsciiTable& t) {
     t.table = table;
     t.fields.clear();
     {
@@ -83,14 +136,26 @@ void loadTable(db::Connection& conn, const QString& table, std::span<const FormF
         for (int i = 0; i < rs.fieldCount(); ++i) t.fields.push_back(rs.fieldInfo(i));
     }
     const std::size_t width = t.fields.size();
+    // The key columns a record cannot be stored without.
+    QStringList required;
+    for (const auto& row : queryRows(conn, QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE pk > 0 AND \"notnull\""),
+                                     {Variant(table)})
+                               .rows)
+        required << row[0].toString();
     std::vector<db::ColumnType> types;
     std::vector<char> numbers, dates, texts, certKey;
-    for (const db::FieldInfo& f : t.fields) {
+    t.filePos.assign(width, -1);
+    t.keyNeeded.assign(width, 0);
+    for (std::size_t i = 0; i < width; ++i) {
+        const db::FieldInfo& f = t.fields[i];
         types.push_back(db::ColumnType{f.type, f.definedSize});
         texts.push_back(db::typeKind(f.type) == QLatin1String("STRING"));
         numbers.push_back(isNumberColumn(f.type));
         dates.push_back(db::typeKind(f.type) == QLatin1String("DATE"));
         certKey.push_back(f.name == kCertKey);
+        t.keyNeeded[i] = f.name != kCertKey && required.contains(f.name, Qt::CaseInsensitive);
+        for (qsizetype p = 0; p < fileColumns.size() && t.filePos[i] < 0; ++p)
+            if (fileColumns[p].compare(f.name, Qt::CaseInsensitive) == 0) t.filePos[i] = static_cast<int>(p);
     }
     t.rows.resize(rows.size());
     t.lineNos.resize(rows.size());
@@ -98,12 +163,11 @@ void loadTable(db::Connection& conn, const QString& table, std::span<const FormF
         const FormFileLine& r = rows[k];
         std::vector<Variant>& values = t.rows[k];
         values.assign(width, Variant::null());
-        const std::size_t given = std::min(width, r.values.size());
-        for (std::size_t i = 0; i < given; ++i) {
-            const QStringView text = r.value(i);
-            if (text.isEmpty()) continue;
+        for (std::size_t i = 0; i < width; ++i) {
+            const int at = t.filePos[i];
+            const QStringView text = at >= 0 && at < r.count() ? r.value(static_cast<std::size_t>(at)) : QStringView();
+            if (text.isEmpty() || (dates[i] && text == kDateMask)) continue;  // nothing, or the empty date mask
             if (!keepCertKey && certKey[i]) continue;
-            if (dates[i] && text == kDateMask) continue;  // the empty date mask
             double number = 0;
             const bool plain = numbers[i] && plainNumber(text, &number);
             const QString written = plain ? QString() : text.toString();
@@ -111,7 +175,7 @@ void loadTable(db::Connection& conn, const QString& table, std::span<const FormF
             // hexadecimal form would pass a width measured on its text.
             if (numbers[i] && !plain && !isPlainDecimalText(written))
                 refuse(lineText(r.lineNo) + QStringLiteral("the value ") + quotedValue(Variant(written)) + QStringLiteral(" in column ") +
-                       QString::number(i + 1) + QStringLiteral(" does not fit the column ") + t.fields[i].name +
+                       QString::number(at + 1) + QStringLiteral(" does not fit the column ") + t.fields[i].name +
                        QStringLiteral(" of ") + table + QStringLiteral(": numbers are written in plain decimal digits."));
             // A whole-number column would round a fraction (a key among
             // them, which then names another row).
@@ -138,6 +202,16 @@ void loadTable(db::Connection& conn, const QString& table, std::span<const FormF
         }
         t.lineNos[k] = r.lineNo;
     }
+}
+
+void refuseRowsWithoutKey(const AsciiTable& t) {
+    for (std::size_t k = 0; k < t.rows.size(); ++k)
+        for (std::size_t i = 0; i < t.fields.size(); ++i)
+            if (t.keyNeeded[i] && t.rows[k][i].isNull())
+                refuse(lineText(t.lineNos[k]) + QStringLiteral("the row gives no ") + t.fields[i].name +
+                       QStringLiteral(" (column ") + QString::number(t.filePos[i] + 1) +
+                       QStringLiteral("), which the key of a record of ") + t.table +
+                       QStringLiteral(" holds: a row names its record with every column of the key."));
 }
 
 const QStringList kRecordKeyOrder{
@@ -394,7 +468,8 @@ AsciiCheckResult checkSource(db::Connection& conn, const QString& path, const QB
         // read as the header.
         const auto headerFault = [&](const FormFileSection& sec, const QString& of) {
             static const char* const kKeys[] = {"FISCAL_YEAR", "PERIOD_ID", "COUNTY_ID", "SCHOOL_DISTRICT_ID", "SCHOOL_ID"};
-            const QStringList names = clsTableCols::columnsOn(conn, of);
+            // Where the export writes them: in the schema's order.
+            const QStringList names = inSchemaOrder(of, clsTableCols::columnsOn(conn, of));
             for (const char* key : kKeys) {
                 qsizetype at = -1;
                 for (qsizetype i = 0; i < names.size() && at < 0; ++i)
@@ -410,17 +485,20 @@ AsciiCheckResult checkSource(db::Connection& conn, const QString& path, const QB
             }
         };
         headerFault(reader.section(), table);
+        // The file's labels are those of the form's own page, its further tables' too.
+        const std::int64_t formNo = formNoOfTable(conn, table);
+        const HeaderColumns mainHeader = headerColumns(conn, table, formNo, reader.section());
 
         AsciiLookups look(conn, scope);
         AsciiStageRunner check(look);
-        check.setFileKeys(reader.section().items);
+        check.setFileKeys(mainHeader.itemsByColumn);
         // Reads the current section's rows a block at a time; each block is
         // converted to the table's types and handed to checkBlock.
         // The record keys a section's rows are read with are those the save
         // keeps, so that the save converts no value the check has not.
         const clsTableCols cols;
         auto readSection = [&](const QString& name, const QString& into, int width, bool keepCertKey,
-                               const QStringList& keys, const std::function<void(const FormFileLine&)>& eachLine,
+                               const QStringList& fileColumns, const QStringList& keys, const std::function<void(const FormFileLine&)>& eachLine,
                                const std::function<void(const AsciiTable&)>& checkBlock) {
             long long n = 0;
             RepeatedRecords repeats(keys);
@@ -444,9 +522,10 @@ AsciiCheckResult checkSource(db::Connection& conn, const QString& path, const QB
                 // A fault of the text refuses the file before the lines read up to it are checked.
                 if (block.last) readFault();
                 if (!block.lines.empty()) {
-                    loadTable(conn, into, block.lines, keepCertKey, rows);
+                    loadTable(conn, into, block.lines, keepCertKey, fileColumns, rows);
                     repeats.add(rows);
                     checkBlock(rows);
+                    refuseRowsWithoutKey(rows);
                     if (progress) progress(lines, 0);
                 }
                 if (block.last) break;
@@ -456,7 +535,7 @@ AsciiCheckResult checkSource(db::Connection& conn, const QString& path, const QB
 
         result.main.table = table;
         result.main.rows = readSection(
-            t, table, columns, keepsFileRecordKey(table), keysIn(cols.getPKeys(table), kRecordKeyOrder),
+            t, table, columns, keepsFileRecordKey(table), mainHeader.fileColumns, keysIn(cols.getPKeys(table), kRecordKeyOrder),
             [&](const FormFileLine& row) {
                 if (is.notForCountyAuditor && scope.logonUserGroup == 7)
                     refuse(lineText(row.lineNo) + QStringLiteral("a County Auditor does not import this form."));
@@ -484,10 +563,11 @@ AsciiCheckResult checkSource(db::Connection& conn, const QString& path, const QB
                 refuse(QStringLiteral("Line ") + QString::number(sec.headerLine) + QStringLiteral(": the table ") + sec.name +
                        QStringLiteral(" is not a table of the working database."));
             headerFault(sec, further);
+            const HeaderColumns furtherHeader = headerColumns(conn, further, formNo, sec);
             const QString name = sec.name;
             const int headerLine = sec.headerLine;
-            check.setFileKeys(sec.items);
-            const long long n = readSection(name, further, furtherColumns, false,
+            check.setFileKeys(furtherHeader.itemsByColumn);
+            const long long n = readSection(name, further, furtherColumns, false, furtherHeader.fileColumns,
                                             keysIn(cols.getPKeys(further), kGroupKeyOrder), {},
                                             [&](const AsciiTable& rows) { check.further(expected[at], rows); });
             if (n == 0)

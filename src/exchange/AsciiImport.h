@@ -42,6 +42,8 @@ struct AsciiTable {
     std::vector<db::FieldInfo> fields;     // stored column order
     std::vector<std::vector<Variant>> rows;
     std::vector<int> lineNos;
+    std::vector<int> filePos;              // per field, the place of its value in a line of the file
+    std::vector<char> keyNeeded;           // per field, a key column a record cannot be stored without
     int index(const QString& column) const;  // -1 when absent (letter case ignored)
     Variant value(std::size_t row, const QString& column) const;  // Null when absent
 };

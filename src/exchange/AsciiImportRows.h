@@ -54,10 +54,32 @@ inline bool isNumericType(int type) { return type == 131 || type == 14 || type =
 
 inline QString lineText(int lineNo) { return QStringLiteral("Line ") + QString::number(lineNo) + QStringLiteral(": "); }
 
+// The columns a section's header names, matched by name, whatever order the
+// file and the database keep them in: an item names a column by the label
+// the export writes for it (asciiHeaderItems, of the form formNo) or by the
+// column's own name, letters in any case; a label several columns share
+// names them in the order the export writes them. A header that names a
+// column the table lacks, names one twice or leaves one out is refused,
+// naming it.
+struct HeaderColumns {
+    QStringList fileColumns;    // the column of each of the file's values, in the file's order
+    QStringList itemsByColumn;  // the header's item of each column, in the table's stored order
+};
+HeaderColumns headerColumns(db::Connection& conn, const QString& table, std::int64_t formNo, const FormFileSection& sec);
+
+// The form number whose labels a form's file is written with (0 when the
+// catalog lacks the form).
+std::int64_t formNoOfTable(db::Connection& conn, const QString& table);
+
 // The values of a section's rows converted to its table's types, into t
-// (the room of its rows before is kept).
+// (the room of its rows before is kept); fileColumns names the column of
+// each of the file's values (HeaderColumns).
 void loadTable(db::Connection& conn, const QString& table, std::span<const FormFileLine> rows, bool keepCertKey,
-               AsciiTable& t);
+               const QStringList& fileColumns, AsciiTable& t);
+
+// Refuses the first row of a section that leaves a column of its record's
+// key empty, naming its line: the record could be neither found nor stored.
+void refuseRowsWithoutKey(const AsciiTable& t);
 
 // The key columns a record is found by, in this order, when the table's key
 // list names them.

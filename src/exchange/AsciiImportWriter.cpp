@@ -223,9 +223,10 @@ public:
                 for (const int f : m_keyText) {
                     const Variant& v = m_params[static_cast<std::size_t>(f)];
                     // A number written as the runtime writes it is taken as written.
-                    if ((v.type() == VarType::Double || v.type() == VarType::Decimal) && f < written.count() &&
-                        numberPrintsAsWritten(written.value(static_cast<std::size_t>(f))))
-                        m_text += written.value(static_cast<std::size_t>(f));
+                    const int at = t.filePos[static_cast<std::size_t>(f)];
+                    if ((v.type() == VarType::Double || v.type() == VarType::Decimal) && at >= 0 && at < written.count() &&
+                        numberPrintsAsWritten(written.value(static_cast<std::size_t>(at))))
+                        m_text += written.value(static_cast<std::size_t>(at));
                     else
                         vb::appendStrOrEmpty(m_text, v);
                 }
@@ -455,15 +456,17 @@ AsciiSaveResult saveAsciiFormFile(db::Connection& conn, const AsciiCheckResult& 
         if (!reader.start()) throw VbError(75, reader.error());
         // Reads the current section's rows a block at a time, with their
         // values converted (the file's CERT_KEY kept where the rows keep it).
+        // The file's columns are matched by name as the check matched them.
         auto eachBlock = [&](const QString& into, bool keepCertKey,
                              const std::function<void(const AsciiTable&, std::span<const FormFileLine>)>& write) {
+            const QStringList fileColumns = headerColumns(conn, into, formNo, reader.section()).fileColumns;
             AsciiTable rows;
             SectionBlocks blocks(reader);
             for (;;) {
                 const SectionBlocks::Block block = blocks.next();
                 if (block.last && !reader.error().isEmpty()) throw VbError(75, reader.error());
                 if (!block.lines.empty()) {
-                    loadTable(conn, into, block.lines, keepCertKey, rows);
+                    loadTable(conn, into, block.lines, keepCertKey, fileColumns, rows);
                     write(rows, block.lines);
                 }
                 if (block.last) break;

@@ -290,6 +290,21 @@ bool FormFileReader::start() {
         if (!fault()) m_error = QStringLiteral("The file is empty.");
         return false;
     }
+    // A byte-order mark, as a single-byte text shows it: the file was saved
+    // as Unicode text, which the import does not read.
+    for (const char* mark : {"\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"}) {
+        const QString shown = fromSingleByteText(QByteArray(mark));
+        if (!header.raw.startsWith(shown)) continue;
+        QString bytes;
+        for (const char b : QByteArray(mark)) bytes += (bytes.isEmpty() ? QString() : QStringLiteral(" ")) +
+                                                      QString::number(static_cast<unsigned char>(b), 16).toUpper();
+        m_error = QStringLiteral("Line 1: the file begins with a byte-order mark (the bytes %1 an editor writes before "
+                                 "Unicode text): the import reads the single-byte (Windows-1252) text the export "
+                                 "writes. Save the file again as ANSI text, without the mark, and import it again.")
+                      .arg(bytes);
+        m_errorLine = 1;
+        return false;
+    }
     if (!header.raw.contains(QLatin1Char(','))) {
         m_error = QStringLiteral("Line 1: the header line names no table followed by its column labels.");
         m_errorLine = 1;
@@ -303,9 +318,18 @@ bool FormFileReader::start() {
     return true;
 }
 
+bool FormFileReader::nextLine() {
+    if (m_haveAhead) {
+        std::swap(m_line, m_ahead);
+        m_haveAhead = false;
+        return true;
+    }
+    return m_lines.next(&m_line);
+}
+
 bool FormFileReader::nextRow(FormFileLine* row) {
     if (!m_sectionOpen) return false;
-    if (!m_lines.next(&m_line)) {
+    if (!nextLine()) {
         m_sectionOpen = false;
         fault();
         return false;
@@ -315,6 +339,18 @@ bool FormFileReader::nextRow(FormFileLine* row) {
         m_section.endedByEnd = true;
         m_sectionOpen = false;
         return false;
+    }
+    // Blank lines that end the file (an editor leaves one after the last
+    // row) end its last section; a blank line before another is a row.
+    if (isBlank(m_line.raw())) {
+        bool more = false;
+        while (!more && m_lines.next(&m_ahead)) more = !isBlank(m_ahead.raw());
+        if (!more) {
+            m_sectionOpen = false;
+            fault();
+            return false;
+        }
+        m_haveAhead = true;
     }
     row->lineNo = m_line.lineNo;
     row->blank = isBlank(afterName);

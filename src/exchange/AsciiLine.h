@@ -185,16 +185,20 @@ public:
 
 private:
     bool fault();
+    bool nextLine();           // the line read ahead, else the next of the file
     DelimitedReader m_lines;
     DelimitedSpans m_line;     // the line being read
+    DelimitedSpans m_ahead;    // a line read ahead past blank lines
+    bool m_haveAhead = false;
     FormFileSection m_section;
     bool m_sectionOpen = false;
     QString m_error;
     int m_errorLine = 0;
 };
 
-// Reads an ASCII form file. An empty file, or a first line without a comma,
-// is refused. A section ends at a line whose text after its first comma is
+// Reads an ASCII form file. An empty file, one that begins with a
+// byte-order mark, or a first line without a comma, is refused. Blank lines
+// that end the file are no rows. A section ends at a line whose text after its first comma is
 // exactly "End", or at the end of the file; the next line heads the next
 // section. A further section that is only an "End" line or has no header
 // ends the reading.

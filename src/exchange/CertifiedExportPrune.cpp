@@ -4,6 +4,10 @@
 
 #include "exchange/CertifiedExportRun.h"
 
+#include "foundation/clsTableCols.h"
+
+#include <QRegularExpression>
+
 namespace pd::exchange::certexport {
 
 namespace {
@@ -26,7 +30,110 @@ std::vector<QString> tablesOf(db::Connection& c, const QString& type) {
     return names;
 }
 
+// A table's CREATE statement with its column definitions in the given order
+// (those it names; any other after them), its table constraints after them;
+// "" when the statement is not of the plain form the program's schema and
+// SQLite's ALTER TABLE ADD COLUMN write.
+QString createdInOrder(const QString& sql, const QStringList& order) {
+    // The statement without its comments, split at its top-level commas.
+    QString text;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        if (sql.at(i) == QLatin1Char('\'')) {
+            const qsizetype end = sql.indexOf(QLatin1Char('\''), i + 1);
+            if (end < 0) return QString();
+            text += sql.mid(i, end - i + 1);
+            i = end;
+        } else if (sql.mid(i, 2) == QLatin1String("--")) {
+            const qsizetype end = sql.indexOf(QLatin1Char('\n'), i);
+            if (end < 0) break;
+            i = end;
+            text += QLatin1Char('\n');
+        } else if (sql.mid(i, 2) == QLatin1String("/*") || sql.at(i) == QLatin1Char('"') || sql.at(i) == QLatin1Char('`') ||
+                   sql.at(i) == QLatin1Char('[')) {
+            return QString();
+        } else {
+            text += sql.at(i);
+        }
+    }
+    const qsizetype open = text.indexOf(QLatin1Char('(')), close = text.lastIndexOf(QLatin1Char(')'));
+    if (open < 0 || close < open) return QString();
+    QStringList parts;
+    int depth = 0;
+    qsizetype from = open + 1;
+    bool quoted = false;
+    for (qsizetype i = open + 1; i < close; ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\'')) quoted = !quoted;
+        if (quoted) continue;
+        if (c == QLatin1Char('(')) ++depth;
+        else if (c == QLatin1Char(')')) --depth;
+        else if (c == QLatin1Char(',') && depth == 0) {
+            parts << text.mid(from, i - from).trimmed();
+            from = i + 1;
+        }
+    }
+    parts << text.mid(from, close - from).trimmed();
+    static const QRegularExpression constraint(QStringLiteral("^(PRIMARY|UNIQUE|CHECK|FOREIGN|CONSTRAINT)\\b"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    QStringList columns, names, constraints;
+    for (const QString& part : parts) {
+        if (part.isEmpty()) return QString();
+        if (constraint.match(part).hasMatch()) {
+            constraints << part;
+            continue;
+        }
+        columns << part;
+        names << part.section(QRegularExpression(QStringLiteral("\\s+")), 0, 0);
+    }
+    QStringList ordered;
+    for (const QString& name : order)
+        for (qsizetype c = 0; c < names.size(); ++c)
+            if (names[c].compare(name, Qt::CaseInsensitive) == 0) ordered << columns[c];
+    for (qsizetype c = 0; c < names.size(); ++c)
+        if (!order.contains(names[c], Qt::CaseInsensitive)) ordered << columns[c];
+    if (ordered.size() != columns.size()) return QString();
+    return text.left(open + 1) + (ordered + constraints).join(QStringLiteral(", ")) + text.mid(close);
+}
+
 }  // namespace
+
+void Export::putColumnsInSchemaOrder() {
+    // The file's tables keep the schema's order of their columns, whatever
+    // order the working database keeps them in (a column the opening added
+    // to an earlier version's table stands last there), as a fresh
+    // installation's file does.
+    for (const QString& table : tablesOf(copy, QStringLiteral("table"))) {
+        const QStringList stored = clsTableCols::columnsOn(copy, table);
+        const QStringList ordered = inSchemaOrder(table, stored);
+        if (ordered == stored) continue;
+        const QString made = createdInOrder(
+            copy.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"), {Variant(table)})
+                .toString(),
+            ordered);
+        if (made.isEmpty()) continue;   // a table the program did not make: as it is stored
+        QStringList quoted;
+        for (const QString& c : ordered) quoted << db::detail::quoteIdent(c);
+        const QString names = quoted.join(QStringLiteral(", "));
+        const QString q = db::detail::quoteIdent(table);
+        const QString moved = db::detail::quoteIdent(table + QStringLiteral("_as_stored"));
+        QStringList others;   // its indexes and triggers
+        for (const auto& row : queryRows(copy, QStringLiteral("SELECT sql FROM sqlite_master WHERE tbl_name = ? AND type IN "
+                                                              "('index', 'trigger') AND sql IS NOT NULL"),
+                                         {Variant(table)})
+                                   .rows)
+            others << row[0].toString();
+        db::Transaction t(copy);
+        copy.execute(QStringLiteral("PRAGMA legacy_alter_table = ON"));
+        copy.execute(QStringLiteral("ALTER TABLE ") + q + QStringLiteral(" RENAME TO ") + moved);
+        copy.execute(made);
+        copy.execute(QStringLiteral("INSERT INTO ") + q + QStringLiteral(" (") + names + QStringLiteral(") SELECT ") + names +
+                     QStringLiteral(" FROM ") + moved);
+        copy.execute(QStringLiteral("DROP TABLE ") + moved);
+        for (const QString& sql : others) copy.execute(sql);
+        copy.execute(QStringLiteral("PRAGMA legacy_alter_table = OFF"));
+        t.commit();
+    }
+}
 
 std::shared_ptr<db::MemoryDatabase> Export::prune() {
     // The prune's threads (PruneThreads says what each holds) are started by
@@ -109,7 +216,8 @@ void Export::pruneTables() {
     const QSet<QString> formNames = formNamesOf(forms);
     if (formNames.isEmpty()) throw std::runtime_error("the form catalog holds none of the exported forms");
     dropTablesOutside(formNames, true);
-    
+    putColumnsInSchemaOrder();
+
     // Status rows: the rules of the logon group, with the logon's own ids. A
     // row goes when any rule takes it, whatever the order: the rules are
     // gathered and the rows go in one pass; each charter school's rule is a

@@ -31,6 +31,7 @@
 #include "foundation/FormHolders.h"
 #include "foundation/Globals.h"
 #include "foundation/WaitMessage.h"
+#include "foundation/WorkingDatabaseCheck.h"
 #include "foundation/clsMyAdoUtils.h"
 #include "platform/db/Connection.h"
 #include "platform/db/MemoryDatabase.h"
@@ -490,6 +491,9 @@ private:
 
     // ---- The prune ------------------------------------------------------------
     void pruneTables();
+    // Rebuilds each table of the copy whose columns stand in another order
+    // than the schema's, in the schema's order.
+    void putColumnsInSchemaOrder();
     void writeFileInformation(PruneThreads& threads);
     // The parameters of the export file information rows' statement.
     db::Params fileInfoParams() const;

@@ -176,10 +176,24 @@ QStringList tableColumns(db::Connection& conn, const QString& table) {
     return names;
 }
 
-bool sameColumns(db::Connection& file, db::Connection& working, const QString& table) {
-    const QStringList here = tableColumns(working, table);
-    return !here.isEmpty() && tableColumns(file, table) == here;
+QString columnsDifference(db::Connection& file, db::Connection& working, const QString& table) {
+    // By their names: a database made before a column was added keeps it
+    // last, a fresh one where the schema puts it.
+    const QStringList here = tableColumns(working, table), there = tableColumns(file, table);
+    QStringList lacks, more;
+    for (const QString& c : here)
+        if (!there.contains(c)) lacks << c;
+    for (const QString& c : there)
+        if (!here.contains(c)) more << c;
+    if (here.isEmpty()) return QStringLiteral("The working database has no table %1 to take the file's rows.").arg(table);
+    if (lacks.isEmpty() && more.isEmpty()) return QString();
+    QStringList said;
+    if (!lacks.isEmpty()) said << QStringLiteral("lacks the column(s) %1").arg(lacks.join(QStringLiteral(", ")));
+    if (!more.isEmpty()) said << QStringLiteral("holds the column(s) %1 that the working database's lacks").arg(more.join(QStringLiteral(", ")));
+    return QStringLiteral("The file's table %1 %2: it was written by another version of the program.")
+        .arg(table, said.join(QStringLiteral(" and ")));
 }
+
 
 // ---- Every row within the file's declared scope -----------------------------
 
@@ -408,7 +422,11 @@ bool rowsWithinDeclaredScope(db::Connection& file, db::Connection& working, cons
         forms << childTables(table);
         for (const QString& t : forms) {
             if (!lookups.workingHas(t)) continue;
-            if (!lookups.fileHas(t) || !sameColumns(file, working, t)) return false;
+            if (!lookups.fileHas(t)) return false;
+            if (const QString differ = columnsDifference(file, working, t); !differ.isEmpty()) {
+                if (why) *why = differ;
+                return false;
+            }
             const bool wholeDistrict = t == table ? formtables::rowsSpanSchools(t) : !childKeyedBySchool(t);
             pass(t, wholeDistrict ? LeaRule::WholeDistrict : LeaRule::Exact);
         }
@@ -751,7 +769,10 @@ bool acceptCheckedFile(db::Connection& file, db::Connection& working, const Impo
             return false;
         }
         for (const char* table : {"LEA_FORMS_STATUS", "EXPORT_FILE_INFO"})
-            if (!rules::sameColumns(file, working, QString::fromLatin1(table))) return false;
+            if (const QString differ = rules::columnsDifference(file, working, QString::fromLatin1(table)); !differ.isEmpty()) {
+                if (reason) *reason = differ;
+                return false;
+            }
         if (rules::anyRow(file, QStringLiteral("SELECT PERIOD_ID FROM LEA_FORMS_STATUS WHERE PERIOD_ID IS NOT ? OR FISCAL_YEAR IS NOT ?"),
                 {Variant(scope.period), Variant(scope.year)}))
             return false;

@@ -325,7 +325,11 @@ private:
         if (it == m_keys.end()) {
             const QStringList keys = m_catalog.rowKey(table);
             if (keys.isEmpty())
-                throw VbError(3251, QStringLiteral("The table %1 has no primary key or unique index.").arg(table));
+                throw VbError(3251, QStringLiteral("The working database's table %1 has no primary key, by which the "
+                                                   "import finds the row each of the file's rows replaces: a tool "
+                                                   "rebuilt the table without it. Put back a copy of the working "
+                                                   "database made before that, then import the file again.")
+                                        .arg(table));
             it = m_keys.emplace(table, keys).first;
         }
         return it->second;

@@ -56,8 +56,9 @@ std::optional<qint64> idOf(const Variant& v);
 
 // The table's column names in stored order, upper-cased.
 QStringList tableColumns(db::Connection& conn, const QString& table);
-// The file's table has the working table's columns in the same order.
-bool sameColumns(db::Connection& file, db::Connection& working, const QString& table);
+// Why the file's table has not the working table's columns, matched by their
+// names in any order, in words naming the columns; "" when it has them.
+QString columnsDifference(db::Connection& file, db::Connection& working, const QString& table);
 
 // The group's table in the working database: the catalog's form name when
 // the catalog holds the group and the working database has such a table;

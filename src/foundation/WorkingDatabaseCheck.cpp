@@ -240,13 +240,16 @@ QStringList schemaFaults(db::Connection& conn) {
         }
     }
     QSet<QString> columns;
+    QHash<QString, QStringList> storedColumns;   // by table, in capitals
     {
         db::Statement all(conn, QStringLiteral("SELECT m.name, p.name FROM sqlite_master AS m JOIN "
                                                "pragma_table_info(m.name) AS p WHERE m.type = 'table'"));
-        while (all.next())
+        while (all.next()) {
             columns.insert(all.value(0).toString().toUpper() + QLatin1Char('\t') + all.value(1).toString().toUpper());
+            storedColumns[all.value(0).toString().toUpper()] << all.value(1).toString();
+        }
     }
-    QStringList missing;
+    QStringList missing, added;
     for (const auto& [table, names] : schema.tables) {
         if (!tables.contains(table.toUpper())) {
             missing << QStringLiteral("it has no table %1").arg(table);
@@ -256,8 +259,17 @@ QStringList schemaFaults(db::Connection& conn) {
             if (!columns.contains(table.toUpper() + QLatin1Char('\t') + column.toUpper()) &&
                 !isColumnAddedAtOpening(table, column))
                 missing << QStringLiteral("its table %1 has no column %2").arg(table, column);
+        // A column of the program's table that the schema does not make: the
+        // files the program writes and reads carry the schema's columns of a
+        // table, so that its rows would not travel whole.
+        for (const QString& column : storedColumns.value(table.toUpper()))
+            if (!names.contains(column, Qt::CaseInsensitive))
+                added << QStringLiteral("its table %1 has a column %2 that the program does not make (the files the "
+                                        "program exchanges do not carry it: remove the column with the tool that "
+                                        "added it, or put back a copy of the database made before it was added)")
+                             .arg(table, column);
     }
-    return missing + faults;
+    return missing + added + faults;
 }
 
 bool sameFile(const QString& a, const QString& b) {
@@ -266,6 +278,22 @@ bool sameFile(const QString& a, const QString& b) {
 }
 
 }  // namespace
+
+QStringList schemaColumnsOf(const QString& table) {
+    for (const auto& [name, columns] : programSchema().tables)
+        if (name.compare(table, Qt::CaseInsensitive) == 0) return columns;
+    return {};
+}
+
+QStringList inSchemaOrder(const QString& table, const QStringList& stored) {
+    QStringList ordered;
+    for (const QString& column : schemaColumnsOf(table))
+        for (const QString& s : stored)
+            if (s.compare(column, Qt::CaseInsensitive) == 0) ordered << s;
+    for (const QString& s : stored)
+        if (!ordered.contains(s)) ordered << s;
+    return ordered;
+}
 
 DatabaseLeftovers readLeftovers(const QString& path) {
     DatabaseLeftovers found;

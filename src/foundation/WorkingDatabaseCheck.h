@@ -44,7 +44,8 @@ DatabaseLeftovers readLeftovers(const QString& path);
 //    sound as the file read without it (a log of another database, applied
 //    to this file's pages, damages it);
 //  - every table and column of the program's schema is there (those the
-//    opening adds to a file made before them aside);
+//    opening adds to a file made before them aside), and a table of the
+//    schema holds no column the schema does not make;
 //  - it holds no trigger the program's schema does not make (a view or a
 //    table of a name the program does not use is the person's own).
 // found is what stood beside the file before conn opened it.
@@ -80,6 +81,15 @@ QString logBasesPathOf(const QString& file);
 // file, a busy or full one) leave the record and the mark as they were, and
 // an ending under way (its waits given up) writes neither.
 void markLogBase(db::Connection& conn);
+
+// The columns of a table of the program's schema, in the schema's order
+// (that of a fresh database; a database made before a column was added keeps
+// it last); empty for a table the schema does not make.
+QStringList schemaColumnsOf(const QString& table);
+
+// A table's stored columns (as a database keeps them) in the schema's order;
+// those the schema does not make follow, in their stored order.
+QStringList inSchemaOrder(const QString& table, const QStringList& stored);
 
 // The text of a refused working database: its file and the causes.
 QString refusedWorkingDatabaseText(const QString& path, const QStringList& faults);

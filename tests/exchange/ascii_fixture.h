@@ -90,7 +90,10 @@ protected:
         }
         return items.join(QLatin1Char(',')).toLatin1() + "\r\n";
     }
-    QByteArray header(const QString& table) { return table.toLatin1() + ",labels\r\n"; }
+    // The header of the table's section, its columns named as line() gives them.
+    QByteArray header(const QString& table) {
+        return (QStringList{table} + clsTableCols::columnsOn(conn(), table)).join(QLatin1Char(',')).toLatin1() + "\r\n";
+    }
 
     TempDir dir;
     exchange::AsciiImportScope scope;

@@ -91,7 +91,11 @@ TEST_F(AsciiGroupImport, BadFurtherSectionsRefuseTheWholeFile) {
     } cases[] = {
         {"transfer type 3", infant + "End\r\n" + header("InfantFundingTransfer") + line("InfantFundingTransfer", transfer), "TrType"},
         {"section of another form", infant + "End\r\n" + header("AeCoe") + line("AeCoe", selpa), "not a further table"},
-        {"section without rows", groupFile("1").left(groupFile("1").indexOf("AttCsBgCoeAda,labels") + 22), "no rows"},
+        {"section without rows",
+         groupFile("1").left(groupFile("1").indexOf(header("AttCsBgCoeAda")) + header("AttCsBgCoeAda").size()), "no rows"},
+        // its first row taken for the header it lacks
+        {"further section without its header line", QByteArray(groupFile("1")).replace(header("AttCsBgCoeAda"), ""),
+         "the section's header line is missing"},
         {"further row of another period", groupFile("1").replace("AttCsBgCoeAda,99,10991,1,", "AttCsBgCoeAda,99,10991,2,"), "period"},
         {"further row too wide", groupFile("12345678"), "has more than 7 digits"},
     };

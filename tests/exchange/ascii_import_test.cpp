@@ -348,6 +348,18 @@ TEST_F(AsciiImport, MalformedFilesAreRefusedWholeAndChangeNothing) {
         {"letters in a number", replaced(1, ",99201,0,", ",99201,0,abc"), "does not fit"},
         {"unclosed quoted value", good + "ATT_SD,\"2002,1\r\n", "not closed"},
         {"text after a closing quote", withLine(1, "ATT_SD,\"2002\"x"), "quoted value"},
+        // the file saved again as UTF-8 text by an editor
+        {"a byte-order mark", "\xEF\xBB\xBF" + good, "Line 1: the file begins with a byte-order mark (the bytes EF BB BF"},
+        {"a blank line between rows", withLine(2, ""), "Line 3"},
+        // the header names the columns
+        {"a label the table lacks", replaced(0, ",ELEM_REGSCHL_KINDER,", ",ELEM_REGSCHL_KINDERGARTEN,"),
+         "Line 1: the header of ATT_SD names a column \"ELEM_REGSCHL_KINDERGARTEN\" (item 6) that the table ATT_SD does not have"},
+        {"a label given twice", replaced(0, ",ELEM_REGSCHL_GRADE1TO3,", ",elem_regschl_kinder,"),
+         "Line 1: the header of ATT_SD names the column \"elem_regschl_kinder\" again (item 7; item 6 named it first)"},
+        {"a label missing", replaced(0, ",CERT_KEY", ""), "Line 1: the header of ATT_SD does not name the column CERT_KEY"},
+        // a record is found by its whole key
+        {"an empty school", replaced(2, ",99,99202,0,", ",99,99202,,"),
+         "Line 3: the row gives no SCHOOL_ID (column 5), which the key of a record of ATT_SD holds"},
     };
     const QStringList before = rowsOf(QStringLiteral("SELECT *") + kAttSdWhere);
     for (const auto& c : cases) {
@@ -358,6 +370,40 @@ TEST_F(AsciiImport, MalformedFilesAreRefusedWholeAndChangeNothing) {
         EXPECT_FALSE(saveAsciiFormFile(conn(), r, scope, {}).saved);
     }
     EXPECT_EQ(rowsOf(QStringLiteral("SELECT *") + kAttSdWhere), before);
+}
+
+// The header's labels name the columns of the values below them, in
+// whatever order the file gives them; blank lines that end the file (an
+// editor's) are no rows.
+TEST_F(AsciiImport, TheHeadersLabelsNameTheColumnsInAnyOrderAndBlankLinesEndingTheFileAreNoRows) {
+    ASSERT_TRUE(import(fileOf(QStringLiteral("ATT_SD"), kAttSdWhere)).saved);
+    const QString order = QStringLiteral("ORDER BY SCHOOL_DISTRICT_ID");
+    const QStringList stored = rowsOf(QStringLiteral("SELECT *") + kAttSdWhere + order);
+    const QByteArray file = fileOf(QStringLiteral("ATT_SD"), kAttSdWhere);
+    // Two columns' places swapped in every line (their labels with them),
+    // the school and the kindergarten ADA.
+    QList<QByteArray> lines = file.split('\n');
+    for (QByteArray& l : lines) {
+        QList<QByteArray> values = l.split(',');
+        if (values.size() > 6) std::swap(values[5], values[6]);
+        l = values.join(',');
+    }
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"labels in another order", lines.join('\n')},
+        {"a blank line at the end", file + "\r\n"},
+        {"blank lines at the end", file + "\r\n  \r\n\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        conn().execute(QStringLiteral("DELETE") + kAttSdWhere);
+        const exchange::AsciiSaveResult r = import(c.bytes);
+        ASSERT_TRUE(r.saved) << r.message.toStdString();
+        EXPECT_EQ(r.copied, 3);
+        EXPECT_EQ(rowsOf(QStringLiteral("SELECT *") + kAttSdWhere + order), stored);
+    }
 }
 
 TEST_F(AsciiImport, AWriteThatFailsLeavesTheDatabaseAsItWas) {

@@ -14,6 +14,9 @@ protected:
         more["SCHOOL_ID"] = school;
         more["FISCAL_YEAR"] = "2002";
         if (!more.count("PERIOD_ID")) more["PERIOD_ID"] = "1";
+        // A record is named by its whole key: the district of residence is the LEA's own.
+        if (!more.count("RES_COUNTY_ID")) more["RES_COUNTY_ID"] = "99";
+        if (!more.count("RES_SCHOOL_DISTRICT_ID")) more["RES_SCHOOL_DISTRICT_ID"] = district;
         const QString t = QString::fromLatin1(table);
         const exchange::AsciiCheckResult r =
             exchange::checkAsciiFormFile(conn(), header(t) + line(t, more), scope);

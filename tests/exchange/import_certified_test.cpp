@@ -393,7 +393,8 @@ TEST_F(CertifiedImportTest, RowsOutsideTheDeclaredLeasYearOrPeriodRefuseTheFile)
         // a note of another year
         {"UPDATE TRUV_FORM_NOTES SET FISCAL_YEAR = 2003", otherTime.arg("TRUV_FORM_NOTES", "2003", "1")},
         // the group's table with a column missing
-        {"ALTER TABLE ATT_SD DROP COLUMN CERT_KEY", ""},
+        {"ALTER TABLE ATT_SD DROP COLUMN CERT_KEY",
+         "The file's table ATT_SD lacks the column(s) CERT_KEY: it was written by another version of the program."},
         // the merged LEA without its exported status row, of any form or of the listed one
         {"DELETE FROM LEA_FORMS_STATUS", lacks.arg("99201", noStatusRow)},
         {"UPDATE LEA_FORMS_STATUS SET FORM_NO = 26", lacks.arg("99201", "the file's status rows of that LEA hold none of form 21")},
@@ -1982,6 +1983,26 @@ TEST_F(CertifiedImportTest, APairListedManyTimesIsMergedOnce) {
                              "\tNumber of Records Overwritten = 0\r\n\r\n").arg(n));
 }
 
+// A working table a tool rebuilt without its primary key finds no row the
+// file's rows replace: the import says so in the program's words and writes
+// nothing.
+TEST_F(CertifiedImportTest, AWorkingTableRebuiltWithoutItsPrimaryKeyIsSaidAndNothingIsWritten) {
+    target.execute("PRAGMA legacy_alter_table = ON");
+    target.execute("ALTER TABLE ATT_SD RENAME TO ATT_SD_keyed");
+    target.execute("CREATE TABLE ATT_SD AS SELECT * FROM ATT_SD_keyed");
+    target.execute("DROP TABLE ATT_SD_keyed");
+    target.execute("PRAGMA legacy_alter_table = OFF");
+    const QString before = targetState();
+    QString reason;
+    ASSERT_TRUE(accept(countyOffice(), QStringLiteral("test password"), &reason)) << reason.toStdString();
+    const MergeResult m = merge(countyOffice());
+    EXPECT_FALSE(m.ok);
+    EXPECT_TRUE(m.reason.startsWith("The working database's table ATT_SD has no primary key, by which the import finds "
+                                    "the row each of the file's rows replaces"))
+        << m.reason.toStdString();
+    EXPECT_EQ(targetState(), before);
+}
+
 TEST_F(CertifiedImportTest, ValuesAreWrittenAsTheWorkingColumnsStoreThem) {
     // Texts beyond ASCII and a key written as a text: each is
     // written as the working database's column would store it. One row is
@@ -2142,6 +2163,7 @@ TEST_F(CertifiedImportTest, ATextThatIsNoUtf8RefusesTheFileByNameAndUtf8TextIsSt
         {"41c0af", "2 (0xC0) begins no character"},                  // an overlong "/"
         {"41eda080", "2 (0xED) begins no character"},                // a surrogate
         {"41e282", "2 (0xE2) begins no character"},                  // a character cut short
+        {"41e2824142", "2 (0xE2) begins no character"},              // its third byte no continuation byte
         {"41f4908080", "2 (0xF4) begins no character"},              // past U+10FFFF
         {"4180", "2 (0x80) begins no character"},                    // a continuation byte alone
     };
@@ -2155,16 +2177,21 @@ TEST_F(CertifiedImportTest, ATextThatIsNoUtf8RefusesTheFileByNameAndUtf8TextIsSt
         EXPECT_EQ(reason, note + QLatin1String(c.why) + QStringLiteral("; it would be stored changed.")) << reason.toStdString();
         EXPECT_EQ(targetState(), before);
     }
-    // Two, three and four byte characters go in as the file holds them.
-    const QByteArray utf8 = QByteArray::fromHex("4d61c3b16172e282ac20f09f8c8e");
-    sealed = original;
-    tamper(QStringLiteral("UPDATE TRUV_FORM_NOTES SET FORM_NOTE = CAST(x'%1' AS TEXT);").arg(QLatin1String(utf8.toHex())));
-    QString reason;
-    ASSERT_TRUE(accept(countyOffice(), QStringLiteral("test password"), &reason)) << reason.toStdString();
-    const MergeResult m = merge(countyOffice());
-    ASSERT_TRUE(m.ok) << m.error.toStdString();
-    EXPECT_EQ(target.scalar("SELECT hex(FORM_NOTE) FROM TRUV_FORM_NOTES WHERE SCHOOL_DISTRICT_ID = 99201").toString(),
-              QString::fromLatin1(utf8.toHex().toUpper()));
+    // Two, three and four byte characters go in as the file holds them, a
+    // byte-order mark (U+FEFF) that begins the text with them.
+    for (const char* hex : {"4d61c3b16172e282ac20f09f8c8e", "efbbbf4d61c3b16172"}) {
+        SCOPED_TRACE(hex);
+        const QByteArray utf8 = QByteArray::fromHex(hex);
+        sealed = original;
+        tamper(QStringLiteral("UPDATE TRUV_FORM_NOTES SET FORM_NOTE = CAST(x'%1' AS TEXT);").arg(QLatin1String(utf8.toHex())));
+        QString reason;
+        ASSERT_TRUE(accept(countyOffice(), QStringLiteral("test password"), &reason)) << reason.toStdString();
+        const MergeResult m = merge(countyOffice());
+        source.close();
+        ASSERT_TRUE(m.ok) << m.error.toStdString();
+        EXPECT_EQ(target.scalar("SELECT hex(FORM_NOTE) FROM TRUV_FORM_NOTES WHERE SCHOOL_DISTRICT_ID = 99201").toString(),
+                  QString::fromLatin1(utf8.toHex().toUpper()));
+    }
 }
 
 // The checks read the file's tables side by side; a file with faults of

@@ -591,6 +591,15 @@ TEST_F(StartupTest, ADatabaseFromElsewhereIsCheckedAndRefusedByItsCauseLeftAsItW
              c.execute("ALTER TABLE CONTACTS DROP COLUMN FAX");
          },
          {"its table CONTACTS has no column FAX"}},
+        // The files the program exchanges carry a table's own columns: one a
+        // tool added is refused at the start, not by every import later.
+        {"a column a tool added to a program's table",
+         [](const QString& file) {
+             db::Connection c;
+             c.openFile(file);
+             c.execute("ALTER TABLE ATT_SD ADD COLUMN MY_NOTE TEXT");
+         },
+         {"its table ATT_SD has a column MY_NOTE that the program does not make", "remove the column"}},
         {"a damaged page", [](const QString& file) { damageRootPageOf(file, "CONTACTS"); },
          {"it is damaged (database disk image is malformed)"}},
         {"another database's write-ahead log beside it", leaveForeignLog,

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -28,6 +29,12 @@ double singleAsDouble(float f) {
 bool isIntegral(double d) { return std::isfinite(d) && std::floor(d) == d; }
 
 Variant fromText(const unsigned char* p, int n) {
+    // A text is read as it is stored: Qt's plain conversion drops a
+    // byte-order mark (U+FEFF) that begins it.
+    if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) {
+        QStringDecoder keepsMark(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+        return Variant(QString(keepsMark(QByteArrayView(reinterpret_cast<const char*>(p), n))));
+    }
     return Variant(QString::fromUtf8(reinterpret_cast<const char*>(p), n));
 }
 
