@@ -181,8 +181,10 @@ private:
     };
     bool perform(const QString& url, const Request& request, int* code = nullptr);
     bool perform(const QString& url);
-    // Removes a part of an upload left on the server; true when it is gone.
-    bool removePart(const QString& part);
+    // Removes a part of an upload left on the server: Removed on DELE's 250,
+    // Absent where the server says it has no such file, else Kept.
+    enum class Removal { Removed, Absent, Kept };
+    Removal removePart(const QString& part);
     // Removes EarlierParts from the current directory before an upload;
     // false when the caller stopped it.
     bool removeEarlierParts();
