@@ -73,6 +73,7 @@ public:
         // A file the server reads at every command for how to answer it
         // (ftp_server.py --script); the test writes it (scriptReplies).
         QString script{};
+        int port = 0;   // 0: a free one
     };
     LoopbackFtpServer(const QString& root, const QString& user, const QString& password, const Options& o) {
         const QString script = pd::test::sourceDir() + QStringLiteral("/tests/platform/net/ftp_server.py");
@@ -92,6 +93,7 @@ public:
         if (!o.nlstFolder.isEmpty()) args << "--nlst-folder" << o.nlstFolder;
         if (!o.rntoAnswer.isEmpty()) args << "--rnto-answer" << o.rntoAnswer;
         if (!o.script.isEmpty()) args << "--script" << o.script;
+        if (o.port > 0) args << "--port" << QString::number(o.port);
         m_server.emplace(python(), args);
         if (m_server->pid() > 0) m_port = m_server->readLine(30000).trimmed().toInt();
     }

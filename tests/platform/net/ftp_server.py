@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """A loopback FTP server for the upload tests.
 
-Serves ROOT to one user on 127.0.0.1, on a free port that it prints on its
-first line of output. The password comes hex-encoded (--password-hex), so the
+Serves ROOT to one user on 127.0.0.1, on a free port (or --port) that it
+prints on its first line of output. The password comes hex-encoded (--password-hex), so the
 test process never holds it as plain bytes. With --cut-after N it drops the
 data connection of an upload once N bytes have arrived and answers 426, as a
 broken line would. With --room N the server's disk takes N bytes of an
@@ -180,6 +180,7 @@ def main():
     ap.add_argument("--nlst-folder", choices=["all", "visible", "visible-and-folders"], default="")
     ap.add_argument("--rnto-answer", default="")
     ap.add_argument("--script", default="")
+    ap.add_argument("--port", type=int, default=0)
     args = ap.parse_args()
 
     authorizer = DummyAuthorizer()
@@ -384,7 +385,7 @@ def main():
     Handler.permit_foreign_addresses = False
     Handler.auth_failed_timeout = 0
 
-    server = FTPServer(("127.0.0.1", 0), Handler)
+    server = FTPServer(("127.0.0.1", args.port), Handler)
     print(server.address[1], flush=True)
     server.serve_forever(timeout=0.5)
 
