@@ -66,36 +66,46 @@ QString basePath() {
 QString installationValue(const QString& key) { return sys::Settings::installationValue(basePath(), key); }
 
 // The parts that this installation's uploads may have left on the servers,
-// one line each: the part's name, a blank, and its folder (folderOf).
+// one line each: the part's name, a blank, and its folder (PartsFolder).
 const QString kPartsKey = QStringLiteral("FTPUploadParts");
 
-// The folder as the user and the server's name reach it. A part's name is a
-// random token of this installation's, so the port is left out: another
-// service on the host holds no file of that name that is not this
-// installation's.
-QString folderOf(const QString& server, const QString& user, QString directory) {
-    while (directory.endsWith(QLatin1Char('/')) && directory.size() > 1) directory.chop(1);
-    return QStringLiteral("%1@%2 %3").arg(user, server.trimmed(), directory);
-}
+// The folder as the user reaches it on the server: its user, host and port
+// ("TRUVUpload@host:2121 /TRUV/Attendance/2002"), for two servers on one
+// host hold folders of their own. Earlier installations left the port out
+// ("TRUVUpload@host /TRUV/Attendance/2002"): such a line is read as this
+// folder's on any port of the host, and written with the port from then on.
+struct PartsFolder {
+    QString key;
+    QString portless;
+    PartsFolder(const QString& server, std::int32_t port, const QString& user, QString directory) {
+        while (directory.endsWith(QLatin1Char('/')) && directory.size() > 1) directory.chop(1);
+        // 0 is the service's default port, as the client reads it.
+        key = QStringLiteral("%1@%2:%3 %4").arg(user, server.trimmed()).arg(port == 0 ? 21 : port).arg(directory);
+        portless = QStringLiteral("%1@%2 %3").arg(user, server.trimmed(), directory);
+    }
+    // Whether a line of the record is one of this folder's parts.
+    bool holds(const QString& line) const {
+        const qsizetype blank = line.indexOf(QLatin1Char(' '));
+        if (blank <= 0) return false;
+        const QString folder = line.mid(blank + 1);
+        return folder == key || folder == portless;
+    }
+};
 
 QStringList keptPartLines() { return sys::Settings::get(kPartsKey).split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
 
-QStringList partsIn(const QString& folder) {
+QStringList partsIn(const PartsFolder& folder) {
     QStringList parts;
-    for (const QString& line : keptPartLines()) {
-        const qsizetype blank = line.indexOf(QLatin1Char(' '));
-        if (blank > 0 && line.mid(blank + 1) == folder) parts << line.left(blank);
-    }
+    for (const QString& line : keptPartLines())
+        if (folder.holds(line)) parts << line.left(line.indexOf(QLatin1Char(' ')));
     return parts;
 }
 
-void keepParts(const QString& folder, const QStringList& parts) {
+void keepParts(const PartsFolder& folder, const QStringList& parts) {
     QStringList lines;
-    for (const QString& line : keptPartLines()) {
-        const qsizetype blank = line.indexOf(QLatin1Char(' '));
-        if (blank <= 0 || line.mid(blank + 1) != folder) lines << line;
-    }
-    for (const QString& part : parts) lines << part + QLatin1Char(' ') + folder;
+    for (const QString& line : keptPartLines())
+        if (!folder.holds(line)) lines << line;
+    for (const QString& part : parts) lines << part + QLatin1Char(' ') + folder.key;
     if (lines.isEmpty())
         sys::Settings::remove(kPartsKey);
     else
@@ -106,7 +116,7 @@ void keepParts(const QString& folder, const QStringList& parts) {
 // line of the upload's result (empty when they hold what is on the server):
 // onServer, the parts the upload left there; failure, why the settings could
 // not be written.
-QString unrecordedPartsLine(const QString& folder, const QStringList& onServer, QString failure) {
+QString unrecordedPartsLine(const PartsFolder& folder, const QStringList& onServer, QString failure) {
     const QStringList recorded = partsIn(folder);
     QStringList left, gone;
     for (const QString& part : onServer)
@@ -304,6 +314,13 @@ void frmTransfer::Form_Load() {
     LoadParameters();
     m_loading = false;
     m_changed = false;
+    if (!m_storedPort.isNull()) showStatus(portProblem());
+}
+
+QString frmTransfer::portProblem() const {
+    return QStringLiteral("The FTP port stored in the settings, \"%1\", is not a whole number. Click Advanced.. and "
+                          "type the server's port: nothing is uploaded until then.")
+        .arg(m_storedPort);
 }
 
 void frmTransfer::setFrameShown(bool shown) {
@@ -340,13 +357,21 @@ void frmTransfer::LoadParameters() {
     FtpPassword = sys::readProtectedSetting(QStringLiteral("FTPPassword"), &plainPassword);
     if (FtpPassword.isEmpty()) FtpPassword = installationValue(kDefaultPasswordKey);
     const QString port = Settings::get(QStringLiteral("FTPPort")).trimmed();
+    m_storedPort.clear();
     if (port.isEmpty() || port == QLatin1String("0")) {
         FtpPort = 21;
     } else {
         bool ok = false;
         const int value = port.toInt(&ok);
-        if (!ok) throw VbError(13, QStringLiteral("Type mismatch"));
-        FtpPort = value;
+        if (ok) {
+            FtpPort = value;
+        } else {
+            // Not a whole number: the window opens all the same, shows the
+            // stored text in the port box and says what is wrong; nothing
+            // is uploaded until a port is taken.
+            m_storedPort = Settings::get(QStringLiteral("FTPPort"));
+            FtpPort = 21;
+        }
     }
     // Opening the window writes nothing the person did not ask for: the
     // defaults are used, not stored. Only a password an earlier installation
@@ -382,6 +407,12 @@ void frmTransfer::TerminateTransfer() {
 
 void frmTransfer::cmdSelectFile_Click() {
     guarded(kSource, QStringLiteral("cmdSelectFile_Click"), [&] {
+        // No port to upload to: said again, and no file is asked for.
+        if (!m_storedPort.isNull()) {
+            QApplication::beep();
+            showStatus(portProblem());
+            return;
+        }
         lblStatus->clear();
         const QString chosen = ui::getOpenFileName(QStringLiteral("Select Datafile to Submit"),
                                                    QStringLiteral("V* (V*)"), basePath() + QStringLiteral("/Export"), this);
@@ -454,7 +485,7 @@ void frmTransfer::ExportFile(const QString& path) {
 
     // What the upload left of the earlier uploads' parts, under its own end.
     // And what the settings could not record of the parts.
-    const QString folder = folderOf(FtpServer, FtpUsername, FtpDirectory);
+    const PartsFolder folder(FtpServer, FtpPort, FtpUsername, FtpDirectory);
     QString unrecorded;   // why the settings could not keep the parts, the first time
     const auto notRecorded = [&] {
         return unrecorded.isEmpty() ? QString() : unrecordedPartsLine(folder, objFTP->EarlierParts, unrecorded);
@@ -557,7 +588,7 @@ void frmTransfer::putValuesInBoxes() {
     put(txtPassword, FtpPassword);
     put(txtServer, FtpServer);
     put(txtDirectory, FtpDirectory);
-    put(txtPort, QString::number(FtpPort));
+    put(txtPort, m_storedPort.isNull() ? QString::number(FtpPort) : m_storedPort);
 }
 
 void frmTransfer::cmdConfigure_Click() {
@@ -611,9 +642,12 @@ void frmTransfer::cmdOkFTP_Click() {
             FtpPassword = txtPassword->text();
             write([this] { sys::writeProtectedSetting(QStringLiteral("FTPPassword"), FtpPassword); });
         }
-        if (port != FtpPort) {
+        // A stored port that was no number is written over by the one taken.
+        if (port != FtpPort || !m_storedPort.isNull()) {
             FtpPort = port;
             write([port] { sys::Settings::set(QStringLiteral("FTPPort"), QString::number(port)); });
+            if (!m_storedPort.isNull() && lblStatus->text() == portProblem()) showStatus(QString());
+            m_storedPort = QString();
         }
         cmdSelectFile->setEnabled(true);
         cmdCancel->setEnabled(true);

@@ -121,6 +121,8 @@ private:
     void showStatus(const QString& text);
     void fitHeight();
     bool closeRequest();
+    // What is wrong with the stored port (m_storedPort).
+    QString portProblem() const;
 
     std::unique_ptr<net::clsFTP> objFTP;
     bool m_changed = false;
@@ -128,6 +130,7 @@ private:
     bool m_loading = true;
     bool m_cancelRequested = false;
     qint64 m_length = 0;   // of the file the upload under way sends
+    QString m_storedPort;  // the stored FTPPort text where it is no whole number; null otherwise
     QPointer<QDialog> m_progress;
     QPointer<QLabel> m_progressText;
     QPointer<QProgressBar> m_progressBar;

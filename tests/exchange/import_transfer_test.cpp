@@ -540,6 +540,12 @@ QStringList partsIn(const QString& folder) {
 TEST_F(TransferWindowTest, TheNextUploadRemovesThePartsEarlierStoppedUploadsLeft) {
     PD_REQUIRE_FTP_SERVER();
     const QString folder = dir.file("server/TRUV/Attendance/2002");
+    // Every server of the test is the one server: on the first one's port.
+    int port = 0;
+    const auto samePort = [&](test::LoopbackFtpServer::Options options) {
+        options.port = port;
+        return options;
+    };
     // An upload stopped in the middle of its data: its part stays, and the
     // settings held it while its data went out (a program ended then by
     // force would still know of it).
@@ -547,8 +553,9 @@ TEST_F(TransferWindowTest, TheNextUploadRemovesThePartsEarlierStoppedUploadsLeft
     // the person once it has (atStall sees that moment first); its status.
     const auto cancelledAtStall = [&](const QString& name, const test::LoopbackFtpServer::Options& options,
                                       const std::function<void()>& atStall) {
-        test::LoopbackFtpServer server(dir.file("server"), "TRUVUpload", "Pw-123", options);
+        test::LoopbackFtpServer server(dir.file("server"), "TRUVUpload", "Pw-123", samePort(options));
         EXPECT_GT(server.port(), 0);
+        port = server.port();
         useServer(server, "Pw-123");
         frmTransfer w;
         readyToUpload(w, name, 2345);
@@ -576,15 +583,15 @@ TEST_F(TransferWindowTest, TheNextUploadRemovesThePartsEarlierStoppedUploadsLeft
         });
         ASSERT_TRUE(status.startsWith("Cancelled while ")) << status.toStdString();
         ASSERT_EQ(onServerWhileSending.size(), 1);
-        EXPECT_TRUE(keptWhileSending.contains(onServerWhileSending.constFirst() +
-                                              " TRUVUpload@127.0.0.1 /TRUV/Attendance/2002"))
+        EXPECT_TRUE(keptWhileSending.contains(onServerWhileSending.constFirst() + " TRUVUpload@127.0.0.1:" +
+                                              QString::number(port) + " /TRUV/Attendance/2002"))
             << keptWhileSending.toStdString();
     };
     // An upload to the folder that goes through; what its status says. The
     // server's log of it is kept.
     QString serverLog;
     const auto upload = [&](const QString& name, const test::LoopbackFtpServer::Options& options) {
-        test::LoopbackFtpServer server(dir.file("server"), "TRUVUpload", "Pw-123", options);
+        test::LoopbackFtpServer server(dir.file("server"), "TRUVUpload", "Pw-123", samePort(options));
         EXPECT_GT(server.port(), 0);
         useServer(server, "Pw-123");
         frmTransfer w;
@@ -698,10 +705,15 @@ TEST_F(TransferWindowTest, SettingsThatCannotBeWrittenStopNoUploadAndTheResultSa
         {"full before, an earlier part removed, sent", true, false, {}, true},
     };
     const QString earlierPart = ".pdup-0123456789abcdef.part";
+    // Every server of the test is the one server: on the first one's port.
+    int port = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        test::LoopbackFtpServer server(dir.file("server"), "TRUVUpload", "Pw-123", c.options);
+        test::LoopbackFtpServer::Options options = c.options;
+        options.port = port;
+        test::LoopbackFtpServer server(dir.file("server"), "TRUVUpload", "Pw-123", options);
         ASSERT_GT(server.port(), 0);
+        port = server.port();
         useServer(server, "Pw-123");
         frmTransfer w;
         const QString name = QStringLiteral("V2_05_2002_2_full_") + QString::number(&c - cases);
@@ -790,7 +802,7 @@ TEST_F(TransferWindowTest, SettingsThatCannotBeWrittenStopNoUploadAndTheResultSa
             << frmStatus::lastShown()->txtStatus->toPlainText().toStdString();
     }
     // With room again, the next upload forgets the part that is gone, without a word.
-    test::LoopbackFtpServer server(dir.file("server"), "TRUVUpload", "Pw-123");
+    test::LoopbackFtpServer server(dir.file("server"), "TRUVUpload", "Pw-123", {.port = port});
     ASSERT_GT(server.port(), 0);
     useServer(server, "Pw-123");
     frmTransfer w;
@@ -1002,4 +1014,85 @@ TEST_F(TransferWindowTest, MissingOrCancelledFileSendsNothing) {
     EXPECT_TRUE(ui::MsgBoxScript::shown().empty());
     EXPECT_TRUE(w.txtExportMDB->text().isEmpty());
     EXPECT_TRUE(w.isEnabled());
+}
+
+// A stored port that is not a whole number ("5.", a server's name) opens the
+// window all the same: it shows the stored text in the port box, says what
+// is wrong, uploads nothing until a port is taken, and writes the one taken.
+TEST_F(TransferWindowTest, AStoredPortThatIsNoWholeNumberOpensTheWindowAndSaysWhatIsWrong) {
+    for (const QString& stored : QStringList{"5.", "ftp.example.test"}) {
+        SCOPED_TRACE(stored.toStdString());
+        Settings::set("FTPPort", stored);
+        ui::MsgBoxScript::clear();
+        frmTransfer w;
+        EXPECT_TRUE(ui::MsgBoxScript::shown().empty()) << ui::MsgBoxScript::shown().front().text.toStdString();
+        const QString problem = "The FTP port stored in the settings, \"" + stored + "\", is not a whole number.";
+        EXPECT_TRUE(w.lblStatus->text().startsWith(problem)) << w.lblStatus->text().toStdString();
+        // Nothing is uploaded, nor a file asked for.
+        choose(exportFile("V2_05_2002_2_port", 100));
+        w.cmdSelectFile_Click();
+        EXPECT_TRUE(w.lblStatus->text().startsWith(problem)) << w.lblStatus->text().toStdString();
+        EXPECT_TRUE(w.txtExportMDB->text().isEmpty());
+        EXPECT_TRUE(ui::MsgBoxScript::shown().empty());
+        w.cmdConfigure_Click();
+        EXPECT_EQ(w.txtPort->text(), stored);
+        EXPECT_FALSE(w.cmdOkFTP->isEnabled());
+        w.txtPort->setText("21");
+        w.cmdOkFTP_Click();
+        EXPECT_EQ(Settings::get("FTPPort"), "21");
+        EXPECT_EQ(w.FtpPort, 21);
+        EXPECT_EQ(w.lblStatus->text(), "");
+    }
+}
+
+// Two servers on one host hold folders of their own: a part one of them
+// keeps is removed from it by the next upload to it, whatever went to the
+// other in between, and the other leaves it recorded.
+TEST_F(TransferWindowTest, APartsRecordNamesItsServerByHostAndPort) {
+    PD_REQUIRE_FTP_SERVER();
+    QDir(dir.path()).mkpath("second/TRUV/Attendance/2002");
+    const QString firstFolder = dir.file("server/TRUV/Attendance/2002");
+    const QString secondFolder = dir.file("second/TRUV/Attendance/2002");
+    // The first server keeps the part of an upload stopped in its data.
+    int firstPort = 0;
+    {
+        test::LoopbackFtpServer first(dir.file("server"), "TRUVUpload", "Pw-123", {.stall = "data", .stallAfter = 1000});
+        ASSERT_GT(first.port(), 0);
+        firstPort = first.port();
+        useServer(first, "Pw-123");
+        frmTransfer w;
+        readyToUpload(w, "V2_05_2002_2_one", 2345);
+        QTimer person;
+        person.setInterval(20);
+        QObject::connect(&person, &QTimer::timeout, [&] {
+            if (QDialog* progress = w.progressWindow(); progress && first.stalled())
+                progress->findChild<QPushButton*>("cmdStop")->click();
+        });
+        person.start();
+        w.cmdSelectFile_Click();
+        person.stop();
+        ASSERT_TRUE(w.lblStatus->text().startsWith("Cancelled while ")) << w.lblStatus->text().toStdString();
+    }
+    const QStringList left = partsIn(firstFolder);
+    ASSERT_EQ(left.size(), 1);
+    const QString record = Settings::get("FTPUploadParts");
+    EXPECT_EQ(record, left[0] + " TRUVUpload@127.0.0.1:" + QString::number(firstPort) + " /TRUV/Attendance/2002");
+    // An upload to the second server, the same folder on the same host.
+    const auto upload = [&](const QString& root, const QString& name, int port) {
+        test::LoopbackFtpServer server(root, "TRUVUpload", "Pw-123", {.port = port});
+        EXPECT_GT(server.port(), 0);
+        useServer(server, "Pw-123");
+        frmTransfer w;
+        readyToUpload(w, name, 2345);
+        w.cmdSelectFile_Click();
+        return w.lblStatus->text();
+    };
+    EXPECT_EQ(upload(dir.file("second"), "V2_05_2002_2_two", 0), "Upload Complete");
+    EXPECT_TRUE(QFile::exists(secondFolder + "/V2_05_2002_2_two"));
+    EXPECT_EQ(Settings::get("FTPUploadParts"), record);
+    EXPECT_EQ(partsIn(firstFolder), left);
+    // The next upload to the first server removes its part.
+    EXPECT_EQ(upload(dir.file("server"), "V2_05_2002_2_three", firstPort), "Upload Complete");
+    EXPECT_EQ(partsIn(firstFolder), QStringList());
+    EXPECT_EQ(Settings::get("FTPUploadParts"), "");
 }

@@ -17,6 +17,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <malloc.h>
+#include <map>
+#include <mutex>
+#include <deque>
+#include <vector>
 #include <poll.h>
 #include <string_view>
 #include <sys/socket.h>
@@ -29,16 +33,51 @@ namespace {
 
 // The transfer library copies the password (its options, the connection, the
 // PASS command it writes): its memory is wiped whenever it is let go.
+//
+// Every block the library holds is known (where it begins and how long it
+// is), so that what the library hands the debug callback is read only where
+// it lies inside one of the library's own blocks: a library whose reading of
+// the server went astray may point anywhere. A size no block of the library
+// needs (a negative length taken as a size) is refused as memory it cannot
+// have, which the library reports as such.
+constexpr std::size_t kLargestBlock = std::size_t{256} << 20;
+
+struct LibraryBlocks {
+    std::mutex lock;
+    std::map<std::uintptr_t, std::size_t> live;   // start, length
+};
+LibraryBlocks& libraryBlocks() {
+    // Never destroyed: the library may let go of blocks as the process ends.
+    static auto* blocks = new LibraryBlocks;
+    return *blocks;
+}
+void* held(void* p, std::size_t n) {
+    if (!p) return p;
+    LibraryBlocks& b = libraryBlocks();
+    const std::lock_guard<std::mutex> guard(b.lock);
+    b.live[reinterpret_cast<std::uintptr_t>(p)] = n;
+    return p;
+}
+
 void wipingFree(void* p) {
     if (!p) return;
+    {
+        LibraryBlocks& b = libraryBlocks();
+        const std::lock_guard<std::mutex> guard(b.lock);
+        b.live.erase(reinterpret_cast<std::uintptr_t>(p));
+    }
     sodium_memzero(p, malloc_usable_size(p));
     std::free(p);
 }
-void* wipingMalloc(size_t n) { return std::malloc(n); }
-void* wipingCalloc(size_t count, size_t n) { return std::calloc(count, n); }
+void* wipingMalloc(size_t n) { return n > kLargestBlock ? nullptr : held(std::malloc(n), n); }
+void* wipingCalloc(size_t count, size_t n) {
+    if (n != 0 && count > kLargestBlock / n) return nullptr;
+    return held(std::calloc(count, n), count * n);
+}
 void* wipingRealloc(void* p, size_t n) {
-    if (!p) return std::malloc(n);
-    void* moved = std::malloc(n == 0 ? 1 : n);
+    if (n > kLargestBlock) return nullptr;
+    if (!p) return wipingMalloc(n);
+    void* moved = wipingMalloc(n == 0 ? 1 : n);
     if (!moved) return nullptr;
     std::memcpy(moved, p, std::min(malloc_usable_size(p), n));
     wipingFree(p);
@@ -46,9 +85,22 @@ void* wipingRealloc(void* p, size_t n) {
 }
 char* wipingStrdup(const char* text) {
     const size_t n = std::strlen(text) + 1;
-    auto* copy = static_cast<char*>(std::malloc(n));
+    auto* copy = static_cast<char*>(wipingMalloc(n));
     if (copy) std::memcpy(copy, text, n);
     return copy;
+}
+
+// Whether the bytes lie inside one block the library holds.
+bool insideLibraryBlock(const char* data, std::size_t size) {
+    if (!data) return false;
+    const auto at = reinterpret_cast<std::uintptr_t>(data);
+    LibraryBlocks& b = libraryBlocks();
+    const std::lock_guard<std::mutex> guard(b.lock);
+    auto block = b.live.upper_bound(at);
+    if (block == b.live.begin()) return false;
+    --block;
+    const std::uintptr_t offset = at - block->first;
+    return offset <= block->second && size <= block->second - offset;
 }
 
 }  // namespace
@@ -135,8 +187,71 @@ struct clsFTP::Session {
     QString unreadReply;
     curl_socket_t controlSocket = CURL_SOCKET_BAD;
     QString lastCommand;     // the last command sent
-    QString sizeReply;       // the reply to this request's SIZE, where it sent one
     bool tlsAccepted = false;
+
+    // The conversation on the control connection, as the client reads it
+    // itself: each command's replies are the ones that came after it and
+    // before the next's, a preliminary one (1xx) followed by its final one.
+    // A reply no command asked for (none was waiting, or its code is none
+    // its command can have), a line that is no reply, or bytes that cannot
+    // be read leave the replies out of step ("lost"): from there on no reply
+    // is taken as any command's, the request is given up at the library's
+    // next step and the connection is never used again. Nor is one where the
+    // library went on before a command's final reply came (it takes a 1xx to
+    // a command without a transfer as the end), or one left with a command
+    // or a reply under way: the library may hold lines of it unread.
+    struct Exchange {
+        QString command;       // as sent ("PASS" alone: the password is not copied)
+        QString verb;          // upper case
+        QString reply;         // its final reply's last line (in step or not); empty while none came
+        bool trusted = false;  // the reply came in step: it is this command's
+        bool preliminary = false;   // a preliminary reply (1xx) came
+    };
+    std::vector<Exchange> exchanges;   // this request's, in the order sent
+    std::deque<std::size_t> waiting;   // the commands of the connection without a final reply
+    curl_socket_t connection = CURL_SOCKET_BAD;   // the control connection the conversation is on
+    bool greeted = false;              // its greeting came
+    QString multiline;                 // the code of a reply of several lines under way ("220-")
+    bool lost = false;                 // this request's replies went out of step
+    bool behind = false;               // the library went on before a final reply
+    QString lostText;                  // what put them out of step
+
+    // The final reply to this request's last command of that verb, where it
+    // came in step; empty otherwise.
+    QString replyTo(const QString& verb) const {
+        for (auto e = exchanges.rbegin(); e != exchanges.rend(); ++e)
+            if (e->verb == verb) return e->trusted ? e->reply : QString();
+        return QString();
+    }
+    // The final reply to this request's last command of that verb, in step
+    // or not (where it was the first that came out of step); empty where
+    // none came.
+    QString answerTo(const QString& verb) const {
+        for (auto e = exchanges.rbegin(); e != exchanges.rend(); ++e)
+            if (e->verb == verb) return e->reply;
+        return QString();
+    }
+    // Whether the command of that verb went out in this request and no reply
+    // to it came in step.
+    bool unanswered(const QString& verb) const {
+        for (auto e = exchanges.rbegin(); e != exchanges.rend(); ++e)
+            if (e->verb == verb) return !e->trusted;
+        return false;
+    }
+    bool asked(const QString& verb) const {
+        return std::any_of(exchanges.begin(), exchanges.end(), [&](const Exchange& e) { return e.verb == verb; });
+    }
+    // A new control connection: nothing said on it yet.
+    void newConnection(curl_socket_t socket) {
+        connection = socket;
+        greeted = false;
+        waiting.clear();
+        multiline.clear();
+    }
+    void loseStep(const QString& what) {
+        if (!lost) lostText = what;
+        lost = true;
+    }
 
     // The names of the last listing (Request::listed), one a line.
     QByteArray listing;
@@ -185,50 +300,192 @@ struct clsFTP::Session {
 
 namespace {
 
-// Whether the last line of what the server sent ends a reply, as the transfer
-// library reads one (three digits and a space); a line that only begins one
-// ("250", "250-Renaming", "2500 ok") leaves the command waiting for it.
-bool endsReply(const char* data, size_t size) {
-    const std::string_view text(data, size);
-    const size_t last = text.find_last_not_of("\r\n");
-    if (last == std::string_view::npos) return false;
-    const size_t begin = text.rfind('\n', last);
-    const std::string_view line = text.substr(begin == std::string_view::npos ? 0 : begin + 1);
-    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    return line.size() > 3 && digit(line[0]) && digit(line[1]) && digit(line[2]) && line[3] == ' ';
+// Whether a final reply of that code answers the command (its verb): the
+// replies the protocol gives each command (RFC 959, and the extensions for
+// SIZE, EPSV, EPRT and TLS). A command the list does not name takes any.
+bool answers(const QString& verb, int code) {
+    static const std::map<QString, std::vector<int>> replies = [] {
+        // The refusals nearly every command may meet.
+        const std::vector<int> common{421, 500, 501, 502, 530};
+        const auto with = [&](std::vector<int> codes) {
+            codes.insert(codes.end(), common.begin(), common.end());
+            return codes;
+        };
+        const std::vector<int> transfer{110, 226, 250, 425, 426, 450, 451, 452, 532, 550, 551, 552, 553};
+        return std::map<QString, std::vector<int>>{
+            {QStringLiteral("USER"), with({230, 331, 332})},
+            {QStringLiteral("PASS"), with({202, 230, 332, 503})},
+            {QStringLiteral("ACCT"), with({202, 230, 503})},
+            {QStringLiteral("AUTH"), with({234, 334, 431, 504, 534})},
+            {QStringLiteral("PBSZ"), with({200, 503})},
+            {QStringLiteral("PROT"), with({200, 431, 503, 504, 534, 536})},
+            {QStringLiteral("CCC"), with({200, 533, 534})},
+            {QStringLiteral("PWD"), with({257, 550})},
+            {QStringLiteral("CWD"), with({250, 550})},
+            {QStringLiteral("MKD"), with({257, 550})},
+            {QStringLiteral("SYST"), with({215})},
+            {QStringLiteral("TYPE"), with({200, 504})},
+            {QStringLiteral("PASV"), with({227})},
+            {QStringLiteral("EPSV"), with({229, 522})},
+            {QStringLiteral("PORT"), with({200})},
+            {QStringLiteral("EPRT"), with({200, 522})},
+            {QStringLiteral("STOR"), with(transfer)},
+            {QStringLiteral("RETR"), with(transfer)},
+            {QStringLiteral("NLST"), with(transfer)},
+            {QStringLiteral("LIST"), with(transfer)},
+            {QStringLiteral("SIZE"), with({213, 550})},
+            {QStringLiteral("MDTM"), with({213, 550})},
+            {QStringLiteral("REST"), with({350})},
+            {QStringLiteral("RNFR"), with({350, 450, 550})},
+            {QStringLiteral("RNTO"), with({250, 450, 503, 532, 550, 553})},
+            {QStringLiteral("DELE"), with({250, 450, 550})},
+            {QStringLiteral("NOOP"), with({200})},
+            {QStringLiteral("QUIT"), with({221})},
+        };
+    }();
+    const auto known = replies.find(verb);
+    return known == replies.end() || std::find(known->second.begin(), known->second.end(), code) != known->second.end();
 }
 
-// Watches the conversation with the server: the last command and reply, and
-// whether the server accepted the request for TLS.
+// A line of the server's as a message quotes it: printable, and cut where it
+// is long.
+QString quoted(const QString& line) {
+    QString shown;
+    for (const QChar c : line.left(80)) shown += c.isPrint() ? c : QLatin1Char('?');
+    return QLatin1Char('"') + shown + (line.size() > 80 ? QStringLiteral("...") : QString()) + QLatin1Char('"');
+}
+
+// What the conversation is at, for a message: "after REST 0".
+QString afterText(const clsFTP::Session& s) {
+    return s.lastCommand.isEmpty() ? QStringLiteral("before any command") : QStringLiteral("after ") + s.lastCommand;
+}
+
+// One whole reply: the final or preliminary reply to the command waiting.
+void heardReply(clsFTP::Session& s, int code, const QString& line) {
+    if (s.lost) return;
+    if (s.waiting.empty()) {
+        // The greeting opens a connection (a 120 before it says it is still
+        // to come); any other reply came unasked.
+        if (!s.greeted) {
+            if (code >= 200) s.greeted = true;
+            return;
+        }
+        s.loseStep(QStringLiteral("the server sent %1 %2, when no command was waiting for a reply.")
+                       .arg(quoted(line), afterText(s)));
+        return;
+    }
+    clsFTP::Session::Exchange& e = s.exchanges[s.waiting.front()];
+    if (code < 200) {
+        // Preliminary: the final reply is still to come.
+        e.preliminary = true;
+        return;
+    }
+    s.waiting.pop_front();
+    e.reply = line;
+    if (!answers(e.verb, code)) {
+        s.loseStep(QStringLiteral("the server answered %1 with %2, which is no reply to it.").arg(e.command, quoted(line)));
+        return;
+    }
+    e.trusted = true;
+    // The commands the client adds to find where the replies stand are no
+    // conversation of the request's.
+    if (e.verb != QLatin1String("NOOP")) s.lastReply = line;
+    if (e.verb == QLatin1String("AUTH") && code == 234) s.tlsAccepted = true;
+}
+
+// One line of the server's, its line end taken off.
+void heardLine(clsFTP::Session& s, const QString& line) {
+    const auto digit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    const bool coded = line.size() >= 4 && digit(line.at(0)) && digit(line.at(1)) && digit(line.at(2));
+    const bool last = coded && line.at(3) == QLatin1Char(' ');
+    if (!s.multiline.isEmpty()) {
+        // A reply of several lines ends at a line of its code and a blank;
+        // the transfer library ends it at any code and a blank.
+        if (!last) return;
+        const bool same = line.startsWith(s.multiline);
+        s.multiline.clear();
+        if (!same) {
+            s.loseStep(QStringLiteral("the server ended a reply of several lines with another code (%1) %2.")
+                           .arg(quoted(line), afterText(s)));
+            return;
+        }
+        heardReply(s, line.left(3).toInt(), line);
+        return;
+    }
+    if (coded && line.at(3) == QLatin1Char('-')) {
+        s.multiline = line.left(3) + QLatin1Char(' ');
+        return;
+    }
+    if (!last) {
+        s.loseStep(QStringLiteral("the server sent a line that is no reply (%1) %2.").arg(quoted(line), afterText(s)));
+        return;
+    }
+    heardReply(s, line.left(3).toInt(), line);
+}
+
+// Watches the conversation with the server (onDebug, Session::Exchange).
+// What the library hands over is read only where it lies whole inside a
+// block of the library's own, and never before or past it.
 int onDebug(CURL*, curl_infotype type, char* data, size_t size, void* user) {
     auto* s = static_cast<clsFTP::Session*>(user);
     if (type != CURLINFO_HEADER_IN && type != CURLINFO_HEADER_OUT) return 0;
     s->lastMove.start();
+    if (size == 0) return 0;
+    if (!insideLibraryBlock(data, size)) {
+        s->loseStep(type == CURLINFO_HEADER_IN
+                        ? QStringLiteral("the transfer library handed over a reply (%1 bytes %2) that it cannot have "
+                                         "read whole.")
+                              .arg(size)
+                              .arg(afterText(*s))
+                        : QStringLiteral("the transfer library handed over a command it cannot have written whole."));
+        return 0;
+    }
+    const std::string_view bytes(data, size);
     if (type == CURLINFO_HEADER_OUT) {
         s->said = true;
         s->commandPending = true;
-    } else {
-        s->heard = true;
-        if (endsReply(data, size)) s->commandPending = false;
-    }
-    if (type == CURLINFO_HEADER_OUT && size >= 4 && qstrnicmp(data, "PASS", 4) == 0) {
-        // The password travels in PASS: no copy of that line is made.
-        s->lastCommand = QStringLiteral("PASS");
+        clsFTP::Session::Exchange e;
+        if (size >= 4 && qstrnicmp(data, "PASS", 4) == 0) {
+            // The password travels in PASS: no copy of that line is made.
+            e.command = QStringLiteral("PASS");
+        } else {
+            e.command = QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())).trimmed();
+        }
+        e.verb = e.command.section(QLatin1Char(' '), 0, 0).toUpper();
+        s->lastCommand = e.command;
+        // A command sent while another waits for its final reply: the
+        // library went on without it, and reads what comes as this one's.
+        if (!s->waiting.empty()) s->behind = true;
+        s->exchanges.push_back(e);
+        s->waiting.push_back(s->exchanges.size() - 1);
         return 0;
     }
-    const QString text = QString::fromLatin1(data, static_cast<qsizetype>(size)).trimmed();
-    if (text.isEmpty()) return 0;
-    if (type == CURLINFO_HEADER_OUT) {
-        s->lastCommand = text;
-        return 0;
+    s->heard = true;
+    // Each whole line in turn; bytes after the last line end are a reply
+    // the library did not read whole.
+    std::size_t begin = 0;
+    while (begin < bytes.size()) {
+        const std::size_t end = bytes.find('\n', begin);
+        if (end == std::string_view::npos) {
+            s->loseStep(QStringLiteral("the server's reply %1 did not end with its line.").arg(afterText(*s)));
+            break;
+        }
+        std::string_view line = bytes.substr(begin, end - begin);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        heardLine(*s, QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size())));
+        begin = end + 1;
     }
-    const QStringList lines = text.split(QStringLiteral("\n"), Qt::SkipEmptyParts);
-    s->lastReply = lines.last().trimmed();
-    if (s->lastCommand.startsWith(QStringLiteral("SIZE "), Qt::CaseInsensitive)) s->sizeReply = s->lastReply;
-    if (s->lastCommand.startsWith(QStringLiteral("AUTH "), Qt::CaseInsensitive) &&
-        s->lastReply.startsWith(QStringLiteral("234")))
-        s->tlsAccepted = true;
+    // Waiting for a reply: no whole one came to the last command yet.
+    s->commandPending = !s->waiting.empty() && !s->exchanges[s->waiting.back()].preliminary;
     return 0;
+}
+
+// Makes the library's sockets; the first while none is open is the control
+// connection, on which a new conversation begins.
+int onSocket(void* user, curl_socket_t socket, curlsocktype purpose) {
+    auto* s = static_cast<clsFTP::Session*>(user);
+    if (purpose == CURLSOCKTYPE_IPCXN && s->connection == CURL_SOCKET_BAD) s->newConnection(socket);
+    return CURL_SOCKOPT_OK;
 }
 
 // Hands the transfer at most one block at a time and never more than the
@@ -307,7 +564,7 @@ constexpr int kUnreadReplyWaitMs = 3000;
 // a no aborts the request.
 int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     auto* s = static_cast<clsFTP::Session*>(user);
-    if (s->stopped) return 1;
+    if (s->stopped || s->lost) return 1;
     if (!s->turnDue()) return 0;
     return s->turn() ? 0 : 1;
 }
@@ -318,6 +575,7 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 // meanwhile, and a stopped request does not wait.
 int onCloseSocket(void* user, curl_socket_t socket) {
     auto* s = static_cast<clsFTP::Session*>(user);
+    if (socket == s->connection) s->connection = CURL_SOCKET_BAD;
     if (socket == s->controlSocket) {
         s->controlSocket = CURL_SOCKET_BAD;
         QByteArray pending;
@@ -376,6 +634,11 @@ CURLcode runRequest(clsFTP::Session& s, curl_socket_t* lastSocket) {
         if (step != CURLM_OK && !done) result = CURLE_FAILED_INIT;
         if (done) curl().easy_getinfo(s.handle, CURLINFO_ACTIVESOCKET, lastSocket);
         if (done || step != CURLM_OK || running == 0) break;
+        // Replies out of step: the library is not let read on.
+        if (s.lost) {
+            result = CURLE_WEIRD_SERVER_REPLY;
+            break;
+        }
         if (s.stopped || (s.turnDue() && !s.turn())) {
             result = CURLE_ABORTED_BY_CALLBACK;
             break;
@@ -396,6 +659,9 @@ CURLcode runRequest(clsFTP::Session& s, curl_socket_t* lastSocket) {
 // request makes a connection of its own.
 void forgetConnection(clsFTP::Session& s, curl_socket_t control) {
     if (control != CURL_SOCKET_BAD) ::shutdown(control, SHUT_RDWR);
+    // The control connection as the conversation knows it (a request given
+    // up in its middle does not say which it was).
+    if (s.connection != CURL_SOCKET_BAD && s.connection != control) ::shutdown(s.connection, SHUT_RDWR);
     if (s.controlSocket == control) s.controlSocket = CURL_SOCKET_BAD;
     s.releaseHandles();
 }
@@ -526,8 +792,13 @@ bool clsFTP::perform(const QString& url, const Request& request, int* code) {
     CURL* h = s.handle;
     s.errorBuffer[0] = '\0';
     s.lastReply.clear();
-    s.sizeReply.clear();
     s.unreadReply.clear();
+    // A connection kept from an earlier request is in step (else it was let go).
+    s.exchanges.clear();
+    s.waiting.clear();
+    s.multiline.clear();
+    s.lost = s.behind = false;
+    s.lostText.clear();
     s.owner = this;
     m_stopped = false;
 
@@ -557,6 +828,8 @@ bool clsFTP::perform(const QString& url, const Request& request, int* code) {
     curl().easy_setopt(h, CURLOPT_VERBOSE, 1L);
     curl().easy_setopt(h, CURLOPT_DEBUGFUNCTION, onDebug);
     curl().easy_setopt(h, CURLOPT_DEBUGDATA, &s);
+    curl().easy_setopt(h, CURLOPT_SOCKOPTFUNCTION, onSocket);
+    curl().easy_setopt(h, CURLOPT_SOCKOPTDATA, &s);
     curl().easy_setopt(h, CURLOPT_CLOSESOCKETFUNCTION, onCloseSocket);
     curl().easy_setopt(h, CURLOPT_CLOSESOCKETDATA, &s);
     curl().easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
@@ -578,7 +851,11 @@ bool clsFTP::perform(const QString& url, const Request& request, int* code) {
     }
 
     // Commands sent once the transfer succeeded (after the directory change
-    // where nothing is transferred).
+    // where nothing is transferred). A NOOP ends every request: a reply that
+    // came unasked before it is taken as its own, or leaves its own to come,
+    // and its code (200) answers none of the commands before it, so that
+    // the replies are seen out of step here, not on the next request. Its
+    // refusal ("*") fails nothing.
     struct Commands {
         curl_slist* list = nullptr;
         explicit Commands(const QStringList& commands) {
@@ -586,7 +863,7 @@ bool clsFTP::perform(const QString& url, const Request& request, int* code) {
         }
         ~Commands() { curl().slist_free_all(list); }
     };
-    const Commands after(request.after);
+    const Commands after(request.after + QStringList{QStringLiteral("*NOOP")});
     curl().easy_setopt(h, CURLOPT_POSTQUOTE, after.list);
 
     s.running = true;
@@ -628,6 +905,13 @@ bool clsFTP::perform(const QString& url, const Request& request, int* code) {
         m_lastError = stoppedText;
         return false;
     }
+    if (s.lost) {
+        if (code) *code = CURLE_WEIRD_SERVER_REPLY;
+        m_lastError = scrub(QStringLiteral("The server's replies are out of step with the commands sent: ") +
+                            s.lostText + QStringLiteral(" The connection was given up."));
+        forgetConnection(s, control);
+        return false;
+    }
     if (limitReached) {
         m_lastError = scrub(limitText);
         forgetConnection(s, control);
@@ -645,6 +929,10 @@ bool clsFTP::perform(const QString& url, const Request& request, int* code) {
         forgetConnection(s, control);
         return false;
     }
+    // In step as far as the client reads it, but the library went on before
+    // a final reply, or a command or a reply is still under way: what the
+    // library holds of the connection may be out of step.
+    if (s.behind || !s.waiting.empty() || !s.multiline.isEmpty()) forgetConnection(s, control);
     return true;
 }
 
@@ -758,96 +1046,144 @@ bool clsFTP::SendFile(const QString& source, QString& destination) {
     // The transfer library's time limit ended the request: LastError says
     // so, here in the middle of a sentence.
     const auto limitReached = [](int rc) { return isTimeLimit(static_cast<CURLcode>(rc)); };
-    const auto limitText = [&] { return m_lastError.at(0).toLower() + m_lastError.mid(1); };
-    const auto partGone = [&] {
-        QStringList parts = EarlierParts;
-        parts.removeAll(part);
-        setParts(parts);
+    const auto lowered = [](const QString& text) { return text.isEmpty() ? text : text.at(0).toLower() + text.mid(1); };
+    const auto limitText = [&] { return lowered(m_lastError); };
+    // Removes the part; what the server holds of it from then on.
+    const auto clearPart = [&] {
+        const Removal removal = removePart(part);
+        if (removal != Removal::Kept) {
+            QStringList parts = EarlierParts;
+            parts.removeAll(part);
+            setParts(parts);
+        }
+        return removal;
     };
+    const QString stillThere =
+        QStringLiteral(" The part %1 is still on the server; the next upload to this folder removes it.").arg(part);
     // What failed, in the server's words where it answered.
     const auto uploadFailed = [&](const QString& what, QString reply = QString()) {
         // Stopped: LastError says so, and nothing more is asked of a server
         // that may have stopped answering.
         if (m_stopped) return false;
         if (reply.isEmpty()) reply = isNegativeReply(s.lastReply) ? s.lastReply : s.unreadReply;
-        m_lastError = scrub(destination + QLatin1Char(' ') + what +
-                            (reply.isEmpty() ? QString() : QStringLiteral(" The server answered: ") + reply));
-        if (removePart(part)) partGone();
+        QString text = destination + QLatin1Char(' ') + what +
+                       (reply.isEmpty() ? QString() : QStringLiteral(" The server answered: ") + reply);
+        if (clearPart() == Removal::Kept) text += stillThere;
+        m_lastError = scrub(text);
         return false;
     };
-    if (!ok) {
+    // The server confirmed the whole transfer (its final reply to STOR),
+    // though a reply out of step came after it.
+    const bool confirmed = replyCode(s.replyTo(QStringLiteral("STOR"))) / 100 == 2;
+    if (!ok && !(s.lost && confirmed && s.sent == length)) {
         // Stopped: the server is not asked for anything more, the temporary
         // stays where the server has it.
         if (m_stopped) return false;
         if (s.readFailed) {
             m_lastError = scrub(file.errorString());
-            if (removePart(part)) partGone();
+            if (clearPart() == Removal::Kept) m_lastError += stillThere;
             return false;
         }
         return uploadFailed(QStringLiteral("was not sent whole: ") +
-                            (limitReached(code) ? limitText()
-                                                : QString::fromUtf8(curl().easy_strerror(static_cast<CURLcode>(code))) +
-                                                      QLatin1Char('.')));
+                            (limitReached(code) || s.lost
+                                 ? limitText()
+                                 : QString::fromUtf8(curl().easy_strerror(static_cast<CURLcode>(code))) +
+                                       QLatin1Char('.')));
     }
-    curl_off_t uploaded = 0;
-    long reply = 0;
-    curl().easy_getinfo(s.handle, CURLINFO_SIZE_UPLOAD_T, &uploaded);
-    curl().easy_getinfo(s.handle, CURLINFO_RESPONSE_CODE, &reply);
+    curl_off_t uploaded = s.sent;
+    if (s.handle) curl().easy_getinfo(s.handle, CURLINFO_SIZE_UPLOAD_T, &uploaded);
     if (s.sent != length || uploaded != length)
         return uploadFailed(
             QStringLiteral("was not sent whole: only %1 of %2 bytes were sent.").arg(qint64(uploaded)).arg(length));
-    if (reply < 200 || reply > 299)
-        return uploadFailed(
-            QStringLiteral("was not sent whole: the server did not confirm the transfer (reply %1).").arg(reply));
+    if (!confirmed)
+        return uploadFailed(QStringLiteral("was not sent whole: the server did not confirm the transfer (reply %1).")
+                                .arg(replyCode(s.answerTo(QStringLiteral("STOR")))));
     // A server may confirm a transfer it did not keep whole: the size it
-    // says it stored (SIZE, asked without a transfer) must be the file's.
-    if (!perform(urlFor(m_directory + part), Request{}, &code))
-        return uploadFailed(QStringLiteral("was sent, but the server did not say how many bytes it stored."));
-    curl_off_t stored = -1;
-    curl().easy_getinfo(s.handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &stored);
-    if (stored < 0 || !saysSize(s.sizeReply))
-        return uploadFailed(QStringLiteral("was sent, but the server did not say how many bytes it stored."));
+    // says it stored (SIZE, asked without a transfer) must be the file's. The
+    // reply read is SIZE's own, whatever came after it.
+    const bool sized = perform(urlFor(m_directory + part), Request{}, &code);
+    const QString sizeReply = s.replyTo(QStringLiteral("SIZE"));
+    bool number = false;
+    const qint64 stored = saysSize(sizeReply) ? sizeReply.mid(3).trimmed().toLongLong(&number) : -1;
+    if (!number) {
+        const QString notSaid = QStringLiteral("was sent, but the server did not say how many bytes it stored.");
+        if (!sizeReply.isEmpty()) return uploadFailed(notSaid, sizeReply);
+        if (!sized && s.lost) return uploadFailed(notSaid + QLatin1Char(' ') + m_lastError);
+        return uploadFailed(notSaid, s.answerTo(QStringLiteral("SIZE")));
+    }
     if (stored != length)
         return uploadFailed(QStringLiteral("was not stored whole: the server stored %1 of the %2 bytes sent.")
-                                .arg(qint64(stored))
+                                .arg(stored)
                                 .arg(length));
-    // The whole file has arrived: it takes its own name.
-    const QString notNamed =
-        QStringLiteral("arrived whole under its part name %1, but the server did not give it its name.").arg(part);
-    if (!perform(urlFor(m_directory), {.after = {QStringLiteral("RNFR ") + part, QStringLiteral("RNTO ") + destination}}, &code)) {
-        // A stop, or the transfer library's time limit, while the server
-        // carries out the rename (RNTO went out, and no whole reply came)
-        // leaves it unknown whether the file took its name.
-        const bool renaming = s.commandPending && s.lastCommand.startsWith(QStringLiteral("RNTO "), Qt::CaseInsensitive);
-        const QString mayBeNamed = QStringLiteral(" The server may have given the file its name (%1) all the same: look "
-                                                  "on the server before sending it again.")
-                                       .arg(destination);
-        if (m_stopped && renaming) m_lastError += scrub(mayBeNamed);
-        if (limitReached(code) && renaming)
-            return uploadFailed(QStringLiteral("arrived whole, but ") + limitText() + mayBeNamed);
-        if (limitReached(code))
-            return uploadFailed(QStringLiteral("arrived whole but the server did not give it its name: ") + limitText());
-        // So does a connection that failed, or a reply that could not be
-        // read, once the rename went out.
-        if (renaming)
-            return uploadFailed(QStringLiteral("arrived whole under its part name %1, but no answer to its rename came: %2.")
-                                    .arg(part, QString::fromUtf8(curl().easy_strerror(static_cast<CURLcode>(code)))) +
-                                mayBeNamed);
-        return uploadFailed(notNamed);
+    // The whole file has arrived: it takes its own name, where the server
+    // answers its rename with 250 (after a preliminary reply, or not).
+    const bool renamed =
+        perform(urlFor(m_directory), {.after = {QStringLiteral("RNFR ") + part, QStringLiteral("RNTO ") + destination}}, &code);
+    if (replyCode(s.replyTo(QStringLiteral("RNTO"))) == 250) {
+        setParts([&] {
+            QStringList parts = EarlierParts;
+            parts.removeAll(part);
+            return parts;
+        }());
+        m_lastError = errorBefore;
+        status(QStringLiteral("Transfer Complete: %1 Bytes Total").arg(length));
+        return true;
     }
-    // The transfer library takes every reply below 400 as a success; the
-    // file has its name only where the server said so (250). Any other
-    // reply may be followed by more of them: the connection is not used
-    // again.
-    if (!s.lastCommand.startsWith(QStringLiteral("RNTO "), Qt::CaseInsensitive) || replyCode(s.lastReply) != 250) {
-        const QString answered = s.lastReply;
-        forgetConnection(s, s.controlSocket);
-        return uploadFailed(notNamed, answered);
+    // RNTO went out and no reply to it came in step: whether the file took
+    // its name is not known from the rename.
+    const bool unknown = s.asked(QStringLiteral("RNTO")) && s.unanswered(QStringLiteral("RNTO"));
+    const QString mayBeNamed = QStringLiteral(" The server may have given the file its name (%1) all the same: look "
+                                              "on the server before sending it again.")
+                                   .arg(destination);
+    if (m_stopped) {
+        // A stop while the server carries out the rename leaves it unknown.
+        if (unknown) m_lastError += scrub(mayBeNamed);
+        return false;
     }
-    partGone();
-    m_lastError = errorBefore;
-    status(QStringLiteral("Transfer Complete: %1 Bytes Total").arg(length));
-    return true;
+    // Why no answer came: the replies out of step, the library's time limit,
+    // or a connection that failed.
+    const QString why = !renamed && (s.lost || limitReached(code))
+                            ? lowered(m_lastError)
+                            : QString::fromUtf8(curl().easy_strerror(static_cast<CURLcode>(code))) + QLatin1Char('.');
+    QString answered = s.answerTo(QStringLiteral("RNTO"));
+    if (answered.isEmpty() && !s.asked(QStringLiteral("RNTO"))) answered = s.answerTo(QStringLiteral("RNFR"));
+    if (answered.isEmpty() && isNegativeReply(s.lastReply)) answered = s.lastReply;
+    if (answered.isEmpty()) answered = s.unreadReply;
+    const QString serverAnswered =
+        answered.isEmpty() ? QStringLiteral(": ") + why : QStringLiteral(". The server answered: ") + answered +
+                                                (answered.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral("."));
+    // Where the part is after the rename says what became of the file: a part
+    // removed was not renamed.
+    const Removal removal = clearPart();
+    QString text;
+    if (unknown) {
+        const QString noAnswer = QStringLiteral("no answer to its rename came: ") + why;
+        if (removal == Removal::Removed)
+            text = QStringLiteral("%1 arrived whole, but %2 Its part %3 was then removed from the server, so the file did "
+                                  "not take its name: the server holds nothing of this upload.")
+                       .arg(destination, noAnswer, part);
+        else if (removal == Removal::Absent)
+            text = QStringLiteral("%1 arrived whole, but %2 Its part %3 is no longer on the server.")
+                       .arg(destination, noAnswer, part) +
+                   mayBeNamed;
+        else
+            text = QStringLiteral("%1 arrived whole under its part name %2, but %3").arg(destination, part, noAnswer) +
+                   mayBeNamed;
+    } else if (removal == Removal::Removed) {
+        text = QStringLiteral("%1 arrived whole, but the server did not give it its name%2 Its part %3 was removed from "
+                              "the server, which holds nothing of this upload.")
+                   .arg(destination, serverAnswered, part);
+    } else if (removal == Removal::Absent) {
+        text = QStringLiteral("%1 arrived whole, but the server did not give it its name%2 Its part %3 is no longer on "
+                              "the server.")
+                   .arg(destination, serverAnswered, part);
+    } else {
+        text = QStringLiteral("%1 arrived whole under its part name %2, but the server did not give it its name%3")
+                   .arg(destination, part, serverAnswered) +
+               stillThere;
+    }
+    m_lastError = scrub(text);
+    return false;
 }
 
 bool clsFTP::isPartName(const QString& name) {
@@ -861,19 +1197,16 @@ void clsFTP::setParts(const QStringList& parts) {
 }
 
 clsFTP::Presence clsFTP::onServer(const QString& name) {
-    if (perform(urlFor(m_directory + name))) {
-        curl_off_t size = -1;
-        curl().easy_getinfo(m_session->handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size);
-        if (size >= 0) return Presence::Present;
-    } else if (m_stopped || !m_session) {
-        return Presence::Unknown;
-    } else if (saysNoSuchFile(m_session->lastReply)) {
-        return Presence::Absent;
-    }
+    perform(urlFor(m_directory + name));
+    if (m_stopped || !m_session) return Presence::Unknown;
+    const QString sizeReply = m_session->replyTo(QStringLiteral("SIZE"));
+    if (saysSize(sizeReply)) return Presence::Present;
+    if (saysNoSuchFile(sizeReply)) return Presence::Absent;
     // The size refused for another reason, or not said: the listing of that
     // one name says whether the server holds it.
     if (!perform(urlFor(m_directory), {.listed = name}))
-        return !m_stopped && m_session && saysNoSuchFile(m_session->lastReply) ? Presence::Absent : Presence::Unknown;
+        return !m_stopped && m_session && saysNoSuchFile(m_session->replyTo(QStringLiteral("NLST"))) ? Presence::Absent
+                                                                                                     : Presence::Unknown;
     QStringList names;
     for (const QString& line : QString::fromUtf8(m_session->listing).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         names << line.trimmed().section(QLatin1Char('/'), -1);
@@ -899,9 +1232,11 @@ bool clsFTP::removeEarlierParts() {
                                .arg(earlier));
             continue;
         }
-        if (removePart(earlier)) continue;
+        if (removePart(earlier) != Removal::Kept) continue;
         if (m_stopped) return false;
-        const QString refusal = m_session ? m_session->lastReply : QString();
+        // DELE's own reply, or what put the replies out of step.
+        QString refusal;
+        if (m_session) refusal = m_session->lost ? m_session->lostText : m_session->answerTo(QStringLiteral("DELE"));
         // A part the server says it does not have is gone all the same (a
         // stop during the rename left none); one it may still have stays.
         const Presence presence = onServer(earlier);
@@ -922,14 +1257,20 @@ QString clsFTP::partName() {
            QStringLiteral(".part");
 }
 
-bool clsFTP::removePart(const QString& part) {
-    if (!m_session) return false;
+clsFTP::Removal clsFTP::removePart(const QString& part) {
+    if (!m_session) return Removal::Kept;
     // The error of the failed upload stays the one reported.
     const QString error = m_lastError;
-    const bool removed = perform(urlFor(m_directory), {.after = {QStringLiteral("DELE ") + part}});
+    perform(urlFor(m_directory), {.after = {QStringLiteral("DELE ") + part}});
     // A stop says so.
     if (!m_stopped) m_lastError = error;
-    return removed;
+    if (m_stopped || !m_session) return Removal::Kept;
+    // Removed on DELE's success alone (the library takes any reply below 400
+    // as one); gone where the server says it has no such file.
+    const QString reply = m_session->replyTo(QStringLiteral("DELE"));
+    if (replyCode(reply) == 250) return Removal::Removed;
+    if (saysNoSuchFile(reply)) return Removal::Absent;
+    return Removal::Kept;
 }
 
 }  // namespace pd::net

@@ -36,6 +36,14 @@
 // then says. The parts this client may have left
 // in a directory are told to PartsChanged before each goes out, and removed
 // before the next upload to that directory (EarlierParts).
+//
+// The client reads the conversation on the control connection itself: a
+// command's reply is the one that came after it (a preliminary reply and its
+// final one). A reply no command asked for, a line that is no reply, or one
+// the transfer library cannot have read whole ends the request there, and
+// the connection is never used again; what the request needed (the SIZE,
+// the rename's 250) counts where its own reply came before that. A part is
+// forgotten on DELE's 250, or where the server says it has no such file.
 
 #include <QString>
 #include <QStringList>
@@ -181,8 +189,10 @@ private:
     };
     bool perform(const QString& url, const Request& request, int* code = nullptr);
     bool perform(const QString& url);
-    // Removes a part of an upload left on the server; true when it is gone.
-    bool removePart(const QString& part);
+    // Removes a part of an upload left on the server: Removed on DELE's 250,
+    // Absent where the server says it has no such file, else Kept.
+    enum class Removal { Removed, Absent, Kept };
+    Removal removePart(const QString& part);
     // Removes EarlierParts from the current directory before an upload;
     // false when the caller stopped it.
     bool removeEarlierParts();

@@ -5,10 +5,13 @@
 #include "TestSupport.h"
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStringList>
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <optional>
 
 namespace pd::test {
@@ -67,6 +70,10 @@ public:
         bool listDenied = false;
         QString nlstFolder{};
         QString rntoAnswer{};
+        // A file the server reads at every command for how to answer it
+        // (ftp_server.py --script); the test writes it (scriptReplies).
+        QString script{};
+        int port = 0;   // 0: a free one
     };
     LoopbackFtpServer(const QString& root, const QString& user, const QString& password, const Options& o) {
         const QString script = pd::test::sourceDir() + QStringLiteral("/tests/platform/net/ftp_server.py");
@@ -85,6 +92,8 @@ public:
         if (o.listDenied) args << "--list-denied";
         if (!o.nlstFolder.isEmpty()) args << "--nlst-folder" << o.nlstFolder;
         if (!o.rntoAnswer.isEmpty()) args << "--rnto-answer" << o.rntoAnswer;
+        if (!o.script.isEmpty()) args << "--script" << o.script;
+        if (o.port > 0) args << "--port" << QString::number(o.port);
         m_server.emplace(python(), args);
         if (m_server->pid() > 0) m_port = m_server->readLine(30000).trimmed().toInt();
     }
@@ -120,6 +129,29 @@ private:
     std::optional<Child> m_server;
     int m_port = 0;
 };
+
+// How a scripted server answers a command (ftp_server.py --script): mode
+// "instead", "before", "after", "split" or "cut", text pushed as it stands.
+struct ScriptedReply {
+    QString command;
+    QString mode;
+    QByteArray text{};
+    int at = 1;   // "split": the bytes of the first piece
+};
+
+// Writes the script the server reads at each command; none, no command is
+// answered otherwise than its own way.
+inline void scriptReplies(const QString& file, const QList<ScriptedReply>& replies) {
+    QJsonObject script;
+    for (const ScriptedReply& r : replies)
+        script.insert(r.command, QJsonObject{{"mode", r.mode}, {"text", QString::fromLatin1(r.text)}, {"at", r.at}});
+    QFile out(file + QStringLiteral(".new"));
+    if (!out.open(QIODevice::WriteOnly)) ADD_FAILURE() << "cannot write " << file.toStdString();
+    out.write(QJsonDocument(script).toJson());
+    out.close();
+    // Whole or not at all, as the server may read it at any moment.
+    ::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(file).constData());
+}
 
 // Whether the system's Python imports these modules.
 inline bool pythonImports(const QString& modules) {

@@ -212,51 +212,63 @@ TEST_F(FtpClientTest, AnEarlierPartIsForgottenOnlyWhereTheServerSaysItIsGone) {
 }
 
 // The file takes its name only where the server answers RNTO with its
-// success, 250. Any other answer (a reply of another kind, a refusal, one
+// success, 250. Any other answer (a refusal, a reply of another kind, one
 // line far longer than any reply, a line cut short with the connection, one
-// that never ends, a line that is no reply) fails the upload, saying that
-// the file arrived whole under its part name and, where the server gave
-// one, its reply. The part is then removed on a connection of its own: the
-// one the rename went out on is not used again (where the transfer library
-// failed on it, it may keep what it had read of it, and read it again after
-// letting it go: this test runs under AddressSanitizer too).
+// that never ends, a line that is no reply) fails the upload, and the part
+// is then removed on a connection of its own: the one the rename went out
+// on is not used again (where the transfer library failed on it, it may keep
+// what it had read of it, and read it again after letting it go: this test
+// runs under AddressSanitizer too). What the failure says is true of the
+// server once it is said: the part was removed, the server holds nothing of
+// the upload; a part the server would not remove is said to be there still,
+// and is kept for the next upload to remove.
 TEST_F(FtpClientTest, OnlyA250ToTheRenameGivesTheFileItsName) {
     const QString folder = serverRoot() + "/TRUV/Attendance/2002";
     const QString name = "V2_05_2002_1_99_99206";
     const struct {
         const char* answer;   // ftp_server.py --rnto-answer
-        const char* reply;    // what the error says the server answered; null: the part need not be named
-        // RNTO went out and no whole reply came: the error says that the
-        // file may have its name all the same.
-        bool mayBeNamed = false;
+        // What the error quotes of the answer; null: nothing need be quoted.
+        const char* quoted;
+        // A reply RNTO can have: the server refused the name. Otherwise no
+        // answer came that says what became of the rename.
+        bool refused = false;
+        bool noDelete = false;   // the server removes no file
     } cases[] = {
-        {"text:350 Ready for destination name.", "350 Ready for destination name."},
-        {"text:150 File status okay.", "150 File status okay."},
-        {"text:125 Data connection already open.", "125 Data connection already open."},
-        {"text:226 Transfer complete.", "226 Transfer complete."},
-        {"text:553 Requested action not taken.", "553 Requested action not taken."},
-        {"long:262144", "", true},
-        {"cut", "", true},
-        // Waited for until the library's limit for a reply: the server may
-        // have given the name after all, which the error says.
-        {"endless", nullptr, true},
-        {"text:hello", nullptr, true},
+        {"text:553 Requested action not taken.", "The server answered: 553 Requested action not taken.", true},
+        {"text:550 Rename refused", "The server answered: 550 Rename refused.", true},
+        {"text:553 Requested action not taken.", "The server answered: 553 Requested action not taken.", true, true},
+        // Replies no rename has: the replies are out of step.
+        {"text:350 Ready for destination name.", "with \"350 Ready for destination name.\", which is no reply to it"},
+        {"text:226 Transfer complete.", "with \"226 Transfer complete.\", which is no reply to it"},
+        // A preliminary reply and no final one: the reply to the next
+        // command is read as its final one, which no rename has.
+        {"text:150 File status okay.", "which is no reply to it"},
+        {"text:125 Data connection already open.", "which is no reply to it"},
+        {"long:262144", nullptr},
+        {"cut", nullptr},
+        {"endless", nullptr},
+        {"text:hello", "a line that is no reply (\"hello\")"},
         // Lines that begin as a reply and end none (a reply ends at three
-        // digits and a space).
-        {"text:250", nullptr, true},
-        {"text:2500 ok", nullptr, true},
-        {"text: 250 ok", nullptr, true},
+        // digits and a blank).
+        {"text:250", "a line that is no reply (\"250\")"},
+        {"text:2500 ok", "a line that is no reply (\"2500 ok\")"},
+        {"text: 250 ok", "a line that is no reply (\" 250 ok\")"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.answer);
-        pd::test::LoopbackFtpServer server(serverRoot(), "TRUVUpload", "S3cret-pw", {.rntoAnswer = c.answer});
+        SCOPED_TRACE(std::string(c.answer) + (c.noDelete ? " (no DELE)" : ""));
+        pd::test::LoopbackFtpServer server(serverRoot(), "TRUVUpload", "S3cret-pw",
+                                           {.noDelete = c.noDelete, .rntoAnswer = c.answer});
         ASSERT_GT(server.port(), 0) << server.log().toStdString();
         m_status.clear();
         const QString local = makeLocal(name, 2500);
         clsFTP ftp;
         ftp.Limits = {.connect = 30, .response = 2, .transfer = 2};
         QStringList parts;
-        ftp.PartsChanged = [&](const QStringList& kept) { parts << kept; };
+        QStringList kept;
+        ftp.PartsChanged = [&](const QStringList& now) {
+            parts << now;
+            kept = now;
+        };
         ASSERT_TRUE(ready(ftp, server.port())) << ftp.LastError().toStdString();
         QString destination;
         EXPECT_FALSE(ftp.SendFile(local, destination));
@@ -265,23 +277,257 @@ TEST_F(FtpClientTest, OnlyA250ToTheRenameGivesTheFileItsName) {
         ASSERT_FALSE(parts.isEmpty());
         const QString part = parts.first();
         EXPECT_TRUE(clsFTP::isPartName(part)) << part.toStdString();
-        EXPECT_TRUE(error.startsWith(name + " arrived whole")) << error.toStdString();
-        if (c.reply) {
-            EXPECT_TRUE(error.startsWith(name + " arrived whole under its part name " + part +
-                                         (c.mayBeNamed ? ", but no answer to its rename came: "
-                                                       : ", but the server did not give it its name.")))
-                << error.toStdString();
-            EXPECT_EQ(error.contains(QStringLiteral("The server answered: ") + c.reply), *c.reply != '\0')
-                << error.toStdString();
+        if (c.quoted) {
+            EXPECT_TRUE(error.contains(QString::fromLatin1(c.quoted))) << error.toStdString();
         }
-        EXPECT_EQ(error.contains("The server may have given the file its name (" + name + ")"), c.mayBeNamed)
-            << error.toStdString();
+        if (c.noDelete) {
+            EXPECT_TRUE(error.startsWith(name + " arrived whole under its part name " + part +
+                                         ", but the server did not give it its name. "))
+                << error.toStdString();
+            EXPECT_TRUE(error.endsWith(" The part " + part + " is still on the server; the next upload to this folder "
+                                                             "removes it."))
+                << error.toStdString();
+            EXPECT_EQ(kept, QStringList{part});
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{part});
+            QFile::remove(folder + "/" + part);
+        } else {
+            EXPECT_TRUE(error.startsWith(name + (c.refused ? " arrived whole, but the server did not give it its name. "
+                                                           : " arrived whole, but no answer to its rename came: ")))
+                << error.toStdString();
+            // Said removed: nothing of the upload is on the server.
+            EXPECT_TRUE(error.contains(QRegularExpression(" Its part " + QRegularExpression::escape(part) +
+                                                          " was (then )?removed from the server")))
+                << error.toStdString();
+            EXPECT_FALSE(error.contains("under its part name")) << error.toStdString();
+            EXPECT_FALSE(error.contains("may have given the file its name")) << error.toStdString();
+            EXPECT_EQ(kept, QStringList());
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList()) << error.toStdString();
+        }
         EXPECT_FALSE(m_status.last().startsWith("Transfer Complete")) << m_status.last().toStdString();
-        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList()) << error.toStdString();
         // The part went on a login of its own, after the rename.
         const QStringList commands = server.commands();
         EXPECT_GT(commands.lastIndexOf("DELE"), commands.lastIndexOf("USER")) << commands.join(' ').toStdString();
         EXPECT_GT(commands.lastIndexOf("USER"), commands.lastIndexOf("RNTO")) << commands.join(' ').toStdString();
+    }
+}
+
+// Replies that come in more lines than their commands asked for, or in
+// pieces: each command's reply is the one that came after it, a connection
+// on which one came that no command asked for is never used again, and the
+// upload stands or falls by the replies to its own commands. A final 250 to
+// the rename after a preliminary reply gives the file its name. The server
+// answers SIZE with its reply and one line more in one segment, which the
+// transfer library took as the reply to its next command (and which then
+// had it read out of its buffer on the rename): this test runs under
+// AddressSanitizer too.
+TEST_F(FtpClientTest, EachCommandIsAnsweredByItsOwnReplyAndAConnectionOutOfStepIsGivenUp) {
+    const QString folder = serverRoot() + "/TRUV/Attendance/2002";
+    const QString name = "V2_05_2002_1_99_99207";
+    const QString script = m_dir.file("replies.json");
+    using R = pd::test::ScriptedReply;
+    const struct {
+        const char* what;
+        QList<R> replies;
+        bool sent;
+        const char* error = "";        // what LastError begins with; empty where sent
+        // The command on whose connection a reply came out of step: a new
+        // login follows it before the rename.
+        const char* givenUpAfter = nullptr;
+    } cases[] = {
+        {"SIZE answered with a line more", {R{"SIZE", "after", "213 5\r\n"}}, true, "", "SIZE"},
+        {"SIZE's reply in two pieces", {R{"SIZE", "split", "", 2}}, true},
+        {"RNTO answered 150, then 250", {R{"RNTO", "before", "150 Renaming\r\n"}}, true},
+        // The reply quoted is SIZE's, not the one to the command after it.
+        {"SIZE answered without a bare number, REST refused",
+         {R{"SIZE", "instead", "213 20000 bytes\r\n"}, R{"REST", "instead", "500 unknown\r\n"}}, false,
+         "V2_05_2002_1_99_99207 was sent, but the server did not say how many bytes it stored. The server answered: 213 "
+         "20000 bytes"},
+        {"SIZE answered with another command's reply", {R{"SIZE", "instead", "200 ok\r\n"}}, false,
+         "V2_05_2002_1_99_99207 was sent, but the server did not say how many bytes it stored. The server's replies are "
+         "out of step with the commands sent: the server answered SIZE .pdup-"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(folder + "/" + name);
+        pd::test::scriptReplies(script, c.replies);
+        pd::test::LoopbackFtpServer server(serverRoot(), "TRUVUpload", "S3cret-pw", {.script = script});
+        ASSERT_GT(server.port(), 0) << server.log().toStdString();
+        m_status.clear();
+        const QString local = makeLocal(name, 20000);
+        clsFTP ftp;
+        ftp.Limits = {.connect = 30, .response = 5, .transfer = 5};
+        QStringList kept;
+        ftp.PartsChanged = [&](const QStringList& now) { kept = now; };
+        ASSERT_TRUE(ready(ftp, server.port())) << ftp.LastError().toStdString();
+        QString destination;
+        EXPECT_EQ(ftp.SendFile(local, destination), c.sent) << ftp.LastError().toStdString();
+        ftp.Disconnect();
+        const QStringList commands = server.commands();
+        SCOPED_TRACE(commands.join(' ').toStdString());
+        if (c.sent) {
+            EXPECT_EQ(ftp.LastError().toStdString(), "");
+            EXPECT_EQ(m_status.last(), "Transfer Complete: 20000 Bytes Total");
+            QFile remote(folder + "/" + name);
+            ASSERT_TRUE(remote.open(QIODevice::ReadOnly));
+            EXPECT_EQ(remote.readAll(), pattern(20000));
+        } else {
+            EXPECT_TRUE(ftp.LastError().startsWith(QString::fromLatin1(c.error))) << ftp.LastError().toStdString();
+            EXPECT_FALSE(ftp.LastError().contains("500 unknown")) << ftp.LastError().toStdString();
+            EXPECT_FALSE(QFile::exists(folder + "/" + name));
+        }
+        EXPECT_EQ(kept, QStringList());
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), c.sent ? QStringList{name} : QStringList());
+        // The connection the out-of-step reply came on was let go: the rename
+        // went on a login of its own.
+        if (c.givenUpAfter) {
+            EXPECT_GT(commands.lastIndexOf("USER"), commands.lastIndexOf(c.givenUpAfter)) << commands.join(' ').toStdString();
+            EXPECT_LT(commands.lastIndexOf("USER"), commands.lastIndexOf("RNFR")) << commands.join(' ').toStdString();
+        }
+    }
+}
+
+// A part is forgotten only where the server removed it (DELE's 250) or says
+// it has no such file: a DELE answered otherwise (350, 150, 200, 226) leaves
+// it in the list, named, both an earlier upload's part and the upload's own
+// after a refused rename.
+TEST_F(FtpClientTest, APartIsForgottenOnlyOnDelesSuccess) {
+    const QString folder = serverRoot() + "/TRUV/Attendance/2002";
+    const QString name = "V2_05_2002_1_99_99208";
+    const QString earlier = ".pdup-0123456789abcdef.part";
+    const QString script = m_dir.file("replies.json");
+    const struct {
+        const char* dele;   // the reply to DELE, pushed in place of carrying it out; empty: carried out
+        bool removed;
+    } cases[] = {
+        {"350 Pending\r\n", false}, {"150 Opening\r\n", false}, {"200 ok\r\n", false},
+        {"226 done\r\n", false},    {"", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dele);
+        {
+            QFile f(folder + "/" + earlier);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("an earlier upload's part");
+        }
+        QList<pd::test::ScriptedReply> replies{{"RNTO", "instead", "550 Rename refused\r\n"}};
+        if (*c.dele) replies << pd::test::ScriptedReply{"DELE", "instead", c.dele};
+        pd::test::scriptReplies(script, replies);
+        pd::test::LoopbackFtpServer server(serverRoot(), "TRUVUpload", "S3cret-pw", {.script = script});
+        ASSERT_GT(server.port(), 0) << server.log().toStdString();
+        clsFTP ftp;
+        ftp.Limits = {.connect = 30, .response = 5, .transfer = 5};
+        ftp.EarlierParts = {earlier};
+        QStringList kept = ftp.EarlierParts;
+        QString own;
+        ftp.PartsChanged = [&](const QStringList& now) {
+            kept = now;
+            for (const QString& part : now)
+                if (part != earlier && own.isEmpty()) own = part;
+        };
+        ASSERT_TRUE(ready(ftp, server.port())) << ftp.LastError().toStdString();
+        QString destination;
+        EXPECT_FALSE(ftp.SendFile(makeLocal(name, 2500), destination));
+        ftp.Disconnect();
+        const QString error = ftp.LastError();
+        ASSERT_TRUE(clsFTP::isPartName(own));
+        const QStringList onServer = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        // Every part on the server is in the list.
+        for (const QString& part : onServer) EXPECT_TRUE(kept.contains(part)) << part.toStdString();
+        if (c.removed) {
+            EXPECT_EQ(onServer, QStringList());
+            EXPECT_EQ(kept, QStringList());
+            EXPECT_TRUE(error.contains(" Its part " + own + " was removed from the server")) << error.toStdString();
+            EXPECT_EQ(ftp.partsLeftText(), "");
+        } else {
+            EXPECT_EQ(kept, (QStringList{earlier, own}));
+            EXPECT_TRUE(error.startsWith(name + " arrived whole under its part name " + own +
+                                         ", but the server did not give it its name. The server answered: 550 Rename "
+                                         "refused. The part " +
+                                         own + " is still on the server"))
+                << error.toStdString();
+            EXPECT_TRUE(ftp.partsLeftText().startsWith("An earlier upload's part " + earlier +
+                                                       " could not be removed from the server"))
+                << ftp.partsLeftText().toStdString();
+        }
+        for (const QString& part : onServer) QFile::remove(folder + "/" + part);
+    }
+}
+
+// Every command of an upload answered in each way a server may answer out of
+// step (a line more after its reply, its reply in pieces, cut with the
+// connection, a line far longer than any reply, bytes that are no reply, a
+// preliminary reply first): nothing is read that the transfer library did
+// not read whole (this test runs under AddressSanitizer too), an upload said
+// sent is on the server whole under its name, one said failed is not there
+// unless the failure says it may be, and every part on the server is in the
+// list of parts for the next upload to remove.
+TEST_F(FtpClientTest, EveryCommandsRepliesOutOfStepLeaveTheWordsTrueOfTheServer) {
+    const QString folder = serverRoot() + "/TRUV/Attendance/2002";
+    const QString name = "V2_05_2002_1_99_99209";
+    const QString earlier = ".pdup-00112233445566ff.part";
+    const QString script = m_dir.file("replies.json");
+    pd::test::scriptReplies(script, {});
+    pd::test::LoopbackFtpServer server(serverRoot(), "TRUVUpload", "S3cret-pw", {.script = script});
+    ASSERT_GT(server.port(), 0) << server.log().toStdString();
+    using R = pd::test::ScriptedReply;
+    const QList<R> shapes = {
+        {"", "after", "213 5\r\n"},
+        {"", "after", "550 No such file\r\n"},
+        {"", "split", "", 2},
+        {"", "cut", "25"},
+        {"", "instead", "2 " + QByteArray(20000, 'x') + "\r\n"},
+        {"", "instead", QByteArray("\x01\xff\x7f 9\r\n", 7)},
+        {"", "before", "150 Wait\r\n"},
+    };
+    const QStringList commands = {"USER", "PASS", "PWD",  "CWD",  "EPRT", "TYPE", "STOR", "SIZE",
+                                  "REST", "NOOP", "RNFR", "RNTO", "DELE", "NLST"};
+    for (const QString& command : commands) {
+        for (R shape : shapes) {
+            shape.command = command;
+            SCOPED_TRACE((command + QLatin1Char(' ') + shape.mode + QLatin1Char(' ') +
+                          QString::fromLatin1(shape.text.left(20)))
+                             .toStdString());
+            for (const QString& file : QDir(folder).entryList(QDir::Files | QDir::Hidden)) QFile::remove(folder + "/" + file);
+            {
+                QFile f(folder + "/" + earlier);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write("an earlier upload's part");
+            }
+            pd::test::scriptReplies(script, {shape});
+            clsFTP ftp;
+            ftp.Limits = {.connect = 10, .response = 1, .transfer = 1};
+            ftp.EarlierParts = {earlier};
+            QStringList kept = ftp.EarlierParts;
+            ftp.PartsChanged = [&](const QStringList& now) { kept = now; };
+            bool sent = false;
+            QString error;
+            if (ready(ftp, server.port())) {
+                QString destination;
+                sent = ftp.SendFile(makeLocal(name, 3000), destination);
+            }
+            error = ftp.LastError();
+            ftp.Disconnect();
+            const QStringList onServer = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+            if (sent) {
+                QFile remote(folder + "/" + name);
+                ASSERT_TRUE(remote.open(QIODevice::ReadOnly)) << onServer.join(' ').toStdString();
+                EXPECT_EQ(remote.readAll(), pattern(3000));
+            } else {
+                EXPECT_FALSE(error.isEmpty());
+                if (onServer.contains(name)) {
+                    EXPECT_TRUE(error.contains("may have given the file its name")) << error.toStdString();
+                }
+            }
+            for (const QString& file : onServer) {
+                if (file == name) continue;
+                EXPECT_TRUE(kept.contains(file)) << file.toStdString() << "\n" << error.toStdString();
+            }
+            const QRegularExpressionMatch removed =
+                QRegularExpression(QStringLiteral("Its part (\\S+) was (then )?removed")).match(error);
+            if (removed.hasMatch()) {
+                EXPECT_FALSE(onServer.contains(removed.captured(1))) << error.toStdString();
+            }
+        }
     }
 }
 
@@ -438,7 +684,7 @@ TEST_F(FtpClientTest, ASlowServerIsWaitedForWithTheCallersTurnsComingAllTheWhile
     int waits = 0;
     for (const auto& [activity, turns] : runs) {
         const bool clientsOwn = (activity.startsWith("waiting for the reply to ") &&
-                                 !activity.contains(QRegularExpression("reply to (RNFR|RNTO|DELE) "))) ||
+                                 !activity.contains(QRegularExpression("reply to (RNFR|RNTO|DELE|NOOP)\\b"))) ||
                                 activity == "waiting for the server's greeting";
         if (!clientsOwn) continue;
         ++waits;
@@ -463,10 +709,11 @@ TEST_F(FtpClientTest, OnlyTheLibrarysTimeLimitSaysTheServerStoppedAnswering) {
         bool named = false;   // the server gave the file its name before it went silent
     } cases[] = {
         {"rename-from", 4096,
-         "V2_05_2002_1_99_99205 arrived whole but the server did not give it its name: the server stopped answering "
+         "V2_05_2002_1_99_99205 arrived whole, but the server did not give it its name: the server stopped answering "
          "(nothing for ",
          "waiting for the reply to RNFR .pdup-"},
-        {"rename", 4096, "V2_05_2002_1_99_99205 arrived whole, but the server stopped answering (nothing for ",
+        {"rename", 4096,
+         "V2_05_2002_1_99_99205 arrived whole, but no answer to its rename came: the server stopped answering (nothing for ",
          "waiting for the reply to RNTO V2_05_2002_1_99_99205.", true},
         {"greeting", 0, "The server stopped answering (nothing for ", "waiting for the reply to AUTH TLS."},
         {"login", 0, "The server stopped answering (nothing for ", "waiting for the reply to PWD."},
@@ -613,6 +860,7 @@ TEST_F(FtpClientTest, AShortStoreIsRefusedAndTheUploadsTemporaryIsItsOwn) {
         EXPECT_EQ(ftp.SendFile(local, destination), c.sent) << ftp.LastError().toStdString();
         ftp.Disconnect();
         const QStringList commands = server.commands();
+        SCOPED_TRACE(commands.join(' ').toStdString());
         EXPECT_TRUE(commands.contains("SIZE")) << commands.join(' ').toStdString();
         QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
         for (const QString& other : others) left.removeOne(other);

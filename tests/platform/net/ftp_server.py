@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """A loopback FTP server for the upload tests.
 
-Serves ROOT to one user on 127.0.0.1, on a free port that it prints on its
-first line of output. The password comes hex-encoded (--password-hex), so the
+Serves ROOT to one user on 127.0.0.1, on a free port (or --port) that it
+prints on its first line of output. The password comes hex-encoded (--password-hex), so the
 test process never holds it as plain bytes. With --cut-after N it drops the
 data connection of an upload once N bytes have arrived and answers 426, as a
 broken line would. With --room N the server's disk takes N bytes of an
@@ -36,11 +36,20 @@ hides them does, or without them but for "." and ".." ("visible-and-folders"). W
 answers "text:REPLY" with that reply line, "long:N" with one line of "2 " and N
 characters, "cut" with "25" and the end of the connection, and "endless" with
 characters and no line end for as long as the client reads them.
+With --script FILE the server reads FILE (JSON, when it exists) at every
+command: {"SIZE": {"mode": M, "text": T, "at": N}, ...} answers that command
+as M says, T pushed as it stands (its line ends its own): "instead" pushes T
+and carries out nothing, "before" pushes T and carries the command out,
+"after" carries it out and pushes T straight after its final reply (STOR's
+226, not its 150), so that both go out together, "split" carries it out and
+sends its reply in two pieces (N bytes, the rest 50 ms later), "cut" pushes T
+and ends the connection. Every command is written "CMD <name>" before it.
 Runs until it is ended by its process id.
 """
 import argparse
 import datetime
 import errno
+import json
 import ipaddress
 import os
 import sys
@@ -170,6 +179,8 @@ def main():
     ap.add_argument("--list-denied", action="store_true")
     ap.add_argument("--nlst-folder", choices=["all", "visible", "visible-and-folders"], default="")
     ap.add_argument("--rnto-answer", default="")
+    ap.add_argument("--script", default="")
+    ap.add_argument("--port", type=int, default=0)
     args = ap.parse_args()
 
     authorizer = DummyAuthorizer()
@@ -236,9 +247,26 @@ def main():
         silent = False
         _next_reply = 0.0
 
+        _scripted = None   # the script's entry for the command under way
+
         def respond(self, resp, logfun=None):
             if self.silent:
                 return
+            entry = self._scripted
+            if entry and args.reply_delay <= 0:
+                if entry.get("mode") == "split":
+                    self._scripted = None
+                    line = resp + "\r\n"
+                    at = max(1, min(int(entry.get("at", 1)), len(line) - 1))
+                    self.push(line[:at])
+                    rest = line[at:]
+                    self.ioloop.call_later(0.05, lambda: None if self._closed else self.push(rest),
+                                           _errback=self.handle_error)
+                    return
+                if entry.get("mode") == "after" and resp[:1] in "2345":
+                    self._scripted = None
+                    self.push(resp + "\r\n" + entry.get("text", ""))
+                    return
             send = super().respond if logfun is None else (lambda r: super(Handler, self).respond(r, logfun))
             if args.reply_delay <= 0:
                 return send(resp)
@@ -289,9 +317,28 @@ def main():
             sys.stderr.write("STALL %s\n" % where)
             sys.stderr.flush()
 
+        def script_entry(self, cmd):
+            if not args.script or not os.path.exists(args.script):
+                return None
+            with open(args.script, encoding="utf-8") as f:
+                return json.load(f).get(cmd)
+
         def pre_process_command(self, line, cmd, arg):
             sys.stderr.write("CMD %s\n" % cmd)
             sys.stderr.flush()
+            entry = self.script_entry(cmd)
+            self._scripted = None
+            if entry and not self.silent:
+                mode = entry.get("mode")
+                if mode in ("instead", "cut"):
+                    self.push(entry.get("text", ""))
+                    if mode == "cut":
+                        self.close_when_done()
+                    return
+                if mode == "before":
+                    self.push(entry.get("text", ""))
+                if mode in ("after", "split"):
+                    self._scripted = entry
             if not self.silent and (args.stall == "greeting" or (args.stall == "login" and self.authenticated)
                                     or (args.stall == "quit" and cmd == "QUIT")
                                     or (args.stall == "dele" and cmd == "DELE")
@@ -338,7 +385,7 @@ def main():
     Handler.permit_foreign_addresses = False
     Handler.auth_failed_timeout = 0
 
-    server = FTPServer(("127.0.0.1", 0), Handler)
+    server = FTPServer(("127.0.0.1", args.port), Handler)
     print(server.address[1], flush=True)
     server.serve_forever(timeout=0.5)
 
