@@ -245,6 +245,14 @@ QString frmLogon::getDistrictName(int districtId) {
 
 void frmLogon::cmdLogon_Click() {
     const QString proc = QStringLiteral("cmdLogon_Click");
+    // Every step that shows a window or lets events run may let the ending
+    // come (a signal meanwhile, or one that came with a press queued): it
+    // lets this window go, and nothing below uses the window after that.
+    const QPointer<frmLogon> self(this);
+    const auto tell = [&self](const QString& text, int buttons) {
+        ui::msgBox(text, buttons);
+        if (self) self->dcmUser->setFocus();
+    };
 
     // 1. A contact must be chosen.
     bool chosen = false;
@@ -254,11 +262,7 @@ void frmLogon::cmdLogon_Click() {
             chosen = bound.isValid() && !bound.toString().trimmed().isEmpty();
         }))
         return;
-    if (!chosen) {
-        ui::msgBox(selectUserText(), ui::mb::Information | ui::mb::OKOnly);
-        dcmUser->setFocus();
-        return;
-    }
+    if (!chosen) return tell(selectUserText(), ui::mb::Information | ui::mb::OKOnly);
 
     // 2. The chosen row of the contact list.
     LogonContact contact;
@@ -285,32 +289,21 @@ void frmLogon::cmdLogon_Click() {
         ui::msgBox(logonRefusedText(name, failure), ui::mb::Critical | ui::mb::OKOnly);
         return;
     }
-    if (check == PasswordCheck::Cancelled) return;
-    if (check == PasswordCheck::TooLong) {
-        ui::msgBox(passwordTooLongText(), ui::mb::Critical | ui::mb::OKOnly);
-        dcmUser->setFocus();
-        return;
-    }
-    if (check == PasswordCheck::Wrong) {
-        ui::msgBox(wrongPasswordText(), ui::mb::Critical | ui::mb::OKOnly);
-        dcmUser->setFocus();
-        return;
-    }
+    if (check == PasswordCheck::Cancelled || !self) return;
+    if (check == PasswordCheck::TooLong) return tell(passwordTooLongText(), ui::mb::Critical | ui::mb::OKOnly);
+    if (check == PasswordCheck::Wrong) return tell(wrongPasswordText(), ui::mb::Critical | ui::mb::OKOnly);
 
     // 3-10. The identity, scope and period; all of it or none.
     const LogonResult result = LogonAs(contact, gAdoUtil().Conn(), gParam(), PeriodSetting);
-    if (!result.ok) {
-        ui::msgBox(result.message, ui::mb::Critical | ui::mb::OKOnly);
-        dcmUser->setFocus();
-        return;
-    }
+    if (!result.ok) return tell(result.message, ui::mb::Critical | ui::mb::OKOnly);
+    if (!self) return;
 
     // 11. The main window carries the session from here.
     if (logonWindowHooks().showMainWindow)
         logonWindowHooks().showMainWindow();
     else
         mainWindow().show();
-    close();
+    if (self) self->close();
 }
 
 void frmLogon::cmdNewUser_Click() {
@@ -319,8 +312,9 @@ void frmLogon::cmdNewUser_Click() {
         QWidget* w = logonHooks().makeUserWindow ? logonHooks().makeUserWindow() : nullptr;
         if (!w) w = new frmNewUser;
         w->setAttribute(Qt::WA_DeleteOnClose);
+        const QPointer<frmLogon> self(this);
         w->show();
-        close();
+        if (self) self->close();
     });
 }
 

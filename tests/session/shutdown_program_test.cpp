@@ -344,6 +344,14 @@ TEST_F(ShutdownProgramTest, EndsAtOnceFromEveryWaitingStateAndSavesNoTyping) {
     }
 }
 
+// A press of Logon queued when the signal comes (the driver sends it in the
+// turn that queues the press): the program ends cleanly, and nothing uses
+// the logon window after the end has let it go.
+TEST_F(ShutdownProgramTest, ASignalWithAPressOfLogonQueuedEndsTheProgram) {
+    const Ending r = runTo(QStringLiteral("logon-pressed"), 0);
+    ASSERT_NO_FATAL_FAILURE(expectCleanEnd(r));
+}
+
 // The files the running program has mapped (its libraries), by name.
 QStringList mappedFiles(qint64 pid) {
     QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
