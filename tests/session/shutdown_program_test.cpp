@@ -93,7 +93,7 @@ protected:
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) why = QStringLiteral("no ") + tool;
         if (why.isEmpty()) why = s_display.up(QStringLiteral("1280x1024"));
         if (!why.isEmpty()) {
-            if (qEnvironmentVariableIsSet("CI")) FAIL() << why.toStdString();
+            if (test::inCI()) FAIL() << why.toStdString();
             GTEST_SKIP() << why.toStdString();
         }
         root = dir.path() + QStringLiteral("/program");
