@@ -372,6 +372,19 @@ QStringList shownBoxTexts() {
     return ::testing::AssertionSuccess();
 }
 
+QStringList rowsAsText(db::Recordset& rs) {
+    QStringList rows;
+    for (; !rs.EOF(); rs.moveNext()) {
+        QStringList cells;
+        for (int i = 0; i < rs.fieldCount(); ++i) {
+            const Variant v = rs.field(i).value();
+            cells << (v.isNull() ? QStringLiteral("<Null>") : v.toString());
+        }
+        rows << cells.join(QLatin1Char(';'));
+    }
+    return rows;
+}
+
 bool inCI() {
     const QString value = qEnvironmentVariable("CI").trimmed().toLower();
     return !value.isEmpty() && value != QLatin1String("0") && value != QLatin1String("false");

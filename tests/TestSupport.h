@@ -2,6 +2,7 @@
 // Small fixtures shared by the tests.
 
 #include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QString>
@@ -138,6 +139,10 @@ QString builtLibraryDir();
 // Points the server-library loader back at builtLibraryDir(), as the test main
 // leaves it; fixtures that point it elsewhere call this when they end.
 void restoreLibraryDir();
+
+// Every row of the record set from where it stands to its end, each as its
+// cells' text joined by ";" (a Null cell "<Null>"), in the set's order.
+QStringList rowsAsText(db::Recordset& rs);
 
 // The texts of the message boxes shown since MsgBoxScript was last cleared.
 QStringList shownBoxTexts();
