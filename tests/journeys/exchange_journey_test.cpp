@@ -610,12 +610,34 @@ TEST(EarlierDatabaseJourney, AnUpgradeTheOpeningCouldNotMakeIsMadeBeforeTheExpor
                 << refusal.front().toStdString();
             EXPECT_TRUE(refusal.front().contains(QStringLiteral("Let the other program finish its work, then try again.")))
                 << refusal.front().toStdString();
-            // The other roads that read the catalog say the same, and open nothing.
-            for (const char* item : {"mnuNew_Certification", "mnuNew_ImportCertified", "mnuNew_ImportASCII", "mnuNew_Reports"}) {
+            // The other roads that read the catalog say the same, and open
+            // nothing: every import, export and print of the File menu. The
+            // revenue reports are not shown to a charter school's user; their
+            // commands are run as the menu runs them.
+            const struct {
+                const char* item;
+                bool shown;
+            } roads[] = {{"mnuNew_ImportASCII", true},      {"mnuNew_ImportCertified", true},
+                         {"mnuNew_ExportASCII", true},      {"mnu_Export_Selected", true},
+                         {"mnuNew_Reports", true},          {"mnuNew_BlankReports", true},
+                         {"mnuNew_Certification", true},    {"mnuNew_SummaryPrint", true},
+                         {"mnuNPSLCIEstimateReport", false}, {"mnu_CtyLimits", false},
+                         {"mnu_DstLimits", false},          {"mnuAB602Report", false}};
+            for (const auto& road : roads) {
+                const char* item = road.item;
                 SCOPED_TRACE(item);
-                ASSERT_TRUE(reachable(run.main().menuItem(QString::fromLatin1(item))));
+                QAction* action = run.main().menuItem(QString::fromLatin1(item));
+                ASSERT_NE(action, nullptr);
+                if (road.shown) {
+                    ASSERT_TRUE(reachable(action));
+                }
                 const qsizetype before = run.boxes()->answered().size();
-                run.menu(QString::fromLatin1(item));
+                if (road.shown) {
+                    run.menu(QString::fromLatin1(item));
+                } else {
+                    action->trigger();
+                    QApplication::processEvents();
+                }
                 EXPECT_TRUE(waitFor([&] { return run.boxes()->answered().size() > before; }));
                 const QStringList now = run.boxes()->answered().mid(before);
                 EXPECT_EQ(now.filter(busy).size(), 1) << now.join(" | ").toStdString();
