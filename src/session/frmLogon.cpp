@@ -249,10 +249,6 @@ void frmLogon::cmdLogon_Click() {
     // come (a signal meanwhile, or one that came with a press queued): it
     // lets this window go, and nothing below uses the window after that.
     const QPointer<frmLogon> self(this);
-    const auto tell = [&self](const QString& text, int buttons) {
-        ui::msgBox(text, buttons);
-        if (self) self->dcmUser->setFocus();
-    };
 
     // 1. A contact must be chosen.
     bool chosen = false;
@@ -262,7 +258,11 @@ void frmLogon::cmdLogon_Click() {
             chosen = bound.isValid() && !bound.toString().trimmed().isEmpty();
         }))
         return;
-    if (!chosen) return tell(selectUserText(), ui::mb::Information | ui::mb::OKOnly);
+    if (!chosen) {
+        ui::msgBox(selectUserText(), ui::mb::Information | ui::mb::OKOnly);
+        if (self) dcmUser->setFocus();
+        return;
+    }
 
     // 2. The chosen row of the contact list.
     LogonContact contact;
@@ -290,12 +290,24 @@ void frmLogon::cmdLogon_Click() {
         return;
     }
     if (check == PasswordCheck::Cancelled || !self) return;
-    if (check == PasswordCheck::TooLong) return tell(passwordTooLongText(), ui::mb::Critical | ui::mb::OKOnly);
-    if (check == PasswordCheck::Wrong) return tell(wrongPasswordText(), ui::mb::Critical | ui::mb::OKOnly);
+    if (check == PasswordCheck::TooLong) {
+        ui::msgBox(passwordTooLongText(), ui::mb::Critical | ui::mb::OKOnly);
+        if (self) dcmUser->setFocus();
+        return;
+    }
+    if (check == PasswordCheck::Wrong) {
+        ui::msgBox(wrongPasswordText(), ui::mb::Critical | ui::mb::OKOnly);
+        if (self) dcmUser->setFocus();
+        return;
+    }
 
     // 3-10. The identity, scope and period; all of it or none.
     const LogonResult result = LogonAs(contact, gAdoUtil().Conn(), gParam(), PeriodSetting);
-    if (!result.ok) return tell(result.message, ui::mb::Critical | ui::mb::OKOnly);
+    if (!result.ok) {
+        ui::msgBox(result.message, ui::mb::Critical | ui::mb::OKOnly);
+        if (self) dcmUser->setFocus();
+        return;
+    }
     if (!self) return;
 
     // 11. The main window carries the session from here.
@@ -303,7 +315,7 @@ void frmLogon::cmdLogon_Click() {
         logonWindowHooks().showMainWindow();
     else
         mainWindow().show();
-    if (self) self->close();
+    if (self) close();
 }
 
 void frmLogon::cmdNewUser_Click() {
@@ -314,7 +326,7 @@ void frmLogon::cmdNewUser_Click() {
         w->setAttribute(Qt::WA_DeleteOnClose);
         const QPointer<frmLogon> self(this);
         w->show();
-        if (self) self->close();
+        if (self) close();
     });
 }
 
