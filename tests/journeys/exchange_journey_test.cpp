@@ -650,6 +650,49 @@ TEST(EarlierDatabaseJourney, AnUpgradeTheOpeningCouldNotMakeIsMadeBeforeTheExpor
     }
 }
 
+// A county office charter school of charter type 2, 3, 4 or 6 of a unified
+// district has form 45, which an earlier version's catalog does not mark for
+// county offices. Logged on while another program held the database, so
+// that the opening could not bring it up to date, its forms grid lacks the
+// form; once File > Print > Blank Reports (a road that reads the grid and
+// nothing else) has brought the catalog up to date, the grid is read again
+// and lists it.
+TEST(EarlierDatabaseJourney, TheFormsGridIsReadAgainOnceALateUpgradeIsMade) {
+    test::TempDir dir;
+    layOutProgram(dir.path());
+    const QString database = dir.file(QStringLiteral("Data/OVMLEA.db"));
+    ASSERT_TRUE(test::writeEarlierWorkingDb(database));
+    const QString contact = QStringLiteral("Zz Fourth Type");
+    {
+        auto db = openDatabase(dir.path());
+        db->execute(QStringLiteral("CREATE TEMP TABLE school AS SELECT * FROM OVM_LEAS WHERE SCHOOL_ID = 9900021"));
+        db->execute(QStringLiteral("UPDATE school SET SCHOOL_ID = 9900023, SCHOOL_NAME = 'Zz Fourth Type Charter', "
+                                   "CHARTER_TYPE = 4, CharterFundingType = 'D', DISTRICT_TYPE = 'UNIFIED'"));
+        db->execute(QStringLiteral("INSERT INTO OVM_LEAS SELECT * FROM school"));
+        db->execute(QStringLiteral("INSERT INTO CONTACTS (CONTACT, USER_GROUP, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, PHONE, "
+                                   "EMAIL, FISCAL_YEAR) VALUES (?, 4, 99, 10991, 9900023, '8005550100', 'z@example.org', 2002)"),
+                    {Variant(contact)});
+    }
+    auto other = std::make_unique<test::OtherProcessWriter>(database);
+    ASSERT_TRUE(other->holding()) << other->said().toStdString();
+    ProgramRun run(dir.path(), ProgramRun::Boxes::OnScreen);
+    run.boxes()->answerEachBoxBy([&](QMessageBox& box) -> std::optional<ui::Answer> {
+        if (box.text() != kDatabaseBusyQuestion) return std::nullopt;
+        other->release();
+        return ui::Answer::Retry;
+    });
+    sys::Settings::set(QStringLiteral("Period"), QStringLiteral("2"));
+    ASSERT_TRUE(run.logOn(contact));
+    ASSERT_TRUE(run.chooseFirstLea());
+    EXPECT_LT(formRow(run.main(), QStringLiteral("ATT_CS_BG_U")), 0) << "listed from the earlier catalog";
+    other->release();
+    run.menu(QStringLiteral("mnuNew_BlankReports"));
+    EXPECT_TRUE(waitFor([&] { return run.main().isEnabled(); }));
+    EXPECT_GE(formRow(run.main(), QStringLiteral("ATT_CS_BG_U")), 0)
+        << "the forms grid was not read again after the upgrade: " << run.boxes()->answered().join(" | ").toStdString();
+    run.end();
+}
+
 // The forms grid of a county office's charter school (charter types 1 and 5
 // in the demo) lists the forms that open for it and no other: each listed
 // form opens its window, none answers that it does not apply.
