@@ -8,7 +8,13 @@
 // folders (so that the single-instance lock and the settings are the run's
 // own) and the platform of the caller (offscreen for the bench table).
 //
-// Usage: pd_bench_start <program folder> [runs]
+// With "large <LEAs> <contacts>" it times instead the start on a copy whose
+// working database holds that many more LEAs and contacts of the demo county
+// (a large county), against the start on the demo's own copy, alternating in
+// the same way: the logon window's contact list and every other step of the
+// start at that size.
+//
+// Usage: pd_bench_start <program folder> [runs] [large <LEAs> <contacts>]
 //   the program folder is the build's bin folder (the copy's source, and where
 //   the server libraries are loaded from); runs defaults to 15.
 
@@ -27,6 +33,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -87,6 +94,52 @@ Start startOnce(const QString& program, const QStringList& args, QProcessEnviron
     return s;
 }
 
+// A copy of the program folder's Data, Import, Export and Help folders.
+bool copyProgramFolder(const QString& bin, const QString& folder) {
+    for (const char* sub : {"Data", "Import", "Export", "Help"}) {
+        if (!copyFolder(QDir(bin).filePath(sub), QDir(folder).filePath(sub))) {
+            std::fprintf(stderr, "cannot copy %s of %s\n", sub, qPrintable(bin));
+            return false;
+        }
+    }
+    return true;
+}
+
+// Adds LEAs (districts of the demo county, in the demo's year) and contacts
+// of that county (district users of those districts) to the copy's working
+// database.
+bool enlargeCounty(const QString& folder, int leas, int contacts) {
+    try {
+        pd::db::Connection c;
+        pd::bench::openDatabase(c, QDir(folder).filePath(QStringLiteral("Data/OVMLEA.db")));
+        const pd::Variant county = c.scalar(QStringLiteral("SELECT COUNTY_ID FROM OVM_LEAS GROUP BY COUNTY_ID ORDER BY COUNT(*) DESC"));
+        const pd::Variant name = c.scalar(QStringLiteral("SELECT COUNTY_NAME FROM OVM_LEAS WHERE COUNTY_ID = ?"), {county});
+        const pd::Variant year = c.scalar(QStringLiteral("SELECT MAX(FISCAL_YEAR) FROM OVM_LEAS"));
+        pd::db::Transaction t(c);
+        constexpr int kFirstDistrict = 700000;
+        for (int i = 1; i <= leas; ++i)
+            c.execute(QStringLiteral("INSERT INTO OVM_LEAS (FISCAL_YEAR, COUNTY_ID, COUNTY_NAME, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                                     "SCHOOL_DISTRICT_NAME, LEA_TYPE, STAT_TYPE, CHARTER_ID, EXCEPTION_SD_SCH_2501, DISTRICT_TYPE) "
+                                     "VALUES (?, ?, ?, ?, 0, ?, 3, 'OPEN', 'N', 0, 'UNIFIED')"),
+                      {year, county, name, pd::Variant(kFirstDistrict + i),
+                       pd::Variant(QStringLiteral("Bench District %1").arg(kFirstDistrict + i))});
+        for (int i = 1; i <= contacts; ++i)
+            c.execute(QStringLiteral("INSERT INTO CONTACTS (CONTACT, USER_GROUP, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, PHONE, "
+                                     "FAX, EMAIL, FISCAL_YEAR) VALUES (?, 3, ?, ?, 0, '8005550100', '8005550101', "
+                                     "'bench@example.org', ?)"),
+                      {pd::Variant(QStringLiteral("Bench Contact %1").arg(i, 5, 10, QLatin1Char('0'))), county,
+                       pd::Variant(kFirstDistrict + 1 + (i - 1) % std::max(leas, 1)), year});
+        t.commit();
+        c.close();
+        return true;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "cannot enlarge the county: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "cannot enlarge the county\n");
+    }
+    return false;
+}
+
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     const size_t n = v.size();
@@ -127,18 +180,18 @@ int main(int argc, char** argv) {
     }
     const QString bin = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 15;
+    const bool large = argc > 5 && std::strcmp(argv[3], "large") == 0;
+    const int largeLeas = large ? std::max(0, std::atoi(argv[4])) : 0;
+    const int largeContacts = large ? std::max(0, std::atoi(argv[5])) : 0;
     const QDir tools(QCoreApplication::applicationDirPath());
     const QString program = tools.filePath("pd_bench_start_program");
     const QString window = tools.filePath("pd_bench_start_window");
 
     QTemporaryDir root;
     const QString folder = QDir(root.path()).filePath("program");
-    for (const char* sub : {"Data", "Import", "Export", "Help"}) {
-        if (!copyFolder(QDir(bin).filePath(sub), QDir(folder).filePath(sub))) {
-            std::fprintf(stderr, "cannot copy %s of %s\n", sub, qPrintable(bin));
-            return 1;
-        }
-    }
+    if (!copyProgramFolder(bin, folder)) return 1;
+    const QString largeFolder = QDir(root.path()).filePath("large");
+    if (large && (!copyProgramFolder(bin, largeFolder) || !enlargeCounty(largeFolder, largeLeas, largeContacts))) return 1;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* var : {"XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"}) {
         const QString path = QDir(root.path()).filePath(QString::fromLatin1(var).toLower());
@@ -148,6 +201,31 @@ int main(int argc, char** argv) {
     }
 
     const QStringList programArgs = {folder, bin};
+    if (large) {
+        std::vector<double> demo, big;
+        Phases demoPhases, bigPhases;
+        for (int run = 0; run <= runs; ++run) {
+            const Start d = startOnce(program, programArgs, env);
+            const Start b = startOnce(program, {largeFolder, bin}, env);
+            if (d.wall < 0 || b.wall < 0) {
+                std::fprintf(stderr, "the program did not show its logon window%s\n", d.wall < 0 ? "" : " at the large county");
+                return 1;
+            }
+            if (run == 0) continue;
+            demo.push_back(d.wall);
+            big.push_back(b.wall);
+            demoPhases.add(d);
+            bigPhases.add(b);
+        }
+        std::printf("start to logon window, demo: median %.1f ms; with %d LEAs and %d contacts more: median %.1f ms\n",
+                    median(demo), largeLeas, largeContacts, median(big));
+        std::printf("reached at (median ms): demo: %s\n", demoPhases.text().c_str());
+        std::printf("reached at (median ms): large county: %s\n", bigPhases.text().c_str());
+        const std::string figure = "start to logon window at " + std::to_string(largeLeas) + " LEAs and " +
+                                   std::to_string(largeContacts) + " contacts, median of " + std::to_string(runs);
+        pd::bench::ratioRow(figure.c_str(), median(big), "ms", "the demo's start, same way", median(demo), 2.0);
+        return 0;
+    }
     std::vector<double> starts, windows, startCpu, windowCpu;
     Phases startPhases, windowPhases;
     for (int run = 0; run <= runs; ++run) {

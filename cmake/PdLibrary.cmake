@@ -19,6 +19,12 @@ function(pd_library name kind)
   target_link_libraries(${name} PUBLIC ${PD_DEPS})
 endfunction()
 
+# The exit code with which a test program tells CTest that it skipped a case
+# and failed none (tests/TestSupport.cpp: closeTheRun). A code, not a line of
+# its output: anything that fails after the run's close (a sanitizer's report
+# at exit, a destructor's exit code) changes the code and so fails the entry.
+set(PD_TEST_SKIP_RETURN_CODE 77)
+
 # pd_test(<name> DIRS <tests-subdir>... DEPS <target>... [SHARDS <n>] [THREADED [TSAN_SHARDS <n>] [TSAN_SKIP <gtest pattern>...]])
 # One test program from every *_test.cpp in the folders, with the shared test main.
 # SHARDS runs a long program as n ctest entries, each a slice of its tests, so
@@ -63,9 +69,9 @@ function(pd_test name)
       list(APPEND env "GTEST_FILTER=-${skipped}")
     endif()
   endif()
-  # A program that skipped a case and failed none says so (tests/TestSupport.h:
-  # closeTheRun); CTest counts it as skipped, not passed.
-  set(skip_rule SKIP_REGULAR_EXPRESSION "[0-9]+ case\\(s\\) skipped, none failed")
+  # A program that skipped a case and failed none ends with its own code
+  # (tests/TestSupport.h: closeTheRun); CTest counts it as skipped, not passed.
+  set(skip_rule SKIP_RETURN_CODE ${PD_TEST_SKIP_RETURN_CODE})
   if(PD_SHARDS AND PD_SHARDS GREATER 1)
     math(EXPR last "${PD_SHARDS} - 1")
     foreach(i RANGE ${last})

@@ -10,7 +10,7 @@ dir=build-rel
 benches=(pd_bench pd_bench_form pd_bench_export pd_bench_batch pd_bench_ascii_import pd_bench_report_loop pd_bench_start pd_bench_main_refresh pd_bench_db_check)
 # The runs, in table order (a bench may run more than once).
 runs=(pd_bench pd_bench_form pd_bench_export pd_bench_batch pd_bench_ascii_import pd_bench_ascii_import_narrow
-      pd_bench_report_loop pd_bench_start pd_bench_main_refresh pd_bench_db_check)
+      pd_bench_report_loop pd_bench_start pd_bench_start_large pd_bench_main_refresh pd_bench_db_check)
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$dir" --parallel "$jobs" --target "${benches[@]}" pd_program_folder
 
@@ -40,6 +40,7 @@ run pd_bench_ascii_import "$tools/pd_bench_ascii_import" "$bin/Data/OVMLEA.db" 1
 run pd_bench_ascii_import_narrow "$tools/pd_bench_ascii_import" "$bin/Data/OVMLEA.db" 100 narrow
 run pd_bench_report_loop "$tools/pd_bench_report_loop" "$bin"
 run pd_bench_start "$tools/pd_bench_start" "$bin"
+run pd_bench_start_large "$tools/pd_bench_start" "$bin" 15 large 12000 7000
 run pd_bench_main_refresh "$tools/pd_bench_main_refresh" "$bin"
 run pd_bench_db_check "$tools/pd_bench_db_check" "$bin/Data/OVMLEA.db"
 

@@ -26,13 +26,14 @@ wait $tsan || { cat build-tsan.log; status=1; }
 # The print queue the print tests send a form to (a PDF queue).
 scripts/start-cups.sh
 
+# A build with no test entries fails its run (--no-tests=error).
 echo "== Tests (normal build)"
-(cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)")
+(cd build && QT_QPA_PLATFORM=offscreen ctest --no-tests=error --output-on-failure --parallel "$(nproc)")
 
 echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 . scripts/sanitizer-env.sh asan
-(cd build-asan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)")
+(cd build-asan && QT_QPA_PLATFORM=offscreen ctest --no-tests=error --output-on-failure --parallel "$(nproc)")
 
 echo "== Tests of the threaded programs under ThreadSanitizer"
 . scripts/sanitizer-env.sh tsan
-(cd build-tsan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)")
+(cd build-tsan && QT_QPA_PLATFORM=offscreen ctest --no-tests=error --output-on-failure --parallel "$(nproc)")

@@ -24,7 +24,9 @@
 // write lock of the database (another program could take it then): "HELD"
 // is said there, and the work goes on once a signal has reached the
 // program. Every statement that starts to wait for a database lock says
-// "LOCK WAIT". Once the end of the road waits
+// "LOCK WAIT". At the state "logon-pressed" the driver queues a press of
+// Logon and sends the program SIGTERM itself in that turn. Once the end of
+// the road waits
 // for the work under way ("WAITS"), the road PD_SHUTDOWN_THEN names
 // ("sigterm", "sighup", "close", "exit", "logout") arrives too ("ARRIVES
 // <road>"), taken in the work's own turn.
@@ -648,6 +650,15 @@ private:
             auto* logon = qobject_cast<frmLogon*>(shown(QStringLiteral("frmLogon")));
             if (!logon || !logon->isEnabled() || !logon->cmdLogon->isEnabled()) return;
             if (m_state == QLatin1String("logon")) return ready();
+            // The press of Logon queued, and the signal in the same turn: the
+            // press comes to a window the ending may have let go.
+            if (m_state == QLatin1String("logon-pressed")) {
+                if (!logon->chooseContact(QStringLiteral("Marla Quenby"))) return;
+                pressLater(logon->cmdLogon);
+                ready();
+                ::raise(SIGTERM);
+                return;
+            }
             if (m_state == QLatin1String("dialog") && qEnvironmentVariable("PD_SHUTDOWN_DIALOG") == QLatin1String("reference-update")) {
                 m_phase = 60;
                 return;

@@ -372,6 +372,19 @@ QStringList shownBoxTexts() {
     return ::testing::AssertionSuccess();
 }
 
+QStringList rowsAsText(db::Recordset& rs) {
+    QStringList rows;
+    for (; !rs.EOF(); rs.moveNext()) {
+        QStringList cells;
+        for (int i = 0; i < rs.fieldCount(); ++i) {
+            const Variant v = rs.field(i).value();
+            cells << (v.isNull() ? QStringLiteral("<Null>") : v.toString());
+        }
+        rows << cells.join(QLatin1Char(';'));
+    }
+    return rows;
+}
+
 bool inCI() {
     const QString value = qEnvironmentVariable("CI").trimmed().toLower();
     return !value.isEmpty() && value != QLatin1String("0") && value != QLatin1String("false");
@@ -403,6 +416,13 @@ QStringList casesThatMaySkipInCI(const QString& readme) {
 
 int closeTheRun(int status) {
     const ::testing::UnitTest& unit = *::testing::UnitTest::GetInstance();
+    // Only the list of the cases asked for: no run to close.
+    if (GTEST_FLAG_GET(list_tests)) return status;
+    if (unit.test_to_run_count() == 0) {
+        std::printf("FAILED: the run ran no case (no case of the program matches its filter and shard)\n");
+        std::fflush(stdout);
+        return 1;
+    }
     struct Skipped {
         std::string name, why;
         QString listed;   // "Instance/Suite.Name/3" of a parameterized suite as "Suite.Name"
@@ -437,7 +457,7 @@ int closeTheRun(int status) {
     }
     if (status == 0) std::printf("%zu case(s) skipped, none failed\n", skipped.size());
     std::fflush(stdout);
-    return status;
+    return status == 0 ? kSkippedExitCode : status;
 }
 
 QString pdftoppmPath() { return QStandardPaths::findExecutable(QStringLiteral("pdftoppm")); }

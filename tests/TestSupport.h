@@ -2,6 +2,7 @@
 // Small fixtures shared by the tests.
 
 #include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QString>
@@ -139,6 +140,10 @@ QString builtLibraryDir();
 // leaves it; fixtures that point it elsewhere call this when they end.
 void restoreLibraryDir();
 
+// Every row of the record set from where it stands to its end, each as its
+// cells' text joined by ";" (a Null cell "<Null>"), in the set's order.
+QStringList rowsAsText(db::Recordset& rs);
+
 // The texts of the message boxes shown since MsgBoxScript was last cleared.
 QStringList shownBoxTexts();
 
@@ -151,12 +156,16 @@ QStringList shownBoxTexts();
 // installed and started, so a test that would skip for a missing one fails.
 bool inCI();
 
+// The exit code of a test program that skipped a case and failed none,
+// which CTest counts as skipped (SKIP_RETURN_CODE, cmake/PdLibrary.cmake).
+inline constexpr int kSkippedExitCode = PD_TEST_SKIP_RETURN_CODE;
+
 // The close of a test program's run, given what RUN_ALL_TESTS returned: the
 // cases skipped, each with its reason, on the output. In CI a case skipped
 // that the README's list of the cases that may skip there does not name
 // fails the program. A run that skipped a case and failed none says so on a
-// line of its own ("... skipped, none failed"), which CTest counts as
-// skipped rather than passed (tests/CMakeLists.txt).
+// line of its own ("... skipped, none failed") and returns kSkippedExitCode;
+// a run that ran no case (a filter or shard that matches none) fails.
 int closeTheRun(int status);
 
 // Skips the test, saying why, outside CI; fails it, saying why, in CI.

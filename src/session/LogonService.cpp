@@ -47,14 +47,21 @@ LogonContact LogonContact::fromRow(const db::Recordset& rs) {
     return c;
 }
 
+// Each contact of a county the directory holds, with each name the directory
+// gives that county. The directory's counties and their names are read once
+// (one pass over the directory, into a list as long as the counties), and
+// each contact, in the order of the contact name index, finds its county's
+// rows there by an index: the work grows with the contacts, not with the
+// contacts times the LEAs of their county.
 QString contactListSql() {
     return QStringLiteral(
-        "SELECT DISTINCT OVM_LEAS.COUNTY_NAME AS COUNTY, OVM_LEAS.COUNTY_ID AS COUNTY_ID, "
+        "SELECT LEA_COUNTIES.COUNTY_NAME AS COUNTY, LEA_COUNTIES.COUNTY_ID AS COUNTY_ID, "
         "CONTACTS.id AS id, CONTACTS.CONTACT AS CONTACT, "
         "CONTACTS.SCHOOL_DISTRICT_ID AS SCHOOL_DISTRICT_ID, CONTACTS.PHONE AS PHONE, "
         "CONTACTS.FAX AS FAX, CONTACTS.EMAIL AS EMAIL, CONTACTS.SCHOOL_ID AS SCHOOL_ID, "
         "CONTACTS.USER_GROUP AS USER_GROUP "
-        "FROM CONTACTS INNER JOIN OVM_LEAS ON CONTACTS.COUNTY_ID = OVM_LEAS.COUNTY_ID "
+        "FROM CONTACTS INNER JOIN (SELECT DISTINCT COUNTY_ID, COUNTY_NAME FROM OVM_LEAS) AS LEA_COUNTIES "
+        "ON CONTACTS.COUNTY_ID = LEA_COUNTIES.COUNTY_ID "
         "ORDER BY CONTACTS.CONTACT");
 }
 

@@ -245,6 +245,10 @@ QString frmLogon::getDistrictName(int districtId) {
 
 void frmLogon::cmdLogon_Click() {
     const QString proc = QStringLiteral("cmdLogon_Click");
+    // Every step that shows a window or lets events run may let the ending
+    // come (a signal meanwhile, or one that came with a press queued): it
+    // lets this window go, and nothing below uses the window after that.
+    const QPointer<frmLogon> self(this);
 
     // 1. A contact must be chosen.
     bool chosen = false;
@@ -256,7 +260,7 @@ void frmLogon::cmdLogon_Click() {
         return;
     if (!chosen) {
         ui::msgBox(selectUserText(), ui::mb::Information | ui::mb::OKOnly);
-        dcmUser->setFocus();
+        if (self) dcmUser->setFocus();
         return;
     }
 
@@ -285,15 +289,15 @@ void frmLogon::cmdLogon_Click() {
         ui::msgBox(logonRefusedText(name, failure), ui::mb::Critical | ui::mb::OKOnly);
         return;
     }
-    if (check == PasswordCheck::Cancelled) return;
+    if (check == PasswordCheck::Cancelled || !self) return;
     if (check == PasswordCheck::TooLong) {
         ui::msgBox(passwordTooLongText(), ui::mb::Critical | ui::mb::OKOnly);
-        dcmUser->setFocus();
+        if (self) dcmUser->setFocus();
         return;
     }
     if (check == PasswordCheck::Wrong) {
         ui::msgBox(wrongPasswordText(), ui::mb::Critical | ui::mb::OKOnly);
-        dcmUser->setFocus();
+        if (self) dcmUser->setFocus();
         return;
     }
 
@@ -301,16 +305,17 @@ void frmLogon::cmdLogon_Click() {
     const LogonResult result = LogonAs(contact, gAdoUtil().Conn(), gParam(), PeriodSetting);
     if (!result.ok) {
         ui::msgBox(result.message, ui::mb::Critical | ui::mb::OKOnly);
-        dcmUser->setFocus();
+        if (self) dcmUser->setFocus();
         return;
     }
+    if (!self) return;
 
     // 11. The main window carries the session from here.
     if (logonWindowHooks().showMainWindow)
         logonWindowHooks().showMainWindow();
     else
         mainWindow().show();
-    close();
+    if (self) close();
 }
 
 void frmLogon::cmdNewUser_Click() {
@@ -319,8 +324,9 @@ void frmLogon::cmdNewUser_Click() {
         QWidget* w = logonHooks().makeUserWindow ? logonHooks().makeUserWindow() : nullptr;
         if (!w) w = new frmNewUser;
         w->setAttribute(Qt::WA_DeleteOnClose);
+        const QPointer<frmLogon> self(this);
         w->show();
-        close();
+        if (self) close();
     });
 }
 

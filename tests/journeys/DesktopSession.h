@@ -107,7 +107,7 @@ inline bool desktopTools() {
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) missing << QString::fromLatin1(tool);
     if (missing.isEmpty()) return true;
     const std::string why = "the desktop journeys need " + missing.join(", ").toStdString();
-    if (qEnvironmentVariableIsSet("CI")) ADD_FAILURE() << why;
+    if (test::inCI()) ADD_FAILURE() << why;
     else std::cout << "skipped: " << why << "\n";
     return false;
 }

@@ -610,12 +610,34 @@ TEST(EarlierDatabaseJourney, AnUpgradeTheOpeningCouldNotMakeIsMadeBeforeTheExpor
                 << refusal.front().toStdString();
             EXPECT_TRUE(refusal.front().contains(QStringLiteral("Let the other program finish its work, then try again.")))
                 << refusal.front().toStdString();
-            // The other roads that read the catalog say the same, and open nothing.
-            for (const char* item : {"mnuNew_Certification", "mnuNew_ImportCertified", "mnuNew_ImportASCII", "mnuNew_Reports"}) {
+            // The other roads that read the catalog say the same, and open
+            // nothing: every import, export and print of the File menu. The
+            // revenue reports are not shown to a charter school's user; their
+            // commands are run as the menu runs them.
+            const struct {
+                const char* item;
+                bool shown;
+            } roads[] = {{"mnuNew_ImportASCII", true},      {"mnuNew_ImportCertified", true},
+                         {"mnuNew_ExportASCII", true},      {"mnu_Export_Selected", true},
+                         {"mnuNew_Reports", true},          {"mnuNew_BlankReports", true},
+                         {"mnuNew_Certification", true},    {"mnuNew_SummaryPrint", true},
+                         {"mnuNPSLCIEstimateReport", false}, {"mnu_CtyLimits", false},
+                         {"mnu_DstLimits", false},          {"mnuAB602Report", false}};
+            for (const auto& road : roads) {
+                const char* item = road.item;
                 SCOPED_TRACE(item);
-                ASSERT_TRUE(reachable(run.main().menuItem(QString::fromLatin1(item))));
+                QAction* action = run.main().menuItem(QString::fromLatin1(item));
+                ASSERT_NE(action, nullptr);
+                if (road.shown) {
+                    ASSERT_TRUE(reachable(action));
+                }
                 const qsizetype before = run.boxes()->answered().size();
-                run.menu(QString::fromLatin1(item));
+                if (road.shown) {
+                    run.menu(QString::fromLatin1(item));
+                } else {
+                    action->trigger();
+                    QApplication::processEvents();
+                }
                 EXPECT_TRUE(waitFor([&] { return run.boxes()->answered().size() > before; }));
                 const QStringList now = run.boxes()->answered().mid(before);
                 EXPECT_EQ(now.filter(busy).size(), 1) << now.join(" | ").toStdString();
@@ -626,6 +648,49 @@ TEST(EarlierDatabaseJourney, AnUpgradeTheOpeningCouldNotMakeIsMadeBeforeTheExpor
             EXPECT_TRUE(QDir(dir.file(QStringLiteral("Export"))).entryList(QDir::Files).isEmpty());
         }
     }
+}
+
+// A county office charter school of charter type 2, 3, 4 or 6 of a unified
+// district has form 45, which an earlier version's catalog does not mark for
+// county offices. Logged on while another program held the database, so
+// that the opening could not bring it up to date, its forms grid lacks the
+// form; once File > Print > Blank Reports (a road that reads the grid and
+// nothing else) has brought the catalog up to date, the grid is read again
+// and lists it.
+TEST(EarlierDatabaseJourney, TheFormsGridIsReadAgainOnceALateUpgradeIsMade) {
+    test::TempDir dir;
+    layOutProgram(dir.path());
+    const QString database = dir.file(QStringLiteral("Data/OVMLEA.db"));
+    ASSERT_TRUE(test::writeEarlierWorkingDb(database));
+    const QString contact = QStringLiteral("Zz Fourth Type");
+    {
+        auto db = openDatabase(dir.path());
+        db->execute(QStringLiteral("CREATE TEMP TABLE school AS SELECT * FROM OVM_LEAS WHERE SCHOOL_ID = 9900021"));
+        db->execute(QStringLiteral("UPDATE school SET SCHOOL_ID = 9900023, SCHOOL_NAME = 'Zz Fourth Type Charter', "
+                                   "CHARTER_TYPE = 4, CharterFundingType = 'D', DISTRICT_TYPE = 'UNIFIED'"));
+        db->execute(QStringLiteral("INSERT INTO OVM_LEAS SELECT * FROM school"));
+        db->execute(QStringLiteral("INSERT INTO CONTACTS (CONTACT, USER_GROUP, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, PHONE, "
+                                   "EMAIL, FISCAL_YEAR) VALUES (?, 4, 99, 10991, 9900023, '8005550100', 'z@example.org', 2002)"),
+                    {Variant(contact)});
+    }
+    auto other = std::make_unique<test::OtherProcessWriter>(database);
+    ASSERT_TRUE(other->holding()) << other->said().toStdString();
+    ProgramRun run(dir.path(), ProgramRun::Boxes::OnScreen);
+    run.boxes()->answerEachBoxBy([&](QMessageBox& box) -> std::optional<ui::Answer> {
+        if (box.text() != kDatabaseBusyQuestion) return std::nullopt;
+        other->release();
+        return ui::Answer::Retry;
+    });
+    sys::Settings::set(QStringLiteral("Period"), QStringLiteral("2"));
+    ASSERT_TRUE(run.logOn(contact));
+    ASSERT_TRUE(run.chooseFirstLea());
+    EXPECT_LT(formRow(run.main(), QStringLiteral("ATT_CS_BG_U")), 0) << "listed from the earlier catalog";
+    other->release();
+    run.menu(QStringLiteral("mnuNew_BlankReports"));
+    EXPECT_TRUE(waitFor([&] { return run.main().isEnabled(); }));
+    EXPECT_GE(formRow(run.main(), QStringLiteral("ATT_CS_BG_U")), 0)
+        << "the forms grid was not read again after the upgrade: " << run.boxes()->answered().join(" | ").toStdString();
+    run.end();
 }
 
 // The forms grid of a county office's charter school (charter types 1 and 5

@@ -41,6 +41,61 @@ TEST_F(LogonServiceTest, ContactListHasOneRowPerContactInNameOrder) {
                                     "FAX", "EMAIL", "SCHOOL_ID", "USER_GROUP"}));
 }
 
+// The contact list is every contact of a county the directory holds, once
+// for each name the directory gives that county, in name order: the rows of
+// the join of each contact with every directory row of its county, made
+// distinct. So on the demo and on a directory of several counties and years
+// (a county of many LEAs, one with two names over the years, one without a
+// name, one with no LEA, a contact without a county).
+TEST_F(LogonServiceTest, TheContactListIsEachContactWithEachNameOfItsCountyInTheDirectory) {
+    const QString joined = QStringLiteral(
+        "SELECT DISTINCT OVM_LEAS.COUNTY_NAME, OVM_LEAS.COUNTY_ID, CONTACTS.id, CONTACTS.CONTACT, "
+        "CONTACTS.SCHOOL_DISTRICT_ID, CONTACTS.PHONE, CONTACTS.FAX, CONTACTS.EMAIL, CONTACTS.SCHOOL_ID, "
+        "CONTACTS.USER_GROUP FROM CONTACTS INNER JOIN OVM_LEAS ON CONTACTS.COUNTY_ID = OVM_LEAS.COUNTY_ID");
+    const auto expectTheJoin = [&] {
+        auto list = getRS_Contacts();
+        const QStringList listed = test::rowsAsText(*list);
+        QStringList names;
+        for (const QString& row : listed) names << row.section(QLatin1Char(';'), 3, 3);
+        for (qsizetype i = 1; i < names.size(); ++i)
+            EXPECT_LE(names[i - 1].compare(names[i], Qt::CaseInsensitive), 0) << names[i - 1].toStdString() << " before "
+                                                                              << names[i].toStdString();
+        db::Recordset reference;
+        reference.open(joined, conn());
+        QStringList expected = test::rowsAsText(reference), got = listed;
+        expected.sort();
+        got.sort();
+        EXPECT_EQ(got, expected);
+        return listed.size();
+    };
+    EXPECT_EQ(expectTheJoin(), 15);   // the demo
+
+    const QString lea = QStringLiteral(
+        "INSERT INTO OVM_LEAS (FISCAL_YEAR, COUNTY_ID, COUNTY_NAME, SCHOOL_DISTRICT_ID, SCHOOL_ID, SCHOOL_DISTRICT_NAME, "
+        "LEA_TYPE, STAT_TYPE, CHARTER_ID, EXCEPTION_SD_SCH_2501, DISTRICT_TYPE) "
+        "VALUES (?, ?, ?, ?, 0, 'Zz District', 3, 'OPEN', 'N', 0, 'UNIFIED')");
+    // The demo's county with many more LEAs.
+    for (int d = 1; d <= 40; ++d) exec(lea, {Variant(2002), Variant(99), Variant(QStringLiteral("Demo County")), Variant(990000 + d)});
+    // A county named one way in one year and another way in the next.
+    exec(lea, {Variant(2001), Variant(98), Variant(QStringLiteral("Lakeside")), Variant(980001)});
+    exec(lea, {Variant(2002), Variant(98), Variant(QStringLiteral("Lakeside County")), Variant(980001)});
+    exec(lea, {Variant(2002), Variant(98), Variant(QStringLiteral("Lakeside County")), Variant(980002)});
+    // A county the directory gives no name.
+    exec(lea, {Variant(2002), Variant(96), Variant(), Variant(960001)});
+    const QString contact = QStringLiteral(
+        "INSERT INTO CONTACTS (CONTACT, USER_GROUP, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, PHONE, FAX, EMAIL, FISCAL_YEAR) "
+        "VALUES (?, 3, ?, ?, 0, '8005550100', NULL, 'z@example', 2002)");
+    exec(contact, {Variant(QStringLiteral("Aa Lakeside")), Variant(98), Variant(980001)});
+    exec(contact, {Variant(QStringLiteral("zz lakeside second")), Variant(98), Variant(980002)});
+    exec(contact, {Variant(QStringLiteral("Mm Unnamed County")), Variant(96), Variant(960001)});
+    exec(contact, {Variant(QStringLiteral("Nn No Directory")), Variant(95), Variant(950001)});
+    exec(contact, {Variant(QStringLiteral("Oo No County")), Variant(), Variant(950001)});
+    exec(contact, {Variant(QStringLiteral("Pp Demo Second")), Variant(99), Variant(990001)});
+    // Two rows each for the two-named county's contacts, one for each other
+    // contact of a listed county.
+    EXPECT_EQ(expectTheJoin(), 15 + 2 * 2 + 1 + 1);
+}
+
 TEST_F(LogonServiceTest, DistrictUserGetsIdentityDistrictNameAndLogonCopies) {
     ASSERT_TRUE(logon("Ines Brathwick").ok);
     const clsGlobalParam& p = gParam();

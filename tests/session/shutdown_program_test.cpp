@@ -53,17 +53,9 @@ constexpr int kFirstDistrict = 900000;
 
 // Every row of a table, as text, in a fixed order.
 QStringList rowsOf(db::Connection& c, const QString& table, const QString& where = QStringLiteral("1")) {
-    QStringList out;
     db::Recordset rs;
     rs.open(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ") + where, c);
-    for (; !rs.EOF(); rs.moveNext()) {
-        QStringList cells;
-        for (int i = 0; i < rs.fieldCount(); ++i) {
-            const Variant v = rs.field(i).value();
-            cells << (v.isNull() ? QStringLiteral("<Null>") : v.toString());
-        }
-        out << cells.join(QLatin1Char(';'));
-    }
+    QStringList out = test::rowsAsText(rs);
     out.sort();
     return out;
 }
@@ -78,6 +70,7 @@ struct Ending {
     QStringList after;    // and after it
     qint64 endedAfterMs = -1;   // from the signal (or the road that arrived last) to the program's end
     qint64 endedAfterWorkMs = -1;   // from the work's last turn that the driver saw to the end
+    std::chrono::steady_clock::time_point endedAt{};   // when the test saw the program end
     QString all() const { return (before + QStringList{QStringLiteral("---- signal ----")} + after).join('\n'); }
 };
 
@@ -93,7 +86,7 @@ protected:
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) why = QStringLiteral("no ") + tool;
         if (why.isEmpty()) why = s_display.up(QStringLiteral("1280x1024"));
         if (!why.isEmpty()) {
-            if (qEnvironmentVariableIsSet("CI")) FAIL() << why.toStdString();
+            if (test::inCI()) FAIL() << why.toStdString();
             GTEST_SKIP() << why.toStdString();
         }
         root = dir.path() + QStringLiteral("/program");
@@ -256,6 +249,7 @@ protected:
         }
         r.ended = p.state() == QProcess::NotRunning || p.waitForFinished(static_cast<int>(std::max<qint64>(endBy.remainingTime(), 0)));
         const qint64 endedAt = clock.elapsed();
+        if (r.ended) r.endedAt = std::chrono::steady_clock::now();
         if (r.ended && arrivedAt >= 0) r.endedAfterMs = endedAt - arrivedAt;
         if (r.ended && lastTurnAt >= 0) r.endedAfterWorkMs = endedAt - lastTurnAt;
         if (!r.ended) {
@@ -292,6 +286,24 @@ protected:
         EXPECT_EQ(c.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
         EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM QTV_TRUV_FORMS WHERE FORM_NO = 990")).toLong(), 1);
         c.close();
+    }
+
+    // The program ended within two seconds of what let it go on: the other
+    // program's letting go of the lock where the work was written, the
+    // signal where the work gave up its wait.
+    static void expectEndedInTime(const Ending& r, bool written, std::chrono::steady_clock::time_point letGo) {
+        if (written) {
+            ASSERT_NE(letGo, std::chrono::steady_clock::time_point{}) << "the lock was never let go";
+            const long long after = std::chrono::duration_cast<std::chrono::milliseconds>(r.endedAt - letGo).count();
+            EXPECT_LT(after, 2000) << "the program ended " << after << " ms after the other program let go:\n"
+                                   << r.all().toStdString();
+            std::printf("ended %lld ms after the lock went (%lld ms after the signal)\n", after,
+                        static_cast<long long>(r.endedAfterMs));
+        } else {
+            EXPECT_LT(r.endedAfterMs, 2000) << "the program ended " << r.endedAfterMs << " ms after the signal:\n"
+                                            << r.all().toStdString();
+            std::printf("ended %lld ms after the signal\n", static_cast<long long>(r.endedAfterMs));
+        }
     }
 
     std::unique_ptr<db::Connection> aloneDatabase() {
@@ -342,6 +354,14 @@ TEST_F(ShutdownProgramTest, EndsAtOnceFromEveryWaitingStateAndSavesNoTyping) {
         // The value typed into the form is not saved; nothing else changed.
         EXPECT_EQ(rowsOf(*aloneDatabase(), QStringLiteral("ATT_SD")), attendance);
     }
+}
+
+// A press of Logon queued when the signal comes (the driver sends it in the
+// turn that queues the press): the program ends cleanly, and nothing uses
+// the logon window after the end has let it go.
+TEST_F(ShutdownProgramTest, ASignalWithAPressOfLogonQueuedEndsTheProgram) {
+    const Ending r = runTo(QStringLiteral("logon-pressed"), 0);
+    ASSERT_NO_FATAL_FAILURE(expectCleanEnd(r));
 }
 
 // The files the running program has mapped (its libraries), by name.
@@ -777,8 +797,10 @@ private:
 // gives up, nothing of the work is written and the database is as it was.
 // A signal that comes late in the wait leaves it its own busy timeout: it
 // ends there, before the other program lets go, and nothing is written.
-// Either way the program ends within two seconds of the signal, exit 0,
-// asking nothing.
+// Either way the program ends exit 0, asking nothing, within two seconds of
+// what let it go on: the other program's letting go where the work is
+// written (the work's own pace after the lock is the machine's), the signal
+// where it gives up.
 TEST_F(ShutdownProgramTest, ASignalLetsAWaitUnderWayForTheLockGoOnForAWhile) {
     const QString lockWait = QStringLiteral("LOCK WAIT");
     const QString file = root + QStringLiteral("/Import/attendance.txt");
@@ -814,6 +836,7 @@ TEST_F(ShutdownProgramTest, ASignalLetsAWaitUnderWayForTheLockGoOnForAWhile) {
             }
             QStringList atTheState;
             std::unique_ptr<LockHolder> holder;
+            LockHolder::Clock::time_point letGo{};
             cuedInput = QString::fromLatin1(work.input);
             cues = {{lockWait,
                      [&](QProcess& p) {
@@ -821,7 +844,8 @@ TEST_F(ShutdownProgramTest, ASignalLetsAWaitUnderWayForTheLockGoOnForAWhile) {
                          // is about; the program's lines wait meanwhile.
                          std::this_thread::sleep_for(std::chrono::milliseconds(hold.signalAfterMs));
                          ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
-                         holder->letGoAt(LockHolder::Clock::now() + std::chrono::milliseconds(hold.ms));
+                         letGo = LockHolder::Clock::now() + std::chrono::milliseconds(hold.ms);
+                         holder->letGoAt(letGo);
                      },
                      true}};
             const Ending r = runTo(QString::fromLatin1(work.state), 0, file, [&](qint64) {
@@ -836,9 +860,7 @@ TEST_F(ShutdownProgramTest, ASignalLetsAWaitUnderWayForTheLockGoOnForAWhile) {
             ASSERT_TRUE(held) << "the other program did not get the lock";
             ASSERT_NO_FATAL_FAILURE(expectCleanEnd(r));
             ASSERT_GE(r.endedAfterMs, 0) << "the work never waited for the lock:\n" << r.all().toStdString();
-            EXPECT_LT(r.endedAfterMs, 2000) << "the program ended " << r.endedAfterMs << " ms after the signal:\n"
-                                            << r.all().toStdString();
-            std::printf("%s, %s: ended %lld ms after the signal\n", work.name, hold.name, static_cast<long long>(r.endedAfterMs));
+            EXPECT_NO_FATAL_FAILURE(expectEndedInTime(r, hold.written, letGo));
             const QStringList changed = changedRows(atTheState, everyRow(*aloneDatabase()));
             if (!hold.written) {
                 EXPECT_TRUE(changed.isEmpty()) << "written though the lock outlasted the wait:\n"
@@ -860,10 +882,10 @@ TEST_F(ShutdownProgramTest, ASignalLetsAWaitUnderWayForTheLockGoOnForAWhile) {
 // batch run at its first turn, the All certified export at its first turn
 // that holds no lock (the copy taken, the file being made). Every wait of
 // the work after the signal goes on to one time, 1.5 s after it: where the
-// other program lets go half a second after the signal the work is written
-// whole; where it holds on for twelve seconds nothing of the work is written
-// and the database is as it was. Either way the program ends within two
-// seconds of the signal, exit 0, asking nothing.
+// other program lets go a quarter second after the work's first wait the
+// work is written whole; where it holds on for twelve seconds nothing of the
+// work is written and the database is as it was. Either way the program ends
+// exit 0, asking nothing, within two seconds of what let it go on (as above).
 TEST_F(ShutdownProgramTest, EveryWaitOfTheWorkUnderWayAtASignalGoesOnToOneTime) {
     const QString lockWait = QStringLiteral("LOCK WAIT");
     const QString file = root + QStringLiteral("/Import/attendance.txt");
@@ -931,9 +953,9 @@ TEST_F(ShutdownProgramTest, EveryWaitOfTheWorkUnderWayAtASignalGoesOnToOneTime) 
         int ms;   // from the signal
         bool written;
     };
-    // The lock that outlasts the work first: the database is then as the
-    // next work needs it.
-    const Hold holds[] = {{"the lock held twelve seconds", 12000, false}, {"the lock held half a second", 500, true}};
+    // From the work's first wait after the signal. The lock that outlasts
+    // the work first: the database is then as the next work needs it.
+    const Hold holds[] = {{"the lock held twelve seconds", 12000, false}, {"the lock held a quarter second", 250, true}};
     for (const Work& work : works) {
         for (const Hold& hold : holds) {
             SCOPED_TRACE(std::string(work.name) + ", " + hold.name);
@@ -944,6 +966,7 @@ TEST_F(ShutdownProgramTest, EveryWaitOfTheWorkUnderWayAtASignalGoesOnToOneTime) 
             }
             QStringList atTheState;
             std::unique_ptr<LockHolder> holder;
+            LockHolder::Clock::time_point letGo{};
             cuedInput = QStringLiteral("HOLD\nSTART");
             cues = {{QStringLiteral("HELD"),
                      [&](QProcess& p) {
@@ -956,9 +979,14 @@ TEST_F(ShutdownProgramTest, EveryWaitOfTheWorkUnderWayAtASignalGoesOnToOneTime) 
                          c.close();
                          holder = std::make_unique<LockHolder>(database);
                          ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
-                         holder->letGoAt(LockHolder::Clock::now() + std::chrono::milliseconds(hold.ms));
                      },
-                     true}};
+                     true},
+                    // The work's first wait: the other program lets go a
+                    // while after it, whatever the work took to get there.
+                    {lockWait, [&](QProcess&) {
+                         letGo = LockHolder::Clock::now() + std::chrono::milliseconds(hold.ms);
+                         holder->letGoAt(letGo);
+                     }}};
             const bool exports = work.state == std::string("certified-export-window");
             const bool importsSealed = work.state == std::string("certified-import-window");
             const Ending r = runTo(QString::fromLatin1(work.state), 0, importsSealed ? sealed : file);
@@ -969,9 +997,7 @@ TEST_F(ShutdownProgramTest, EveryWaitOfTheWorkUnderWayAtASignalGoesOnToOneTime) 
             ASSERT_GE(r.endedAfterMs, 0) << "the work was not held at its first turn:\n" << r.all().toStdString();
             EXPECT_FALSE(r.before.contains(lockWait)) << "the work waited for the lock before the signal:\n" << r.all().toStdString();
             EXPECT_TRUE(r.after.contains(lockWait)) << "the work met no lock after the signal:\n" << r.all().toStdString();
-            EXPECT_LT(r.endedAfterMs, 2000) << "the program ended " << r.endedAfterMs << " ms after the signal:\n"
-                                            << r.all().toStdString();
-            std::printf("%s, %s: ended %lld ms after the signal\n", work.name, hold.name, static_cast<long long>(r.endedAfterMs));
+            EXPECT_NO_FATAL_FAILURE(expectEndedInTime(r, hold.written, letGo));
             if (hold.written) {
                 const QStringList missing = work.missing(*aloneDatabase());
                 EXPECT_TRUE(missing.isEmpty()) << "the work not written whole, missing: " << missing.join(", ").toStdString()

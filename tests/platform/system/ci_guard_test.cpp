@@ -93,8 +93,10 @@ TEST_P(CiGuardChildOfASuite, DISABLED_Skips) { GTEST_SKIP() << "asked to skip ro
 INSTANTIATE_TEST_SUITE_P(Rows, CiGuardChildOfASuite, ::testing::Values(1));
 
 // A case skipped is said at the end of the program's run with its reason, and
-// CTest counts the run as skipped (the closing line) when nothing failed; in
-// CI the skip fails the run unless the README's list names the case.
+// the run ends with the skip's own exit code (which CTest counts as skipped)
+// when nothing failed; in CI the skip fails the run unless the README's list
+// names the case itself (another case of its suite is not enough). A run
+// that runs no case fails.
 TEST(CiGuard, ACaseSkippedInCiFailsTheRunUnlessTheReadmeListsIt) {
     pd::test::TempDir dir;
     const QString listing = QStringLiteral(
@@ -111,22 +113,27 @@ TEST(CiGuard, ACaseSkippedInCiFailsTheRunUnlessTheReadmeListsIt) {
         "\n"
         "  - `%1`: out of the list.\n");
     const char* const marker = "case(s) skipped, none failed";
+    const int skipped = pd::test::kSkippedExitCode;
+    ASSERT_NE(skipped, 0);
+    ASSERT_NE(skipped, 1);
     const struct {
         const char* name;
         const char* run;   // the cases of this program's copy
         std::optional<const char*> ci;
         QString readme;    // empty: the checkout's own
         int exitCode;
-        bool countedSkipped;   // the line CTest counts as skipped
+        bool countedSkipped;   // the closing line of a skip
     } cases[] = {
-        {"outside CI", "CiGuardChild.DISABLED_Skips", std::nullopt, QString(), 0, true},
-        {"CI=false", "CiGuardChild.DISABLED_Skips", "false", QString(), 0, true},
+        {"outside CI", "CiGuardChild.DISABLED_Skips", std::nullopt, QString(), skipped, true},
+        {"CI=false", "CiGuardChild.DISABLED_Skips", "false", QString(), skipped, true},
         {"in CI, not listed", "CiGuardChild.DISABLED_Skips", "true", QString(), 1, false},
-        {"in CI, listed", "CiGuardChild.DISABLED_Skips", "true", listing.arg("CiGuardChild.DISABLED_Skips"), 0, true},
+        {"in CI, listed", "CiGuardChild.DISABLED_Skips", "true", listing.arg("CiGuardChild.DISABLED_Skips"), skipped, true},
+        {"in CI, another case of its suite listed", "CiGuardChild.DISABLED_Skips", "true",
+         listing.arg("CiGuardChild.DISABLED_Fails"), 1, false},
         {"in CI, named after the list's end", "CiGuardChild.DISABLED_Skips", "true",
          afterTheList.arg("CiGuardChild.DISABLED_Skips"), 1, false},
         {"in CI, a row of a suite listed by its case", "Rows/CiGuardChildOfASuite.DISABLED_Skips/0", "true",
-         listing.arg("CiGuardChildOfASuite.DISABLED_Skips"), 0, true},
+         listing.arg("CiGuardChildOfASuite.DISABLED_Skips"), skipped, true},
         {"a skip beside a failure", "CiGuardChild.DISABLED_Skips:CiGuardChild.DISABLED_Fails", std::nullopt, QString(), 1,
          false},
     };
@@ -155,10 +162,29 @@ TEST(CiGuard, ACaseSkippedInCiFailsTheRunUnlessTheReadmeListsIt) {
         EXPECT_EQ(said.contains(marker), c.countedSkipped) << said.toStdString();
         EXPECT_TRUE(said.contains(QStringLiteral("skipped: ") + QString(c.run).section(':', 0, 0) + ": asked to skip"))
             << said.toStdString();
-        if (c.ci && c.exitCode != 0) {
+        if (c.ci && c.exitCode == 1) {
             EXPECT_TRUE(said.contains("was skipped in CI, and the README's list of the cases that may skip there does not name it"))
                 << said.toStdString();
         }
+    }
+}
+
+// A run whose filter matches no case fails, saying so, in CI and outside it.
+TEST(CiGuard, ARunThatRunsNoCaseFails) {
+    for (const std::optional<const char*>& ci : {std::optional<const char*>(), std::optional<const char*>("true")}) {
+        SCOPED_TRACE(ci ? "in CI" : "outside CI");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (ci) env.insert("CI", *ci);
+        else env.remove("CI");
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=CiGuardChild.NoSuchCase")});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        const QString said = QString::fromUtf8(p.readAll());
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 1) << said.toStdString();
+        EXPECT_TRUE(said.contains("the run ran no case")) << said.toStdString();
     }
 }
 

@@ -281,7 +281,11 @@ TEST(SingleInstance, TheShortFolderIsTakenOnlyWhenItIsTheUsersOwnAndPrivate) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.there);
-        if (!superuser && QByteArray(c.setUp).contains("chown")) continue;
+        if (!superuser && QByteArray(c.setUp).contains("chown")) {
+            std::printf("row not run: \"%s\": only the superuser can give the folder to another user\n", c.there);
+            std::fflush(stdout);
+            continue;
+        }
         const QString script = QStringLiteral(
                                    "set -e\n"
                                    "self=$1 new=$2\n"
