@@ -367,7 +367,9 @@ std::int32_t logonGroup(const ReportContext& rc) { return rc.session.LogonUserGr
 
 // The rows of a summary source for the logon's scope: the county (group 2),
 // the district (3) or the school (4) of the session, for its year and period.
-// groups lists the logon groups the summary has a scope for.
+// groups lists the logon groups the summary has a scope for; form is the
+// summary's form (its catalog name), whose rows, for a form held to the LEAs
+// that have it, are only those the certified export carries.
 SummaryRows scopedRows(const ReportContext& rc, const QString& source, std::initializer_list<int> groups,
                        const QString& groupKey, const QString& order, const QString& form = QString()) {
     const int g = logonGroup(rc);
@@ -622,8 +624,8 @@ std::vector<SummaryCase> buildCases() {
         c.tabsNoRecords = 4;
         c.tabsPrinted = 4;
         c.passes = passes(QStringLiteral("rptATT_SDSUMMARY_"), 6, QStringLiteral("ATT_SD_Summary"));
-        c.rows = [=](const ReportContext& rc, const QString& src) {
-            return scopedRows(rc, src, {2, 3}, kDistrictKey, districtOrder);
+        c.rows = [=, form = c.name](const ReportContext& rc, const QString& src) {
+            return scopedRows(rc, src, {2, 3}, kDistrictKey, districtOrder, form);
         };
         c.captions = attendanceCaptions;
         out.push_back(c);
@@ -636,8 +638,8 @@ std::vector<SummaryCase> buildCases() {
         c.tabsNoRecords = 3;
         c.tabsPrinted = 3;
         c.passes = passes(QStringLiteral("rptATT_SD_BSSUMMARY_"), 3, QStringLiteral("ATT_SD_BS_Summary"));
-        c.rows = [=](const ReportContext& rc, const QString& src) {
-            return scopedRows(rc, src, {2, 3}, kDistrictResKey, residenceOrder);
+        c.rows = [=, form = c.name](const ReportContext& rc, const QString& src) {
+            return scopedRows(rc, src, {2, 3}, kDistrictResKey, residenceOrder, form);
         };
         c.captions = residenceCaptions;
         out.push_back(c);
@@ -648,8 +650,8 @@ std::vector<SummaryCase> buildCases() {
         c.tabsNoRecords = 4;
         c.tabsPrinted = 4;
         c.passes = passes(QStringLiteral("rptATT_SD_SUPPSUMMARY_"), 3, QStringLiteral("ATT_SD_SUPP_Summary"));
-        c.rows = [=](const ReportContext& rc, const QString& src) {
-            return scopedRows(rc, src, {2, 3}, kDistrictResKey, residenceOrder);
+        c.rows = [=, form = c.name](const ReportContext& rc, const QString& src) {
+            return scopedRows(rc, src, {2, 3}, kDistrictResKey, residenceOrder, form);
         };
         c.captions = residenceCaptions;
         out.push_back(c);
@@ -663,8 +665,8 @@ std::vector<SummaryCase> buildCases() {
         c.tabsNoRecords = tabs;
         c.tabsPrinted = tabs;
         c.passes = passes(prefix, parts, source);
-        c.rows = [order](const ReportContext& rc, const QString& src) {
-            return scopedRows(rc, src, {2, 3, 4}, kDistrictKey, order);
+        c.rows = [order, form = c.name](const ReportContext& rc, const QString& src) {
+            return scopedRows(rc, src, {2, 3, 4}, kDistrictKey, order, form);
         };
         c.captions = charterCaptions;
         return c;

@@ -244,6 +244,85 @@ TEST_F(SummaryTest, CountyCharterCommunitySchoolSummaryLeavesOutRowsOfLeasWithou
     }
 }
 
+// Every county and district summary of a form held to the LEAs that have it
+// (the basic aid choice attendance, the charter schools' attendance forms)
+// lists and adds only the rows a certified export carries: a row stored under
+// an LEA that, as the directory now stands, has not the form or is closed,
+// is no row of it, on every pass and in a district's own summary, so that
+// the sender's summary and the receiver's of the same file agree.
+TEST_F(SummaryTest, HeldFormSummariesLeaveOutRowsNoExportCarries) {
+    const struct Case {
+        const char* what;
+        const char* form;
+        const char* insert;   // a kept row and a stray one, each naming itself
+        const char* change;   // the directory since the rows were typed
+        const char* kept;
+        const char* stray;
+        int strayDistrict;    // whose district logon lists its own rows only
+    } cases[] = {
+        {"form 22 of a district that did not choose basic aid", "ATT_SD_BS",
+         "INSERT INTO ATT_SD_BS (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, RES_COUNTY_ID, "
+         "RES_SCHOOL_DISTRICT_ID, RES_SCHOOL_DISTRICT_NAME, ELEM_REGSCHL_KINDER) VALUES "
+         "(2002, 1, 99, 99202, 0, 99, 99202, 'Kept Residence', 1), (2002, 1, 99, 99201, 0, 99, 99201, 'Stray Residence', 2)",
+         "", "Kept Residence", "Stray Residence", 99201},
+        {"form 22 of a district that stopped choosing basic aid", "ATT_SD_BS",
+         "INSERT INTO ATT_SD_BS (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, RES_COUNTY_ID, "
+         "RES_SCHOOL_DISTRICT_ID, RES_SCHOOL_DISTRICT_NAME, ELEM_REGSCHL_KINDER) VALUES "
+         "(2002, 1, 99, 99201, 0, 99, 99202, 'Kept Residence', 1), (2002, 1, 99, 99202, 0, 99, 99201, 'Stray Residence', 2)",
+         "UPDATE OVM_LEAS SET IS_BASIC_AID_CHOICE = -1 WHERE SCHOOL_DISTRICT_ID = 99201 AND SCHOOL_ID = 0;"
+         "UPDATE OVM_LEAS SET IS_BASIC_AID_CHOICE = 0 WHERE SCHOOL_DISTRICT_ID = 99202 AND SCHOOL_ID = 0",
+         "Kept Residence", "Stray Residence", 99202},
+        {"form 41 of a charter school of type 2", "ATT_CS_RL",
+         "INSERT INTO ATT_CS_RL (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, ELEM_REGSCHL_KINDER) "
+         "VALUES (2002, 1, 99, 99203, 9900015, 1), (2002, 1, 99, 99203, 9900011, 2)",
+         "", "Northstar", "Brightpath", 99203},
+        {"form 41 of a school since closed", "ATT_CS_RL",
+         "INSERT INTO ATT_CS_RL (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, ELEM_REGSCHL_KINDER) "
+         "VALUES (2002, 1, 99, 99203, 9900015, 1), (2002, 1, 99, 99203, 9900011, 2)",
+         "UPDATE OVM_LEAS SET CHARTER_TYPE = 6, CharterFundingType = 'N' WHERE SCHOOL_ID = 9900011;"
+         "UPDATE OVM_LEAS SET STAT_TYPE = 'CLOSED' WHERE SCHOOL_ID = 9900011",
+         "Northstar", "Brightpath", 99203},
+        {"form 43 of the county office's charter school", "ATT_CS_BG_EHS",
+         "INSERT INTO ATT_CS_BG_EHS (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID) VALUES "
+         "(2002, 1, 99, 99201, 9900013), (2002, 1, 99, 10991, 9900022)",
+         "", "Harbor Lights", "Riverbend", 10991},
+        {"form 45 of a charter school whose district now fills in its basic aid", "ATT_CS_BG_U",
+         "INSERT INTO ATT_CS_BG_U (FISCAL_YEAR, PERIOD_ID, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, RES_COUNTY_ID, "
+         "RES_SCHOOL_DISTRICT_ID, TYPE, FORM_NO, Kinder1) VALUES "
+         "(2002, 1, 99, 99203, 9900011, 99, 99203, 1, 45, 1), (2002, 1, 99, 99203, 9900015, 99, 99203, 1, 45, 2)",
+         "UPDATE OVM_LEAS SET CHARTER_TYPE = 2, CharterFundingType = 'D' WHERE SCHOOL_ID = 9900015;"
+         "UPDATE OVM_LEAS SET CS_BA_CHARTER_FILL_BY_DIST = -1 WHERE SCHOOL_ID = 9900015",
+         "Brightpath", "Northstar", 99203},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        conn().executeScript(QStringLiteral("DELETE FROM %1;").arg(QLatin1String(c.form)));
+        conn().executeScript(QLatin1String(c.insert));
+        conn().executeScript("CREATE TEMP TABLE typed AS SELECT * FROM OVM_LEAS;");
+        conn().executeScript(QLatin1String(c.change));
+        // The county office's summary, every pass.
+        gParam().LogonUserGroup = 2;
+        gParam().DistrictID = 10991;
+        out.clear();
+        SummaryRun county(reportContext(), conn());
+        county.printProgram({c.form, "Summary", "Summary"});
+        ASSERT_FALSE(out.empty());
+        for (const PrintedReport& p : out) {
+            const QString t = p.texts.join('\n');
+            EXPECT_TRUE(t.contains(QLatin1String(c.kept))) << p.name.toStdString();
+            EXPECT_FALSE(t.contains(QLatin1String(c.stray))) << p.name.toStdString();
+        }
+        // The stray row's district's own summary.
+        gParam().LogonUserGroup = 3;
+        gParam().DistrictID = c.strayDistrict;
+        out.clear();
+        SummaryRun district(reportContext(), conn());
+        district.printProgram({c.form, "Summary", "Summary"});
+        for (const PrintedReport& p : out) EXPECT_FALSE(p.texts.join('\n').contains(QLatin1String(c.stray))) << p.name.toStdString();
+        conn().executeScript("DELETE FROM OVM_LEAS; INSERT INTO OVM_LEAS SELECT * FROM typed; DROP TABLE typed;");
+    }
+}
+
 TEST_F(SummaryTest, TitleLineCarriesModeAndCorrections) {
     reports::ReportContext rc = reportContext();
     rc.session.ForecastingMode = 1;
