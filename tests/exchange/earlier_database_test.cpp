@@ -314,7 +314,7 @@ TEST_F(ColumnsInAnotherOrder, AFreshAndAnUpgradedDatabaseTakeEachOthersAsciiAndC
     ASSERT_EQ(attendance.indexOf("ELEM_REGSCHL_KINDER"), attendance.size() - 2);
     ASSERT_EQ(clsTableCols::columnsOn(working, "ATT_SD").indexOf("ELEM_REGSCHL_KINDER"), 5);
     // Both open as the program's own.
-    EXPECT_EQ(workingDatabaseFaults(upgraded), QStringList());
+    EXPECT_EQ(workingDatabaseFaults(upgraded, readLeftovers(upgradedDir.file("Data/OVMLEA.db"))), QStringList());
 
     {
         SCOPED_TRACE("ASCII, the fresh database's file into the upgraded one");
