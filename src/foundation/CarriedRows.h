@@ -3,7 +3,10 @@
 // the directory holds in the row's own fiscal year (the export walks the
 // directory's LEAs), and, for a form kept per school, an LEA that has the
 // form (formholders::holdersOf) and that the directory holds open (the main
-// window lists only open schools to the export). The one rule of it: the sums
+// window lists only open schools to the export); for a form kept per district
+// that is held to the districts that have it (formholders::heldPerDistrict,
+// the basic aid choice attendance), a district that has it, open or not. The
+// rule holds whichever LEAs the export's lists offer. The one rule of it: the sums
 // over a county's rows (the district worksheet's A-25, the edit check's sum
 // of it, the county summaries), the batch's log and the worksheet's printout,
 // and the export's log of the rows it leaves out read it here, so that a
