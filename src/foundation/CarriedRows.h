@@ -4,8 +4,9 @@
 // directory's LEAs), and, for a form kept per school, an LEA that has the
 // form (formholders::holdersOf) and that the directory holds open (the main
 // window lists only open schools to the export); for a form held per
-// district (formholders::heldPerDistrict), a district that has the form. The
-// one rule of it: every worksheet line and edit check sum over a held form's
+// district (formholders::heldPerDistrict), a district that has the form, open
+// or not. The rule holds whichever LEAs the export's lists offer. The one
+// rule of it: every worksheet line and edit check sum over a held form's
 // rows (the worksheet frame's reads and sums, A-25), the county summaries,
 // the batch's log and the worksheet's printout, and the export's log of the
 // rows it leaves out read it here, so that a figure adds exactly the rows

@@ -28,6 +28,18 @@ protected:
         return {"County Office Charter Block Grant Attendance", "49", "ATTCSBGCOE", "No", "4"};
     }
     static ExportProgram form45() { return {"Charter Block Grant Attendance (Unified)", "45", "ATT_CS_BG_U", "No", "4"}; }
+    static ExportProgram form22() { return {"Basic Aid Choice Attendance", "22", "ATT_SD_BS", "No", "3"}; }
+
+    // Ridgecrest's (99202, which chose basic aid) form 22 rows of P-1 and
+    // their status row, stored again in P-2 under the district given.
+    static QString form22RowsUnder(int district) {
+        return QString("CREATE TEMP TABLE r AS SELECT * FROM ATT_SD_BS WHERE SCHOOL_DISTRICT_ID = 99202 AND PERIOD_ID = 1;"
+                       "UPDATE r SET PERIOD_ID = 2, SCHOOL_DISTRICT_ID = %1; INSERT INTO ATT_SD_BS SELECT * FROM r; DROP TABLE r;"
+                       "CREATE TEMP TABLE r AS SELECT * FROM LEA_FORMS_STATUS WHERE FORM_NO = 22 AND "
+                       "SCHOOL_DISTRICT_ID = 99202 AND PERIOD_ID = 1; UPDATE r SET PERIOD_ID = 2, SCHOOL_DISTRICT_ID = %1;"
+                       "INSERT INTO LEA_FORMS_STATUS SELECT * FROM r; DROP TABLE r;")
+            .arg(district);
+    }
 
     // The rows of a form (its tables, and its status row) of one school in
     // P-2, moved under another LEA of the county.
@@ -79,16 +91,19 @@ enum class Road { Selected, AllListed, AllNotListed, DistrictAll };
 TEST_F(ExportHeldRows, EachLeasRowsAreCarriedAndImportedOrNamedWhateverTheDirectorySaysSinceTheyWereStored) {
     // Riverbend Court (10991-9900022, charter type 5) holds form 49 and has
     // its rows in P-2; Harbor Lights (99201-9900013, type 3, funding L) holds
-    // form 45 and has its rows. Each case plants rows under an LEA or changes
-    // the directory under them, at the sender and at the receiver alike.
+    // form 45 and has its rows; Ridgecrest (99202) chose basic aid and holds
+    // form 22, kept per district. Each case plants rows under an LEA or
+    // changes the directory under them, at the sender and at the receiver
+    // alike.
     const struct Case {
         const char* what;
-        const char* form;    // the subject's form: "49" or "45"
+        const char* form;    // the subject's form: "49", "45" or "22"
         int district, school;   // the subject LEA
         const char* leaType;
         QString directory;   // run on both working databases
         int copyFrom;        // the rows moved under the subject from this school (0: its own rows)
         bool carried;
+        QString senderRows = QString();   // run on the sender's working database first
     } cases[] = {
         {"a county office charter school that holds form 49", "49", 10991, 9900022, "4", "", 0, true},
         {"its district now fills in its basic aid", "49", 10991, 9900022, "4",
@@ -112,6 +127,15 @@ TEST_F(ExportHeldRows, EachLeasRowsAreCarriedAndImportedOrNamedWhateverTheDirect
          "UPDATE OVM_LEAS SET CHARTER_TYPE = 1 WHERE SCHOOL_ID = 9900013", 0, false},
         {"its district now fills in its basic aid, form 45", "45", 99201, 9900013, "4",
          "UPDATE OVM_LEAS SET CS_BA_CHARTER_FILL_BY_DIST = -1 WHERE SCHOOL_ID = 9900013", 0, false},
+        {"a district that chose basic aid holds form 22", "22", 99202, 0, "3", "", 0, true, form22RowsUnder(99202)},
+        {"it stopped choosing basic aid", "22", 99202, 0, "3",
+         "UPDATE OVM_LEAS SET IS_BASIC_AID_CHOICE = 0 WHERE SCHOOL_DISTRICT_ID = 99202", 0, false, form22RowsUnder(99202)},
+        {"form 22 rows under a closed district that did not choose basic aid", "22", 99204, 0, "3", "", 0, false,
+         form22RowsUnder(99204)},
+        {"form 22 rows under the county office itself", "22", 10991, 0, "2", "", 0, false, form22RowsUnder(10991)},
+        {"the type of the district that chose basic aid left empty", "22", 99202, 0, "3",
+         "UPDATE OVM_LEAS SET LEA_TYPE = NULL WHERE SCHOOL_DISTRICT_ID = 99202 AND SCHOOL_ID = 0", 0, false,
+         form22RowsUnder(99202)},
     };
     const ImportScope office{.year = 2002, .period = 2, .logonUserGroup = 2, .county = 99, .district = 10991,
                              .auRegion = QString()};
@@ -127,7 +151,11 @@ TEST_F(ExportHeldRows, EachLeasRowsAreCarriedAndImportedOrNamedWhateverTheDirect
             // Each row on its own: a failed assertion ends the row alone.
             [&] {
                 const bool is49 = QLatin1String(c.form) == QLatin1String("49");
-                const QStringList tables = is49 ? QStringList{"AttCsBgCoe", "AttCsBgCoeAda"} : QStringList{"ATT_CS_BG_U"};
+                const bool is22 = QLatin1String(c.form) == QLatin1String("22");
+                const ExportProgram subject = is22 ? form22() : is49 ? form49() : form45();
+                const QStringList tables = is22   ? QStringList{"ATT_SD_BS"}
+                                           : is49 ? QStringList{"AttCsBgCoe", "AttCsBgCoeAda"}
+                                                  : QStringList{"ATT_CS_BG_U"};
                 // The other form's LEA whose rows travel in every case (the
                 // district's own revenue limit in its own export).
                 const bool byDistrict = road == Road::DistrictAll;
@@ -146,6 +174,7 @@ TEST_F(ExportHeldRows, EachLeasRowsAreCarriedAndImportedOrNamedWhateverTheDirect
                 test::TempDir sender;
                 db::Connection s;
                 openDemo(sender, s);
+                s.executeScript(c.senderRows);
                 s.execute("UPDATE LEA_FORMS_STATUS SET NUM_ERROR = 0, LAST_MODIFIED_DATE = '2003-03-01 09:00:00', "
                           "LAST_EDIT_CHECK_DATE = '2003-03-02 10:00:00' WHERE FISCAL_YEAR = 2002 AND PERIOD_ID = 2");
                 // Rows moved under the subject: the school they came from holds none.
@@ -157,7 +186,7 @@ TEST_F(ExportHeldRows, EachLeasRowsAreCarriedAndImportedOrNamedWhateverTheDirect
                 CertifiedExportRequest r = countyOfficeRequest(
                     2, lea(QString::number(anchorDistrict), QString::number(anchorSchool).rightJustified(7, '0'), byDistrict ? "3" : "4"),
                     anchorProgram);
-                r.programs = {is49 ? form49() : form45(), anchorProgram};
+                r.programs = {subject, anchorProgram};
                 r.programFolder = sender.path();
                 r.bSelected = road == Road::Selected;
                 if (byDistrict) {
@@ -191,7 +220,7 @@ TEST_F(ExportHeldRows, EachLeasRowsAreCarriedAndImportedOrNamedWhateverTheDirect
                 } else {
                     // Named: a line of the LEA that says why it is not exported,
                     // in the form's group.
-                    const QString heading = "Export Group: " + (is49 ? form49() : form45()).displayName + "\r\n";
+                    const QString heading = "Export Group: " + subject.displayName + "\r\n";
                     const qsizetype group = sent.log.indexOf(heading);
                     ASSERT_GE(group, 0) << sent.log.toStdString();
                     const QString groupLines = sent.log.mid(group + heading.size()).section("Export Group: ", 0, 0);
@@ -209,7 +238,8 @@ TEST_F(ExportHeldRows, EachLeasRowsAreCarriedAndImportedOrNamedWhateverTheDirect
                 openDemo(receiver, t);
                 t.executeScript("DELETE FROM AttCsBgCoe WHERE PERIOD_ID = 2; DELETE FROM AttCsBgCoeAda WHERE PERIOD_ID = 2;"
                                 "DELETE FROM ATT_CS_BG_U WHERE PERIOD_ID = 2; DELETE FROM DISTRICTLIMITK12 WHERE PERIOD_ID = 2;"
-                                "DELETE FROM LEA_FORMS_STATUS WHERE FORM_NO IN (45, 49, 92) AND PERIOD_ID = 2;" +
+                                "DELETE FROM ATT_SD_BS WHERE PERIOD_ID = 2;"
+                                "DELETE FROM LEA_FORMS_STATUS WHERE FORM_NO IN (22, 45, 49, 92) AND PERIOD_ID = 2;" +
                                 c.directory);
                 importWhole(sent.filePath, t, office);
                 EXPECT_EQ(t.scalar("SELECT COUNT(*) FROM " + tables.front() + " WHERE " + where).toLong(), c.carried ? stored : 0);
