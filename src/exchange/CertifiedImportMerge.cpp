@@ -607,12 +607,18 @@ bool Merge::carriedOn(const QString& table, const ImportedRow& lea) {
     return carried;
 }
 
-QString Merge::withoutFormWhy(const QString& table, qint64 c, qint64 d, qint64 s) {
+const LeasWithoutForm& Merge::leasWithoutForm(const QString& table) {
     auto at = m_leasWithoutForm.find(table.toUpper());
     if (at == m_leasWithoutForm.end())
         at = m_leasWithoutForm.try_emplace(table.toUpper(), m_working, table, m_scope.year).first;
+    return at->second;
+}
+
+QString Merge::withoutFormWhy(const QString& table, qint64 c, qint64 d, qint64 s) {
+    const LeasWithoutForm& without = leasWithoutForm(table);
+    if (without.empty()) return QString();
     const auto id = [](qint64 v) { return Variant(static_cast<std::int64_t>(v)); };
-    QString why = at->second.why(id(c), id(d), id(s), Variant(m_scope.year));
+    QString why = without.why(id(c), id(d), id(s), Variant(m_scope.year));
     if (why.endsWith(QLatin1Char('.'))) why.chop(1);
     return why;
 }
@@ -632,7 +638,7 @@ bool Merge::takesHeldPair(const QString& table, const ImportedRow& lea, bool rec
 }
 
 bool Merge::rowLacksForm(const QString& table, const db::Statement& row) {
-    if (formtables::keepsStatusBySchool(table)) return false;   // its pair's LEA is its own
+    if (formtables::keepsStatusBySchool(table) || leasWithoutForm(table).empty()) return false;   // its pair's LEA is its own
     const db::Params lea = copyOf(table, row).leaOf(row);
     const auto c = idOf(lea[0]), d = idOf(lea[1]), s = idOf(lea[4]);
     return c && d && s && !withoutFormWhy(table, *c, *d, *s).isEmpty();

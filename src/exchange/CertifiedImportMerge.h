@@ -298,6 +298,7 @@ private:
     // Why a row of the table under the LEA (the row's own ids) does not go in
     // because its LEA has no such form, without a full stop; "" where it has.
     QString withoutFormWhy(const QString& table, qint64 c, qint64 d, qint64 s);
+    const LeasWithoutForm& leasWithoutForm(const QString& table);
     // Whether the merge takes the listed pair of a form whose rows are held
     // to the LEAs that have it: its LEA has the form here (m_withoutForm) and
     // the export would carry its rows on (carriedOn, m_outsideDirectory).
