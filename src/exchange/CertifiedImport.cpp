@@ -187,7 +187,11 @@ void Merge::mergePair(const QString& table, const ImportedRow& lea, bool& firstR
     db::Params params;
     const RowsOf kind = groupRows(table, lea, &params);
     db::Statement& source = readRows(table, kind, params);
-    if (!source.next()) {
+    // A row of the pair whose own LEA has no such form here is not written
+    // (it is named after the merge): a basic aid choice row under a school.
+    bool more = source.next();
+    while (more && rowLacksForm(table, source)) more = source.next();
+    if (!more) {
         m_withoutRows.push_back(lea);
         return;
     }
@@ -197,6 +201,7 @@ void Merge::mergePair(const QString& table, const ImportedRow& lea, bool& firstR
     // The LEA of the group's last row: its child rows are copied.
     db::Params lastLea;
     do {
+        if (rowLacksForm(table, source)) continue;
         mergeRecord(table, source, firstRow, display);
         firstRow = false;
         lastLea = copyOf(table, source).leaOf(source);

@@ -607,12 +607,18 @@ bool Merge::carriedOn(const QString& table, const ImportedRow& lea) {
     return carried;
 }
 
-QString Merge::withoutFormWhy(const QString& table, qint64 c, qint64 d, qint64 s) {
+const LeasWithoutForm& Merge::leasWithoutForm(const QString& table) {
     auto at = m_leasWithoutForm.find(table.toUpper());
     if (at == m_leasWithoutForm.end())
         at = m_leasWithoutForm.try_emplace(table.toUpper(), m_working, table, m_scope.year).first;
+    return at->second;
+}
+
+QString Merge::withoutFormWhy(const QString& table, qint64 c, qint64 d, qint64 s) {
+    const LeasWithoutForm& without = leasWithoutForm(table);
+    if (without.empty()) return QString();
     const auto id = [](qint64 v) { return Variant(static_cast<std::int64_t>(v)); };
-    QString why = at->second.why(id(c), id(d), id(s), Variant(m_scope.year));
+    QString why = without.why(id(c), id(d), id(s), Variant(m_scope.year));
     if (why.endsWith(QLatin1Char('.'))) why.chop(1);
     return why;
 }
@@ -629,6 +635,26 @@ bool Merge::takesHeldPair(const QString& table, const ImportedRow& lea, bool rec
     if (carriedOn(table, lea)) return true;
     if (record && c && d && s) m_outsideDirectory.insert(pairOf(table, *c, *d, *s));
     return false;
+}
+
+bool Merge::rowLacksForm(const QString& table, const db::Statement& row) {
+    if (formtables::keepsStatusBySchool(table) || leasWithoutForm(table).empty()) return false;   // its pair's LEA is its own
+    const db::Params lea = copyOf(table, row).leaOf(row);
+    const auto c = idOf(lea[0]), d = idOf(lea[1]), s = idOf(lea[4]);
+    return c && d && s && !withoutFormWhy(table, *c, *d, *s).isEmpty();
+}
+
+bool Merge::fileHoldsRowsWithoutForm(const QString& table) {
+    const QString inFile = tableNamed(m_file, table);
+    if (inFile.isEmpty() || !formtables::rowsHeldTo(m_working, table)) return false;
+    bool found = false;
+    rules::eachIdRow(m_file,
+                     QStringLiteral("SELECT COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID FROM ") + db::detail::quoteIdent(inFile),
+                     {}, [&](const rules::IdRow& id) {
+                         found = id[0] && id[1] && id[2] && !withoutFormWhy(table, *id[0], *id[1], *id[2]).isEmpty();
+                         return !found;
+                     });
+    return found;
 }
 
 bool Merge::fileHoldsRowsOf(const QString& form, qint64 c, qint64 d, std::optional<qint64> s) {
@@ -701,7 +727,10 @@ void Merge::leaveOutUnwrittenFormRows(QString& log) {
                          {}, [&](const rules::IdRow& id) {
                              if (id[0] && id[1] && id[2]) {
                                  const qint64 c = *id[0], d = *id[1], s = *id[2];
-                                 if (taken != m_taken.end() && taken->second.selects(c, d, s)) return true;
+                                 // (A row whose own LEA has no such form was not written with its pair.)
+                                 if (taken != m_taken.end() && taken->second.selects(c, d, s) &&
+                                     withoutFormWhy(table, c, d, s).isEmpty())
+                                     return true;
                                  // The user chose to keep the working rows of the pair.
                                  if (m_declined.count(pairOf(group, c, d, s))) return true;
                                  leaveOut(log, QStringLiteral("Not Imported: ") + rules::scopedRowWords(table, id) +

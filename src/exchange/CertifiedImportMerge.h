@@ -298,11 +298,18 @@ private:
     // Why a row of the table under the LEA (the row's own ids) does not go in
     // because its LEA has no such form, without a full stop; "" where it has.
     QString withoutFormWhy(const QString& table, qint64 c, qint64 d, qint64 s);
+    const LeasWithoutForm& leasWithoutForm(const QString& table);
     // Whether the merge takes the listed pair of a form whose rows are held
     // to the LEAs that have it: its LEA has the form here (m_withoutForm) and
     // the export would carry its rows on (carriedOn, m_outsideDirectory).
     // With record, a pair it does not take is kept for its rows' naming.
     bool takesHeldPair(const QString& table, const ImportedRow& lea, bool record);
+    // Whether a file row of a pair the merge takes is of an LEA of its own
+    // that has no such form here (a row of a form kept per district under a
+    // school): it is not written. Asked of the forms kept per district.
+    bool rowLacksForm(const QString& table, const db::Statement& row);
+    // Whether the file holds a row of the table whose own LEA has no such form here.
+    bool fileHoldsRowsWithoutForm(const QString& table);
     // Each row of the file's form tables and child tables (every table of
     // the file but its list, status rows, directory, catalog, notes and
     // contacts) that the merge did not write, with why, through leaveOut;

@@ -11,6 +11,7 @@
 
 #include "entry_screen_services/CertKeys.h"
 #include "entry_screen_services/FormStatus.h"
+#include "entry_screen_services/FormTables.h"
 #include "exchange/SqlRows.h"
 
 #include <algorithm>
@@ -49,6 +50,11 @@ private:
 
 bool Merge::mergeSetWise(const QString& table, const std::vector<ImportedRow>& leas) {
     if (leas.empty()) return false;
+    // Such a row goes unwritten beside its pair's rows, row by row.
+    if (!formtables::keepsStatusBySchool(table) && fileHoldsRowsWithoutForm(table)) {
+        m_rowByRow << table + QStringLiteral(": a row of the file is of an LEA without the form here");
+        return false;
+    }
     const SetWisePlan plan = planSetWise(table, leas);
     if (!plan.rowByRow.isEmpty()) {
         m_rowByRow << table + QStringLiteral(": ") + plan.rowByRow;

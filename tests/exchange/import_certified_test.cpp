@@ -3078,3 +3078,73 @@ TEST_F(CertifiedImportTest, RowsOfAnLeaWithoutTheFormHereAreLeftOutByNameAndTheR
         });
     }
 }
+
+// A basic aid choice row (a form kept per district) under a school of a
+// district that chose basic aid is of an LEA without the form: by either
+// merge it is left out by name, whatever its values, and the district's own
+// rows of the file go in; the other districts' too (three districts, so that
+// the set-wise merge meets the rows of the last two).
+TEST_F(CertifiedImportTest, ABasicAidChoiceRowUnderASchoolIsLeftOutByNameBesideItsDistrictsRows) {
+    const int districts[] = {99201, 99202, 99203};
+    const struct {
+        const char* what;
+        const char* value;   // of the rows under a school
+    } cases[] = {
+        {"a value the form's rules take", "12.5"},
+        {"a value no number", "'abc'"},
+    };
+    target.executeScript("DELETE FROM ATT_SD_BS; DELETE FROM LEA_FORMS_STATUS WHERE FORM_NO = 22;"
+                         "UPDATE OVM_LEAS SET IS_BASIC_AID_CHOICE = -1 WHERE SCHOOL_DISTRICT_ID IN (99201, 99203) AND "
+                         "SCHOOL_ID = 0;");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString script = QStringLiteral("ATTACH DATABASE '%1' AS w;").arg(QString(working.filePath()).replace("'", "''"));
+        for (int d : districts)
+            script += QStringLiteral("CREATE TEMP TABLE r AS SELECT * FROM w.ATT_SD_BS WHERE SCHOOL_DISTRICT_ID = 99202 AND "
+                                     "FISCAL_YEAR = 2002 AND PERIOD_ID = 1; UPDATE r SET SCHOOL_DISTRICT_ID = %1, "
+                                     "RES_SCHOOL_DISTRICT_ID = CASE WHEN RES_SCHOOL_DISTRICT_ID = %1 THEN 99202 ELSE "
+                                     "RES_SCHOOL_DISTRICT_ID END; INSERT INTO ATT_SD_BS SELECT * FROM r; DROP TABLE r;"
+                                     "INSERT INTO EXPORT_FILE_INFO (FORM_GROUP_NAME, FISCAL_YEAR, PERIOD_ID, COUNTY_ID, "
+                                     "SCHOOL_DISTRICT_ID, SCHOOL_ID) VALUES ('ATT_SD_BS', 2002, 1, 99, %1, 0);"
+                                     "INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                                     "FISCAL_YEAR, PERIOD_ID, CERTIFICATE_NUMBER, NUM_RECORD, NUM_ERROR, NUM_WARNING, "
+                                     "PY_FORMS_CORRECTED, LAST_EDIT_CHECK_DATE, LAST_MODIFIED_DATE) VALUES (22, 99, %1, 0, "
+                                     "2002, 1, 4242, 2, 0, 0, 'No', '2002-12-02 08:00:00', '2002-12-01 07:00:00');")
+                          .arg(d);
+        // One row each under Ridgecrest's charter school and a school of
+        // Willowbend, which a status row of another form declares.
+        for (const auto& [d, s] : {std::pair{99202, 9900014}, std::pair{99203, 9900017}})
+            script += QStringLiteral("CREATE TEMP TABLE r AS SELECT * FROM ATT_SD_BS WHERE SCHOOL_DISTRICT_ID = %1 LIMIT 1;"
+                                     "UPDATE r SET SCHOOL_ID = %2, HIGH_REGSCHL_GRADE9TO12 = %3; INSERT INTO ATT_SD_BS "
+                                     "SELECT * FROM r; DROP TABLE r;"
+                                     "INSERT INTO LEA_FORMS_STATUS (FORM_NO, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, "
+                                     "FISCAL_YEAR, PERIOD_ID, CERTIFICATE_NUMBER, NUM_RECORD, NUM_ERROR, NUM_WARNING, "
+                                     "PY_FORMS_CORRECTED) VALUES (45, 99, %1, %2, 2002, 1, 4242, 1, 0, 0, 'No');")
+                          .arg(d)
+                          .arg(s)
+                          .arg(QLatin1String(c.value));
+        script += "DETACH w;";
+        source.close();
+        openMadeFile({"LEA_FORMS_STATUS", "EXPORT_FILE_INFO", "ATT_SD_BS"}, script);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_EQ(source.conn().scalar("SELECT COUNT(*) FROM ATT_SD_BS").toLong(), 8);
+        mergeEachWay([&](db::Connection& merged, const MergeResult& m, bool) {
+            for (int d : districts)
+                EXPECT_EQ(merged.scalar("SELECT COUNT(*) FROM ATT_SD_BS WHERE SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = 0",
+                                        {Variant(d)})
+                              .toLong(),
+                          2)
+                    << d;
+            EXPECT_EQ(merged.scalar("SELECT COUNT(*) FROM ATT_SD_BS WHERE SCHOOL_ID <> 0").toLong(), 0);
+            EXPECT_EQ(merged.scalar("SELECT COUNT(*) FROM LEA_FORMS_STATUS WHERE FORM_NO = 22 AND PERIOD_ID = 1").toLong(), 3);
+            for (const char* s : {"SCHOOL_DISTRICT_ID = 99202, SCHOOL_ID = 9900014: the LEA 99-99202-9900014 (Summit Ridge "
+                                  "Charter High) has no Basic Aid Choice Attendance (form 22)",
+                                  "SCHOOL_DISTRICT_ID = 99203, SCHOOL_ID = 9900017: the LEA 99-99203-9900017"})
+                EXPECT_EQ(m.log.count(QStringLiteral("Not Imported: ATT_SD_BS, row with COUNTY_ID = 99, ") + s), 1)
+                    << m.log.toStdString();
+            // The two rows and the two status rows of form 45.
+            EXPECT_EQ(m.leftOut, 4) << m.log.toStdString();
+            EXPECT_EQ(m.copied, 6);
+        });
+    }
+}
