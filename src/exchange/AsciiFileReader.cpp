@@ -136,16 +136,16 @@ void loadTable(db::Connection& conn, const QString& table, std::span<const FormF
         for (int i = 0; i < rs.fieldCount(); ++i) t.fields.push_back(rs.fieldInfo(i));
     }
     const std::size_t width = t.fields.size();
-    // The key columns a record cannot be stored without.
+    // The columns a record cannot be stored without.
     QStringList required;
-    for (const auto& row : queryRows(conn, QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE pk > 0 AND \"notnull\""),
+    for (const auto& row : queryRows(conn, QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE \"notnull\""),
                                      {Variant(table)})
                                .rows)
         required << row[0].toString();
     std::vector<db::ColumnType> types;
     std::vector<char> numbers, dates, texts, certKey;
     t.filePos.assign(width, -1);
-    t.keyNeeded.assign(width, 0);
+    t.notNull.assign(width, 0);
     for (std::size_t i = 0; i < width; ++i) {
         const db::FieldInfo& f = t.fields[i];
         types.push_back(db::ColumnType{f.type, f.definedSize});
@@ -153,7 +153,7 @@ void loadTable(db::Connection& conn, const QString& table, std::span<const FormF
         numbers.push_back(isNumberColumn(f.type));
         dates.push_back(db::typeKind(f.type) == QLatin1String("DATE"));
         certKey.push_back(f.name == kCertKey);
-        t.keyNeeded[i] = f.name != kCertKey && required.contains(f.name, Qt::CaseInsensitive);
+        t.notNull[i] = f.name != kCertKey && required.contains(f.name, Qt::CaseInsensitive);
         for (qsizetype p = 0; p < fileColumns.size() && t.filePos[i] < 0; ++p)
             if (fileColumns[p].compare(f.name, Qt::CaseInsensitive) == 0) t.filePos[i] = static_cast<int>(p);
     }
@@ -204,10 +204,15 @@ void loadTable(db::Connection& conn, const QString& table, std::span<const FormF
     }
 }
 
-void refuseRowsWithoutKey(const AsciiTable& t) {
+void refuseRowsWithoutKey(const AsciiTable& t, const QStringList& keys) {
+    // The record's key as the save finds a record by it, whichever of a
+    // primary key or a unique index the database keeps it by.
+    std::vector<char> needed(t.fields.size(), 0);
+    for (std::size_t i = 0; i < t.fields.size(); ++i)
+        needed[i] = t.notNull[i] && keys.contains(t.fields[i].name, Qt::CaseInsensitive);
     for (std::size_t k = 0; k < t.rows.size(); ++k)
         for (std::size_t i = 0; i < t.fields.size(); ++i)
-            if (t.keyNeeded[i] && t.rows[k][i].isNull())
+            if (needed[i] && t.rows[k][i].isNull())
                 refuse(lineText(t.lineNos[k]) + QStringLiteral("the row gives no ") + t.fields[i].name +
                        QStringLiteral(" (column ") + QString::number(t.filePos[i] + 1) +
                        QStringLiteral("), which the key of a record of ") + t.table +
@@ -525,7 +530,7 @@ AsciiCheckResult checkSource(db::Connection& conn, const QString& path, const QB
                     loadTable(conn, into, block.lines, keepCertKey, fileColumns, rows);
                     repeats.add(rows);
                     checkBlock(rows);
-                    refuseRowsWithoutKey(rows);
+                    refuseRowsWithoutKey(rows, keys);
                     if (progress) progress(lines, 0);
                 }
                 if (block.last) break;

@@ -43,7 +43,7 @@ struct AsciiTable {
     std::vector<std::vector<Variant>> rows;
     std::vector<int> lineNos;
     std::vector<int> filePos;              // per field, the place of its value in a line of the file
-    std::vector<char> keyNeeded;           // per field, a key column a record cannot be stored without
+    std::vector<char> notNull;           // per field, a column a record cannot be stored without (CERT_KEY aside)
     int index(const QString& column) const;  // -1 when absent (letter case ignored)
     Variant value(std::size_t row, const QString& column) const;  // Null when absent
 };

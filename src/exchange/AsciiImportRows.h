@@ -77,9 +77,11 @@ std::int64_t formNoOfTable(db::Connection& conn, const QString& table);
 void loadTable(db::Connection& conn, const QString& table, std::span<const FormFileLine> rows, bool keepCertKey,
                const QStringList& fileColumns, AsciiTable& t);
 
-// Refuses the first row of a section that leaves a column of its record's
-// key empty, naming its line: the record could be neither found nor stored.
-void refuseRowsWithoutKey(const AsciiTable& t);
+// Refuses the first row of a section that leaves empty a column of its
+// record's key (keys: the columns the save finds a record by) that a record
+// cannot be stored without, naming its line: the record could be neither
+// found nor stored.
+void refuseRowsWithoutKey(const AsciiTable& t, const QStringList& keys);
 
 // The key columns a record is found by, in this order, when the table's key
 // list names them.

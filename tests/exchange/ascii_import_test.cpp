@@ -372,6 +372,35 @@ TEST_F(AsciiImport, MalformedFilesAreRefusedWholeAndChangeNothing) {
     EXPECT_EQ(rowsOf(QStringLiteral("SELECT *") + kAttSdWhere), before);
 }
 
+// A form whose table the database keys by a unique index, not a primary
+// key, keeps its record's key in every row too: a row that leaves a column
+// of it empty is refused by its line, before anything is written.
+TEST_F(AsciiImport, ARowWithoutAColumnOfAUniqueIndexKeyIsRefusedByItsLine) {
+    const QString where = QStringLiteral(" FROM DistSchlLimitK12 WHERE COUNTY_ID = 99 AND FISCAL_YEAR = 2002 AND PERIOD_ID = 1 ");
+    const QByteArray good = fileOf(QStringLiteral("DistSchlLimitK12"), where);
+    ASSERT_GE(good.count('\n'), 2);
+    const QList<QByteArray> header = good.left(good.indexOf('\r')).split(',');
+    const QStringList before = rowsOf(QStringLiteral("SELECT *") + where);
+    const struct {
+        const char* column;
+        const char* reason;
+    } cases[] = {
+        {"SCHOOL_ID", "Line 2: the row gives no SCHOOL_ID (column 5), which the key of a record of DistSchlLimitK12 holds"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        QList<QByteArray> lines = good.split('\n');
+        QList<QByteArray> values = lines[1].split(',');
+        values[header.indexOf(QByteArray(c.column))] = QByteArray();
+        lines[1] = values.join(',');
+        const exchange::AsciiCheckResult r = checkAsciiFormFile(conn(), lines.join('\n'), scope);
+        EXPECT_FALSE(r.accepted);
+        EXPECT_TRUE(r.reason.contains(QLatin1String(c.reason))) << r.reason.toStdString();
+        EXPECT_FALSE(saveAsciiFormFile(conn(), r, scope, {}).saved);
+    }
+    EXPECT_EQ(rowsOf(QStringLiteral("SELECT *") + where), before);
+}
+
 // The header's labels name the columns of the values below them, in
 // whatever order the file gives them; blank lines that end the file (an
 // editor's) are no rows.
