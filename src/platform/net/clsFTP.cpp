@@ -216,27 +216,44 @@ struct clsFTP::Session {
     bool behind = false;               // the library went on before a final reply
     QString lostText;                  // what put them out of step
 
-    // The final reply to this request's last command of that verb, where it
-    // came in step; empty otherwise.
-    QString replyTo(const QString& verb) const {
+    // Whether the reply to the command is surely its own: it came in step,
+    // and the request stayed in step to its end. The transfer library keeps
+    // the lines a segment brought after a final reply and hands them over
+    // only once the next command went out: a line more of the server's is
+    // read as that command's reply, in step as far as the client can tell,
+    // and only a later reply (the closing NOOP's at the latest) shows it.
+    bool ownReply(const Exchange& e) const { return e.trusted && !lost; }
+    // This request's last command of that verb; null where none went out.
+    const Exchange* last(const QString& verb) const {
         for (auto e = exchanges.rbegin(); e != exchanges.rend(); ++e)
-            if (e->verb == verb) return e->trusted ? e->reply : QString();
-        return QString();
+            if (e->verb == verb) return &*e;
+        return nullptr;
+    }
+    // The final reply to this request's last command of that verb, where it
+    // is surely its own (ownReply); empty otherwise.
+    QString replyTo(const QString& verb) const {
+        const Exchange* e = last(verb);
+        return e && ownReply(*e) ? e->reply : QString();
+    }
+    // The final reply to this request's last command of that verb where it
+    // came in step, though the request went out of step after it; empty
+    // otherwise. Only for a reply that a later one checks (STOR's, by SIZE).
+    QString replyInStep(const QString& verb) const {
+        const Exchange* e = last(verb);
+        return e && e->trusted ? e->reply : QString();
     }
     // The final reply to this request's last command of that verb, in step
     // or not (where it was the first that came out of step); empty where
     // none came.
     QString answerTo(const QString& verb) const {
-        for (auto e = exchanges.rbegin(); e != exchanges.rend(); ++e)
-            if (e->verb == verb) return e->reply;
-        return QString();
+        const Exchange* e = last(verb);
+        return e ? e->reply : QString();
     }
     // Whether the command of that verb went out in this request and no reply
-    // to it came in step.
+    // surely its own (ownReply) came.
     bool unanswered(const QString& verb) const {
-        for (auto e = exchanges.rbegin(); e != exchanges.rend(); ++e)
-            if (e->verb == verb) return !e->trusted;
-        return false;
+        const Exchange* e = last(verb);
+        return e && !ownReply(*e);
     }
     bool asked(const QString& verb) const {
         return std::any_of(exchanges.begin(), exchanges.end(), [&](const Exchange& e) { return e.verb == verb; });
@@ -1073,8 +1090,9 @@ bool clsFTP::SendFile(const QString& source, QString& destination) {
         return false;
     };
     // The server confirmed the whole transfer (its final reply to STOR),
-    // though a reply out of step came after it.
-    const bool confirmed = replyCode(s.replyTo(QStringLiteral("STOR"))) / 100 == 2;
+    // though a reply out of step came after it: the size it then says it
+    // stored, on a connection of its own, is the check.
+    const bool confirmed = replyCode(s.replyInStep(QStringLiteral("STOR"))) / 100 == 2;
     if (!ok && !(s.lost && confirmed && s.sent == length)) {
         // Stopped: the server is not asked for anything more, the temporary
         // stays where the server has it.
@@ -1100,7 +1118,8 @@ bool clsFTP::SendFile(const QString& source, QString& destination) {
                                 .arg(replyCode(s.answerTo(QStringLiteral("STOR")))));
     // A server may confirm a transfer it did not keep whole: the size it
     // says it stored (SIZE, asked without a transfer) must be the file's. The
-    // reply read is SIZE's own, whatever came after it.
+    // reply read is SIZE's own; where the replies went out of step in the
+    // request, none is surely its own (Session::ownReply).
     const bool sized = perform(urlFor(m_directory + part), Request{}, &code);
     const QString sizeReply = s.replyTo(QStringLiteral("SIZE"));
     bool number = false;
@@ -1116,9 +1135,11 @@ bool clsFTP::SendFile(const QString& source, QString& destination) {
                                 .arg(stored)
                                 .arg(length));
     // The whole file has arrived: it takes its own name, where the server
-    // answers its rename with 250 (after a preliminary reply, or not).
+    // answers its rename with 250 (after a preliminary reply, or not). A
+    // refused rename ("*") does not end the request: the closing NOOP,
+    // answered in step, shows that the refusal was the rename's own.
     const bool renamed =
-        perform(urlFor(m_directory), {.after = {QStringLiteral("RNFR ") + part, QStringLiteral("RNTO ") + destination}}, &code);
+        perform(urlFor(m_directory), {.after = {QStringLiteral("RNFR ") + part, QStringLiteral("*RNTO ") + destination}}, &code);
     if (replyCode(s.replyTo(QStringLiteral("RNTO"))) == 250) {
         setParts([&] {
             QStringList parts = EarlierParts;
@@ -1153,7 +1174,9 @@ bool clsFTP::SendFile(const QString& source, QString& destination) {
         answered.isEmpty() ? QStringLiteral(": ") + why : QStringLiteral(". The server answered: ") + answered +
                                                 (answered.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral("."));
     // Where the part is after the rename says what became of the file: a part
-    // removed was not renamed.
+    // removed was not renamed. It is asked on a connection of its own, as
+    // after every failure of the transfer.
+    if (s.handle) forgetConnection(s, s.controlSocket);
     const Removal removal = clearPart();
     QString text;
     if (unknown) {

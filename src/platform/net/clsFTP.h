@@ -41,9 +41,14 @@
 // command's reply is the one that came after it (a preliminary reply and its
 // final one). A reply no command asked for, a line that is no reply, or one
 // the transfer library cannot have read whole ends the request there, and
-// the connection is never used again; what the request needed (the SIZE,
-// the rename's 250) counts where its own reply came before that. A part is
-// forgotten on DELE's 250, or where the server says it has no such file.
+// the connection is never used again. Nothing that request read counts
+// (the SIZE, the rename's 250 or its refusal, DELE's 250): a line more of the
+// server's is read as the next command's reply, in step as far as the client
+// can tell until a later reply shows it. Only the transfer's confirmation
+// does, which the size the server then says it stored checks. A refused
+// rename is followed by the request's closing NOOP all the same, whose reply
+// in step shows the refusal was the rename's own. A part is forgotten on
+// DELE's 250, or where the server says it has no such file.
 
 #include <QString>
 #include <QStringList>

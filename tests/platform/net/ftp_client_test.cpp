@@ -319,7 +319,10 @@ TEST_F(FtpClientTest, OnlyA250ToTheRenameGivesTheFileItsName) {
 // answers SIZE with its reply and one line more in one segment, which the
 // transfer library took as the reply to its next command (and which then
 // had it read out of its buffer on the rename): this test runs under
-// AddressSanitizer too.
+// AddressSanitizer too. A line more is read as the next command's reply, in
+// step as far as the client can tell: no reply of a request that went out of
+// step counts, neither a rename's (RNFR answered with a 250 more) nor its
+// refusal (with a 550 more, and the server renamed the file), nor a size.
 TEST_F(FtpClientTest, EachCommandIsAnsweredByItsOwnReplyAndAConnectionOutOfStepIsGivenUp) {
     const QString folder = serverRoot() + "/TRUV/Attendance/2002";
     const QString name = "V2_05_2002_1_99_99207";
@@ -333,8 +336,18 @@ TEST_F(FtpClientTest, EachCommandIsAnsweredByItsOwnReplyAndAConnectionOutOfStepI
         // The command on whose connection a reply came out of step: a new
         // login follows it before the rename.
         const char* givenUpAfter = nullptr;
+        bool named = false;   // not sent, but the server gave the file its name, which the error says it may have
     } cases[] = {
-        {"SIZE answered with a line more", {R{"SIZE", "after", "213 5\r\n"}}, true, "", "SIZE"},
+        {"SIZE answered with a line more", {R{"SIZE", "after", "213 5\r\n"}}, false,
+         "V2_05_2002_1_99_99207 was sent, but the server did not say how many bytes it stored. The server's replies are "
+         "out of step with the commands sent: the server answered REST 0 with \"213 5\"",
+         "SIZE"},
+        {"RNFR answered with a 250 more, RNTO refused",
+         {R{"RNFR", "after", "250 Renamed.\r\n"}, R{"RNTO", "instead", "553 Rename refused.\r\n"}}, false,
+         "V2_05_2002_1_99_99207 arrived whole, but no answer to its rename came: the server's replies are out of step"},
+        {"RNFR answered with a 550 more, the file renamed", {R{"RNFR", "after", "550 No such file\r\n"}}, false,
+         "V2_05_2002_1_99_99207 arrived whole, but no answer to its rename came: the server's replies are out of step",
+         nullptr, true},
         {"SIZE's reply in two pieces", {R{"SIZE", "split", "", 2}}, true},
         {"RNTO answered 150, then 250", {R{"RNTO", "before", "150 Renaming\r\n"}}, true},
         // The reply quoted is SIZE's, not the one to the command after it.
@@ -373,15 +386,21 @@ TEST_F(FtpClientTest, EachCommandIsAnsweredByItsOwnReplyAndAConnectionOutOfStepI
         } else {
             EXPECT_TRUE(ftp.LastError().startsWith(QString::fromLatin1(c.error))) << ftp.LastError().toStdString();
             EXPECT_FALSE(ftp.LastError().contains("500 unknown")) << ftp.LastError().toStdString();
-            EXPECT_FALSE(QFile::exists(folder + "/" + name));
+            EXPECT_EQ(QFile::exists(folder + "/" + name), c.named);
+            EXPECT_EQ(ftp.LastError().contains("The server may have given the file its name (" + name + ")"), c.named)
+                << ftp.LastError().toStdString();
         }
         EXPECT_EQ(kept, QStringList());
-        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), c.sent ? QStringList{name} : QStringList());
-        // The connection the out-of-step reply came on was let go: the rename
-        // went on a login of its own.
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                  c.sent || c.named ? QStringList{name} : QStringList());
+        // The connection the out-of-step reply came on was let go: the next
+        // command (the rename, or the part's removal) went on a login of its
+        // own.
         if (c.givenUpAfter) {
             EXPECT_GT(commands.lastIndexOf("USER"), commands.lastIndexOf(c.givenUpAfter)) << commands.join(' ').toStdString();
-            EXPECT_LT(commands.lastIndexOf("USER"), commands.lastIndexOf("RNFR")) << commands.join(' ').toStdString();
+            EXPECT_LT(commands.lastIndexOf("USER"),
+                      std::max(commands.lastIndexOf("RNFR"), commands.lastIndexOf("DELE")))
+                << commands.join(' ').toStdString();
         }
     }
 }
