@@ -84,8 +84,9 @@ protected:
 
     // The district's directory row of kYear, open and in the high risk youth
     // program, as a county office's directory marks the districts that run
-    // it: the fact that holds the district's high risk youth rows (school 0)
-    // to it, so that the worksheet reads them.
+    // it: what holds the district's high risk youth rows (school 0) to it, so
+    // that the worksheet reads them (without a catalog row of the form the
+    // directory's row alone decides; with one, the program's mark).
     void inHighRiskYouthProgram(int district = kDistrict) {
         openInDirectory(district);
         conn.execute(QStringLiteral("UPDATE OVM_LEAS SET HighRiskYouth = -1 WHERE FISCAL_YEAR = ? AND COUNTY_ID = ? AND "
