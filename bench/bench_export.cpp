@@ -57,11 +57,12 @@ ProgramList fillCounty(db::Connection& c, int districts) {
     c.execute("INSERT INTO OVM_LEAS (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, SCHOOL_DISTRICT_NAME, "
               "LEA_TYPE, STAT_TYPE) VALUES (2002, ?, ?, 0, 'Bench County Office', 2, 'OPEN')",
               {Variant(kCounty), Variant(kCounty * 1000)});
-    // Every district chose basic aid, so that each holds every district form
-    // (the basic aid choice attendance among them).
+    // Every district chose basic aid and is marked for supplemental
+    // attendance, so that each holds every district form it fills (the basic
+    // aid choice attendance and the supplemental attendance among them).
     for (int d = 1; d <= districts; ++d)
         c.execute("INSERT INTO OVM_LEAS (FISCAL_YEAR, COUNTY_ID, SCHOOL_DISTRICT_ID, SCHOOL_ID, SCHOOL_DISTRICT_NAME, "
-                  "LEA_TYPE, STAT_TYPE, IS_BASIC_AID_CHOICE) VALUES (2002, ?, ?, 0, ?, 3, 'OPEN', -1)",
+                  "LEA_TYPE, STAT_TYPE, IS_BASIC_AID_CHOICE, EXCEPTION_ATT_SUPP) VALUES (2002, ?, ?, 0, ?, 3, 'OPEN', -1, -1)",
                   {Variant(kCounty), Variant(kCounty * 1000 + d), Variant(QString("Bench District %1").arg(d))});
     ProgramList programs;
     const SqlResult forms = queryRows(c, "SELECT FORM_DISPLAY_NAME, FORM_NO, FORM_NAME FROM QTV_TRUV_FORMS WHERE "

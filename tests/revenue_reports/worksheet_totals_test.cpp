@@ -515,6 +515,12 @@ protected:
                      {Variant(kYear), Variant(kPeriod), Variant(kCounty), Variant(kCountyOffice), amount()});
         failures << compute("CtyRevLmt", kCountyOffice, 0, {},
                             cellsOf({"OtPurpADA", "MinTeachSal", "UnEmpIns7576", "AdultEdRev", "CommSchlAccc"}, ada));
+        // The district in the high risk youth program, as the county office's
+        // directory marks a district that runs it: the fact that holds its
+        // form rows to it.
+        db().execute("UPDATE OVM_LEAS SET HighRiskYouth = -1 WHERE FISCAL_YEAR = ? AND COUNTY_ID = ? AND "
+                     "SCHOOL_DISTRICT_ID = 99201 AND SCHOOL_ID = 0",
+                     {Variant(kYear), Variant(kCounty)});
         db().execute("DELETE FROM HighRiskYouth WHERE FISCAL_YEAR = ? AND PERIOD_ID = ? AND SCHOOL_DISTRICT_ID = 99201",
                      {Variant(kYear), Variant(kPeriod)});
         db::Params youth{Variant(kYear), Variant(kPeriod), Variant(kCounty)};

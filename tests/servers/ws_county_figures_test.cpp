@@ -350,6 +350,7 @@ TEST_F(HighRiskYouthBPFiguresTest, EveryLineAsItsStepsGiveIt) {
     param({{"HRiskAcaPerHrFT", Variant(12.3456)}, {"HRiskNonAcaPerHrFT", Variant(4.5678)},
            {"HRiskEnrCapFT", Variant(3456.789)}, {"HRiskAcaPerHrTY", Variant(11.1111)},
            {"HRiskNonAcaPerHrTY", Variant(3.3333)}, {"HRiskEnrCapTY", Variant(2345.678)}});
+    inHighRiskYouthProgram();
     insert("Preload", {{"GrantAwardCapFT", Variant(15000.4)}, {"GrantAwardCapTY", Variant(9876.5)}});
     insert("HighRiskYouth", {{"NumberOfSchDaysFT", Variant(180.125)}, {"SuppAcademicHoursFT", Variant(1234.567)},
                              {"NonAcademicHoursInsDaysFT", Variant(345.678)},

@@ -263,6 +263,7 @@ TEST_F(CountyPreloadTest, CountyFormTakesEachLeasOwnRow) {
     preload(99201, 2, 0, "GrantAwardCapFT", 10.0);
     preload(99201, 3, 0, "GrantAwardCapFT", 11.0);
     for (int d : {99201, 99202, 99203}) {
+        inHighRiskYouthProgram(d);
         insert("HighRiskYouth", {{"School_District_ID", Variant(d)}});
         insert("HighRiskYouthBP", {{"School_District_ID", Variant(d)}});
     }

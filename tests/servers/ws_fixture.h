@@ -82,6 +82,18 @@ protected:
                       Variant(QString::fromLatin1(school ? "Y" : "N"))});
     }
 
+    // The district's directory row of kYear, open and in the high risk youth
+    // program, as a county office's directory marks the districts that run
+    // it: what holds the district's high risk youth rows (school 0) to it, so
+    // that the worksheet reads them (without a catalog row of the form the
+    // directory's row alone decides; with one, the program's mark).
+    void inHighRiskYouthProgram(int district = kDistrict) {
+        openInDirectory(district);
+        conn.execute(QStringLiteral("UPDATE OVM_LEAS SET HighRiskYouth = -1 WHERE FISCAL_YEAR = ? AND COUNTY_ID = ? AND "
+                                    "SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = 0"),
+                     {Variant(kYear), Variant(kCounty), Variant(district)});
+    }
+
     // n key rows of the worksheet table (schools 0 .. n-1), opened as the
     // batch opens them; the first row is current.
     db::Recordset& worksheet(const char* table, int n = 1) {

@@ -53,6 +53,7 @@ protected:
 
     void SetUp() override {
         WorksheetCalcTest::SetUp();
+        inHighRiskYouthProgram(99201);
         param({{"InflIncrease", Variant(10.0)}, {"MealsFactor", Variant(1.0)}, {"FundApproState", Variant(0.5)},
                {"StatewideAverageRevenueLimitGrowth", Variant(1.0)}, {"ProrationFactor", Variant(1.0)},
                {"HRiskAcaPerHrFT", Variant(1.0)}, {"HRiskNonAcaPerHrFT", Variant(1.0)},

@@ -17,6 +17,8 @@ protected:
     }
     void SetUp() override {
         WorksheetCalcTest::SetUp();
+        inHighRiskYouthProgram(kDistrict);
+        inHighRiskYouthProgram(99202);
         param({{"HRiskAcaPerHrFT", Variant(10.0)}, {"HRiskNonAcaPerHrFT", Variant(5.0)},
                {"HRiskEnrCapFT", Variant(8000.0)}, {"HRiskAcaPerHrTY", Variant(10.0)},
                {"HRiskNonAcaPerHrTY", Variant(5.0)}, {"HRiskEnrCapTY", Variant(4000.0)}});

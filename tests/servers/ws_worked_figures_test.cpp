@@ -768,6 +768,7 @@ TEST_F(WorkedFiguresTest, HighRiskYouth) {
     param({{"HRiskAcaPerHrFT", Variant(12.3456)}, {"HRiskNonAcaPerHrFT", Variant(6.7891)},
            {"HRiskEnrCapFT", Variant(4567.8912)}, {"HRiskAcaPerHrTY", Variant(13.4567)},
            {"HRiskNonAcaPerHrTY", Variant(7.8912)}, {"HRiskEnrCapTY", Variant(5678.9123)}});
+    inHighRiskYouthProgram();
     insert("HighRiskYouth", {{"NumberOfSchDaysFT", Variant(180.125)}, {"SuppAcademicHoursFT", Variant(1234.5678)},
                              {"NonAcademicHoursInsDaysFT", Variant(234.5678)},
                              {"NonAcademicHoursNonInsDaysFT", Variant(34.5678)}, {"DaysOfEnrollmentFT", Variant(1234.5678)},
