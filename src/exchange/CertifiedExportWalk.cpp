@@ -423,10 +423,14 @@ QString Export::refusedValue(FormCheck& check, rules::FormRows& pairRows, std::i
         // What the checker read, the rows named as their window shows them.
         const FormRead read = check.read.get();
         FormFaults faults;
-        // The rows of an LEA without the form, by LEA and table: their names
-        // and why.
-        using StrayKey = std::tuple<bool, std::int64_t, std::int64_t, std::int64_t, QString>;
-        std::map<StrayKey, std::pair<QStringList, QString>> strayRows;
+        // The rows of an LEA without the form, by LEA: their names by table
+        // (the form's own first, then its child tables), and why.
+        using StrayKey = std::tuple<bool, std::int64_t, std::int64_t, std::int64_t>;
+        struct StrayOf {
+            std::vector<std::pair<QString, QStringList>> tables;
+            QString why;
+        };
+        std::map<StrayKey, StrayOf> strayRows;
         for (const TableRead& table : read.tables) {
             for (const RefusedCopy& row : table.rows) {
                 const RowValues value = [&row](const QString& name) {
@@ -441,10 +445,10 @@ QString Export::refusedValue(FormCheck& check, rules::FormRows& pairRows, std::i
                     // A row under an LEA without the form is no value to mend:
                     // no window of the LEA opens the form. Each such row of
                     // the LEA is named, in one sentence.
-                    const StrayKey key{table.byDistrict, *c, *d, table.byDistrict ? 0 : s.value_or(0), table.stored};
-                    auto& [names, why] = strayRows[key];
-                    names << named;
-                    why = row.why;
+                    StrayOf& of = strayRows[StrayKey{table.byDistrict, *c, *d, table.byDistrict ? 0 : s.value_or(0)}];
+                    if (of.tables.empty() || of.tables.back().first != table.stored) of.tables.push_back({table.stored, {}});
+                    if (!named.isEmpty()) of.tables.back().second << named;
+                    of.why = row.why;
                     continue;
                 }
                 const QString why =
@@ -456,12 +460,19 @@ QString Export::refusedValue(FormCheck& check, rules::FormRows& pairRows, std::i
                     faults.bySchool.emplace(std::tuple{*c, *d, *s}, why);
             }
         }
-        for (const auto& [key, rows] : strayRows) {
-            const auto& [byDistrict, c, d, s, stored] = key;
-            const QString why = refusedValueWords({.table = stored, .row = rows.first.join(QStringLiteral("; ")),
-                                                   .why = rows.second, .inBox = false},
-                                                  form) +
-                                QStringLiteral(" No export carries its rows.");
+        for (const auto& [key, of] : strayRows) {
+            const auto& [byDistrict, c, d, s] = key;
+            // Every row of the LEA, those of the child tables by their caption.
+            QStringList named;
+            for (const auto& [stored, names] : of.tables)
+                if (!names.isEmpty())
+                    named << (stored.compare(form, Qt::CaseInsensitive) == 0 ? QString()
+                                                                               : childRowsCaptionOf(stored) + QLatin1Char(' ')) +
+                                 names.join(QStringLiteral("; "));
+            const QString why =
+                refusedValueWords({.table = form, .row = named.join(QStringLiteral("; ")), .why = of.why, .inBox = false},
+                                  form) +
+                QStringLiteral(" No export carries its rows.");
             if (byDistrict)
                 faults.byDistrict.emplace(std::pair{c, d}, why);
             else

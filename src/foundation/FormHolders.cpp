@@ -98,9 +98,11 @@ OpeningTest openingTestOf(const QString& form, const QString& p) {
     if (is("ATT_SD_SUPP"))
         return {p + QStringLiteral("LEA_TYPE = 3 AND ") + ownLea + p + QStringLiteral("EXCEPTION_ATT_SUPP = -1"),
                 QStringLiteral("the districts the directory marks for supplemental attendance"), false, true};
-    // A district or county office that is no elementary district.
+    // A district or county office that is no elementary district, the type
+    // compared as the directory's column compares it (letter case ignored),
+    // as the form's opening compares it.
     if (is("SE_SDCOE_ROCPH"))
-        return {districtOrOffice + p + QStringLiteral("DISTRICT_TYPE COLLATE BINARY <> 'ELEMENTARY'"),
+        return {districtOrOffice + p + QStringLiteral("DISTRICT_TYPE <> 'ELEMENTARY'"),
                 QStringLiteral("the districts and county offices that are no elementary district"), false, true};
     // A district or county office in the high risk youth program.
     if (is("HIGHRISKYOUTH"))

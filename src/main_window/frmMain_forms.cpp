@@ -360,7 +360,7 @@ CatalogFilter catalogFilter(const frmMain& w, const QString& kindColumn, const Q
         const Variant county(p.CountyID), district(p.DistrictID), school(p.SchoolId), year(p.ReportYear);
         for (const EntryScreenDispatch& e : entryScreenDispatchTable())
             if (e.test == EntryTest::Charter && !formholders::leaHoldsForm(conn, e.formName, county, district, school, year) &&
-                formholders::ownRowsOfLea(conn, e.formName, county, district, school, year, Variant(p.ReportPeriod)) == 0)
+                !strayRowsOf(conn, e.formName, county, district, school, year, Variant(p.ReportPeriod)))
                 closed << e.formName;
         for (const QString& name : closed) {
             f.where += QStringLiteral(" AND UPPER(f.FORM_NAME) <> ?");
@@ -866,9 +866,27 @@ void frmMain::openEntryScreen() {
             return;
         }
 
-        bool open = true;
-        if (entry->test == EntryTest::District) open = IsDistrictAttendanceFormApplicable(name);
-        else if (entry->test == EntryTest::Charter) open = IsCharterFormApplicable(name);
+        // Rows of the form stored under an LEA that has no such form (an
+        // import, or a later change of the directory): no window opens them,
+        // whatever the form's own opening test says, so the person is told of
+        // them here and may remove them. A read that cannot be made names no
+        // rows: the opening's own tests decide.
+        const auto leaName = [&] { return textOf(leaGridValue(*this, p.UserGroup == 4 ? "SCHOOL_NAME" : "DISTRICT_NAME")); };
+        try {
+            db::Connection& conn = gAdoUtil().Conn();
+            stray = strayRowsOf(conn, name, Variant(p.CountyID), Variant(p.DistrictID), Variant(p.SchoolId),
+                                Variant(p.ReportYear), Variant(p.ReportPeriod));
+            if (stray)
+                strayWhy = formholders::noSuchFormText(
+                    formholders::holdersOf(conn, name), QString::number(p.CountyID), QString::number(p.DistrictID),
+                    QString::number(p.SchoolId), leaName().trimmed());
+        } catch (const std::exception&) {
+            stray.reset();
+        }
+
+        bool open = !stray;
+        if (open && entry->test == EntryTest::District) open = IsDistrictAttendanceFormApplicable(name);
+        else if (open && entry->test == EntryTest::Charter) open = IsCharterFormApplicable(name);
 
         const db::Params year{Variant(p.ReportYear)};
         auto lookup = [&](const QString& tail, db::Params more) {
@@ -924,26 +942,8 @@ void frmMain::openEntryScreen() {
             }
         }
         if (!open) {
-            refusedName = textOf(leaGridValue(*this, p.UserGroup == 4 ? "SCHOOL_NAME" : "DISTRICT_NAME"));
-            outcome = Opening::Refused;
-            // Rows of the form stored under an LEA that has no such form (an
-            // import, or a later change of the directory): no window opens
-            // them, so the person is told of them here and may remove them.
-            // A read that cannot be made names no rows: the refusal stands.
-            try {
-                db::Connection& conn = gAdoUtil().Conn();
-                stray = strayRowsOf(conn, name, Variant(p.CountyID), Variant(p.DistrictID), Variant(p.SchoolId),
-                                    Variant(p.ReportYear), Variant(p.ReportPeriod));
-                if (stray) {
-                    outcome = Opening::Stray;
-                    strayWhy = formholders::noSuchFormText(formholders::holdersOf(conn, name), QString::number(p.CountyID),
-                                                           QString::number(p.DistrictID), QString::number(p.SchoolId),
-                                                           refusedName.trimmed());
-                }
-            } catch (const std::exception&) {
-                stray.reset();
-                outcome = Opening::Refused;
-            }
+            refusedName = leaName();
+            outcome = stray ? Opening::Stray : Opening::Refused;
             return;
         }
         if (!isEntryScreenRegistered(name)) {

@@ -664,35 +664,65 @@ TEST_F(FormHolders, TheDistrictFormsOfALookedUpDistrictAreHeldToTheDistrictsTheL
     }
 }
 
-// A district form's rows stored under a district that has the form not (two
-// basic aid choice rows of a district that did not choose basic aid) are
-// each named by the county office's All export, which seals none of them.
-TEST_F(FormHolders, TheCertifiedExportNamesEveryRowOfADistrictFormStoredUnderADistrictWithoutIt) {
-    working.executeScript("DELETE FROM ATT_SD_BS WHERE PERIOD_ID = 2;"
-                          "CREATE TEMP TABLE r AS SELECT * FROM ATT_SD_BS WHERE SCHOOL_DISTRICT_ID = 99202 AND PERIOD_ID = 1;"
-                          "UPDATE r SET SCHOOL_DISTRICT_ID = 99201, PERIOD_ID = 2;"
-                          "INSERT INTO ATT_SD_BS SELECT * FROM r; DROP TABLE r;");
-    ASSERT_EQ(count("SELECT COUNT(*) FROM ATT_SD_BS WHERE SCHOOL_DISTRICT_ID = 99201 AND PERIOD_ID = 2"), 2);
-    passingStatus(22, 99201, 0, 2);
-    const CertifiedExportResult res =
-        runCertifiedExport(countyOfficeRequest(2, lea("99201", "0000000", "3"),
-                                               {"Basic Aid Choice Attendance", "22", "ATT_SD_BS", "No", "3"}),
-                           working);
-    EXPECT_EQ(res.outcome, Outcome::NothingExported) << res.log.toStdString();
-    // Each row by its district of residence, in one line that says why.
-    db::Recordset rows;
-    rows.open("SELECT RES_SCHOOL_DISTRICT_ID FROM ATT_SD_BS WHERE SCHOOL_DISTRICT_ID = 99201 AND PERIOD_ID = 2", working);
-    const QStringList lines = res.log.split("\r\n").filter("LEA: 99201");
-    ASSERT_EQ(lines.size(), 1) << res.log.toStdString();
-    for (; !rows.EOF(); rows.moveNext()) {
-        const QString residence = working
-                                      .scalar("SELECT SCHOOL_DISTRICT_NAME FROM OVM_LEAS WHERE FISCAL_YEAR = 2002 AND "
-                                              "SCHOOL_ID = 0 AND SCHOOL_DISTRICT_ID = ?",
-                                              {rows.field(0).value()})
-                                      .toString()
-                                      .trimmed();
-        EXPECT_TRUE(lines.front().contains(residence)) << residence.toStdString() << "\n" << lines.front().toStdString();
+// Rows of a form stored under an LEA that has the form not are each named by
+// the county office's All export, in one line of the LEA that says why, which
+// seals none of them: two basic aid choice rows of a district that did not
+// choose basic aid; a county office charter block grant row and its two ADA
+// rows under the county office's own LEA (school 0), the child rows too.
+TEST_F(FormHolders, TheCertifiedExportNamesEveryRowOfAFormStoredUnderAnLeaWithoutIt) {
+    const struct {
+        const char* what;
+        const char* plant;    // the rows, made the LEA's P-2 rows
+        int formNo, district;
+        ExportLea lea;
+        ExportProgram program;
+        const char* named;    // the rows the line names, by district of residence
+        long rows;
+        const char* noSuchForm;
+    } cases[] = {
+        {"basic aid choice rows of a district that did not choose basic aid",
+         "DELETE FROM ATT_SD_BS WHERE PERIOD_ID = 2;"
+         "CREATE TEMP TABLE r AS SELECT * FROM ATT_SD_BS WHERE SCHOOL_DISTRICT_ID = 99202 AND PERIOD_ID = 1;"
+         "UPDATE r SET SCHOOL_DISTRICT_ID = 99201, PERIOD_ID = 2;"
+         "INSERT INTO ATT_SD_BS SELECT * FROM r; DROP TABLE r;",
+         22, 99201, lea("99201", "0000000", "3"), {"Basic Aid Choice Attendance", "22", "ATT_SD_BS", "No", "3"},
+         "SELECT RES_SCHOOL_DISTRICT_ID FROM ATT_SD_BS WHERE SCHOOL_DISTRICT_ID = 99201 AND PERIOD_ID = 2", 2,
+         " has no Basic Aid Choice Attendance (form 22)"},
+        {"a county office charter block grant row and its two ADA rows under the county office's own LEA",
+         "CREATE TEMP TABLE r AS SELECT * FROM AttCsBgCoe WHERE SCHOOL_ID = 9900022 AND PERIOD_ID = 2;"
+         "CREATE TEMP TABLE a AS SELECT * FROM AttCsBgCoeAda WHERE SCHOOL_ID = 9900022 AND PERIOD_ID = 2;"
+         "DELETE FROM AttCsBgCoe WHERE PERIOD_ID = 2; DELETE FROM AttCsBgCoeAda WHERE PERIOD_ID = 2;"
+         "DELETE FROM LEA_FORMS_STATUS WHERE FORM_NO = 49 AND PERIOD_ID = 2;"
+         "UPDATE r SET SCHOOL_ID = 0; INSERT INTO AttCsBgCoe SELECT * FROM r; DROP TABLE r;"
+         "UPDATE a SET SCHOOL_ID = 0; INSERT INTO AttCsBgCoeAda SELECT * FROM a; DROP TABLE a;",
+         49, 10991, lea("10991", "0000000", "2"), form49(),
+         "SELECT RES_SCHOOL_DISTRICT_ID FROM AttCsBgCoeAda WHERE SCHOOL_DISTRICT_ID = 10991 AND SCHOOL_ID = 0 AND "
+         "PERIOD_ID = 2",
+         2, " has no County Office Charter Block Grant Attendance (form 49)"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        working.executeScript(k.plant);
+        passingStatus(k.formNo, k.district, 0, 2);
+        const CertifiedExportResult res = runCertifiedExport(countyOfficeRequest(2, k.lea, k.program), working);
+        EXPECT_EQ(res.outcome, Outcome::NothingExported) << res.log.toStdString();
+        const QStringList lines = res.log.split("\r\n").filter(QString("LEA: %1").arg(k.district));
+        ASSERT_EQ(lines.size(), 1) << res.log.toStdString();
+        db::Recordset rows;
+        rows.open(k.named, working);
+        long named = 0;
+        for (; !rows.EOF(); rows.moveNext(), ++named) {
+            const QString residence = working
+                                          .scalar("SELECT SCHOOL_DISTRICT_NAME FROM OVM_LEAS WHERE FISCAL_YEAR = 2002 AND "
+                                                  "SCHOOL_ID = 0 AND SCHOOL_DISTRICT_ID = ?",
+                                                  {rows.field(0).value()})
+                                          .toString()
+                                          .trimmed();
+            EXPECT_TRUE(lines.front().contains("the district of residence " + residence))
+                << residence.toStdString() << "\n" << lines.front().toStdString();
+        }
+        EXPECT_EQ(named, k.rows);
+        EXPECT_EQ(lines.front().count(k.noSuchForm), 1) << lines.front().toStdString();
+        EXPECT_TRUE(lines.front().endsWith(" No export carries its rows.")) << lines.front().toStdString();
     }
-    EXPECT_EQ(lines.front().count(" has no Basic Aid Choice Attendance (form 22)"), 1) << lines.front().toStdString();
-    EXPECT_TRUE(lines.front().endsWith(" No export carries its rows.")) << lines.front().toStdString();
 }

@@ -34,6 +34,10 @@ struct StrayCase {
     const char* child;        // a child table copied as well, or nullptr
     long rows;                // every row the removal takes
     bool offeredOtherwise;    // the LEA's forms list shows the form without the rows
+    // The directory's change after the rows were typed (and any row planted
+    // in P-1 to be copied), run first; or nullptr.
+    const char* before = nullptr;
+    bool childAlone = false;  // only the child table's rows are copied, the form's own row gone
 };
 
 const StrayCase kCases[] = {
@@ -49,6 +53,24 @@ const StrayCase kCases[] = {
      "Maple Run Elementary School District", 10991, 0, nullptr, 1, true},
     {"a county office charter block grant row and its two ADA rows under the county office itself", "ATTCSBGCOE",
      "AttCsBgCoe", 2, 10991, 0, "Demo County Office of Education", 10991, 9900022, "AttCsBgCoeAda", 3, false},
+    // The cases below change the directory; each LEA they change is one no
+    // case above uses.
+    {"the two ADA rows of a county office charter block grant alone, under a county office charter school whose "
+     "district now fills in its basic aid",
+     "ATTCSBGCOE", "AttCsBgCoe", 4, 10991, 9900021, "Demo County Community Charter", 10991, 9900022, "AttCsBgCoeAda", 2,
+     false,
+     "UPDATE OVM_LEAS SET CS_BA_CHARTER_FILL_BY_DIST = -1 WHERE SCHOOL_DISTRICT_ID = 10991 AND SCHOOL_ID = 9900021",
+     true},
+    {"a cost pool row under a district that is no longer on a SELPA's list (its regions emptied), whose window opens "
+     "for any LEA",
+     "SECOSTPOOL", "SeCostPool", 3, 99202, 0, "Ridgecrest Union High School District", 99201, 0, nullptr, 1, false,
+     "UPDATE OVM_LEAS SET SELPA_AU_REGION = NULL, SELPA_DISTRICTREGION = NULL WHERE SCHOOL_DISTRICT_ID = 99202 AND "
+     "SCHOOL_ID = 0"},
+    {"a ROC/P for handicapped persons row under an elementary district whose type the directory spells in small letters",
+     "SE_SDCOE_ROCPH", "SE_SDCOE_ROCPH", 3, 99201, 0, "Maple Run Elementary School District", 99201, 0, nullptr, 1, true,
+     "UPDATE OVM_LEAS SET DISTRICT_TYPE = 'Elementary' WHERE SCHOOL_DISTRICT_ID = 99201 AND SCHOOL_ID = 0;"
+     "INSERT INTO SE_SDCOE_ROCPH (COUNTY_ID, SCHOOL_DISTRICT_ID, FISCAL_YEAR, PERIOD_ID, SCHOOL_ID, ADA_TOT) "
+     "VALUES (99, 99201, 2002, 1, 0, 5)"},
 };
 
 class StrayFormRows : public NavLeaTest {
@@ -73,7 +95,7 @@ protected:
 
     long stored(const StrayCase& k) {
         long n = 0;
-        for (const char* t : {k.table, k.child})
+        for (const char* t : {k.childAlone ? nullptr : k.table, k.child})
             if (t)
                 n += c().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE SCHOOL_DISTRICT_ID = ? AND SCHOOL_ID = ? AND "
                                                "FISCAL_YEAR = 2002 AND PERIOD_ID = 2")
@@ -113,7 +135,8 @@ TEST_F(StrayFormRows, EachIsListedNamedCountedAndRemovedWithItsChildRowsAndTheLo
 
 void StrayFormRows::walk(const StrayCase& k) {
     {
-        copyRows(QString::fromLatin1(k.table), k);
+        if (k.before) c().executeScript(QString::fromLatin1(k.before));
+        if (!k.childAlone) copyRows(QString::fromLatin1(k.table), k);
         if (k.child) copyRows(QString::fromLatin1(k.child), k);
         ASSERT_EQ(stored(k), k.rows);
         ASSERT_FALSE(formholders::leaHoldsForm(c(), k.form, 99, k.district, k.school, 2002));
@@ -156,8 +179,10 @@ void StrayFormRows::walk(const StrayCase& k) {
         EXPECT_TRUE(logText.startsWith("Stray Rows Removal.. Date & Time: ")) << logText.toStdString();
         EXPECT_TRUE(logText.contains(QStringLiteral("The LEA 99-%1-%2 (%3) has no ").arg(k.district).arg(k.school).arg(k.name)))
             << logText.toStdString();
-        const QString counted = k.child ? QStringLiteral("Removed in P-2: 1 row(s) of %1, 2 row(s) of %2; 3 row(s) in all.")
+        const QString counted = k.child ? QStringLiteral("Removed in P-2: %1 row(s) of %2, 2 row(s) of %3; %4 row(s) in all.")
+                                              .arg(k.childAlone ? 0 : 1)
                                               .arg(QString::fromLatin1(k.form), QString::fromLatin1(k.child))
+                                              .arg(k.rows)
                                         : QStringLiteral("Removed in P-2: %1 row(s) of %2; %1 row(s) in all.")
                                               .arg(k.rows)
                                               .arg(QString::fromLatin1(k.form));
