@@ -5,6 +5,7 @@
 #include "platform/files/CheckedFile.h"
 #include "platform/runtime/VbError.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +20,8 @@
 #include <optional>
 #include <utility>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace pd {
 
@@ -142,19 +145,42 @@ QString logHeaderFault(const DatabaseLeftovers& found) {
     return QString();
 }
 
-// The marks the record beside the file holds, oldest first; nothing when
-// there is no record.
-std::optional<std::vector<std::uint32_t>> recordedLogBases(const QString& file) {
+// The program's record beside a file: the marks the file may hold, oldest
+// first, and the log the program had beside it when it last wrote the record.
+struct LogBaseRecord {
+    std::vector<std::uint32_t> marks;
+    QString log;
+};
+
+// The identity of the write-ahead log at path, read without opening it: its
+// file's inode and the time it was made (SQLite keeps one file for a log from
+// the connection that makes it to the close of the last one, and writes it
+// over in place at each new start of the log). Empty where there is none.
+QString logIdentity(const QString& logPath) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(logPath).constData(), &st) != 0) return QString();
+    const QDateTime made = QFileInfo(logPath).birthTime();
+    return QStringLiteral("log %1 %2")
+        .arg(static_cast<qulonglong>(st.st_ino))
+        .arg(made.isValid() ? made.toMSecsSinceEpoch() : 0);
+}
+
+// What the record beside the file holds; nothing when there is no record.
+std::optional<LogBaseRecord> recordedLogBases(const QString& file) {
     QFile record(logBasesPathOf(file));
     if (!record.exists()) return std::nullopt;
-    std::vector<std::uint32_t> marks;
-    if (!record.open(QIODevice::ReadOnly)) return marks;
+    LogBaseRecord found;
+    if (!record.open(QIODevice::ReadOnly)) return found;
     for (const QByteArray& line : record.readAll().split('\n')) {
+        if (line.startsWith("log ")) {
+            found.log = QString::fromLatin1(line.trimmed());
+            continue;
+        }
         bool ok = false;
         const std::uint32_t mark = line.trimmed().toUInt(&ok);
-        if (ok) marks.push_back(mark);
+        if (ok) found.marks.push_back(mark);
     }
-    return marks;
+    return found;
 }
 
 // The mark of a database file's header (its application id).
@@ -167,10 +193,15 @@ std::uint32_t markOf(const QByteArray& head) {
 // written against another copy of the file.
 QString logBaseFault(const DatabaseLeftovers& found) {
     if (!found.log) return QString();
-    const std::optional<std::vector<std::uint32_t>> marks = recordedLogBases(found.file);
-    if (!marks) return QString();
+    const std::optional<LogBaseRecord> record = recordedLogBases(found.file);
+    if (!record) return QString();
+    // The file holds a mark of the record, and the log is the one the
+    // program had beside it then (not one of a later session beside a
+    // backup of the file restored with its record).
     const std::uint32_t mark = markOf(found.fileHead);
-    if (std::find(marks->begin(), marks->end(), mark) != marks->end()) return QString();
+    if (std::find(record->marks.begin(), record->marks.end(), mark) != record->marks.end() &&
+        (record->log.isEmpty() || record->log == logIdentity(found.logPath())))
+        return QString();
     return QStringLiteral("the write-ahead log beside it, %1, was written against another copy of the file: the "
                           "file was put in place (a backup or another copy) after the program that wrote the log "
                           "ended, and read with it, the file would lose what it holds. To keep the file as it is, "
@@ -295,11 +326,15 @@ QStringList inSchemaOrder(const QString& table, const QStringList& stored) {
     return ordered;
 }
 
+QString resolvedFile(const QString& path) {
+    const QFileInfo info(path);
+    return info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
+}
+
 DatabaseLeftovers readLeftovers(const QString& path) {
     DatabaseLeftovers found;
     found.path = path;
-    const QFileInfo info(path);
-    found.file = info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
+    found.file = resolvedFile(path);
     found.fileHead = headOf(found.file, 100);
     const QFileInfo log(found.logPath());
     found.log = !path.isEmpty() && log.exists() && log.size() > 0;
@@ -426,34 +461,44 @@ void checkWorkingDatabase(const DatabaseLeftovers& found, db::Connection* conn) 
 
 void checkWorkingDatabase(const QString& path) { checkWorkingDatabase(readLeftovers(path)); }
 
-QString logBasesPathOf(const QString& file) {
-    const QFileInfo info(file);
-    return (info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath()) +
-           QStringLiteral("-logbases");
-}
+QString logBasesPathOf(const QString& file) { return resolvedFile(file) + QStringLiteral("-logbases"); }
 
 void markLogBase(db::Connection& conn) {
     // The marks a record keeps where a log stays beside the file: the file
     // holds one of the latest, whichever the last checkpoint moved into it.
     constexpr std::size_t kKept = 6;
     const QString file = conn.filePath();
+    DatabaseLeftovers beside;
+    beside.file = resolvedFile(file);
+    const QString logPath = beside.logPath();
     // An ending under way (its waits given up) writes nothing but its own:
     // the file keeps the mark it has, which its record holds.
     if (file.isEmpty() || db::Connection::busyWaitsGivenUp()) return;
     try {
         if (conn.isReadOnly()) return;
-        // The file takes its whole log in, unless another program reads or
-        // writes meanwhile (nothing waits for it): then it holds the mark read
-        // now, and the record needs no other.
-        bool moved = false;
-        {
+        // Whether the file took its whole log in: not when another program
+        // reads or writes meanwhile (nothing waits for it).
+        const auto checkpointed = [&] {
             db::Statement checkpoint(conn, QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
-            moved = checkpoint.next() && checkpoint.value(0).toLong() == 0 &&
-                    checkpoint.value(1).toLong() == checkpoint.value(2).toLong();
-        }
+            return checkpoint.next() && checkpoint.value(0).toLong() == 0 &&
+                   checkpoint.value(1).toLong() == checkpoint.value(2).toLong();
+        };
+        const auto record = [&](const std::vector<std::uint32_t>& marks) {
+            QByteArray text;
+            for (const std::uint32_t mark : marks) text += QByteArray::number(mark) + '\n';
+            text += logIdentity(logPath).toLatin1();
+            files::WriteOptions own;
+            own.links = files::WriteOptions::Links::Refused;
+            files::CheckedFile written(logBasesPathOf(file), own);
+            written.write(text);
+            written.commit();
+        };
+        // Once the file took its log in, it holds the mark read now, and the
+        // record needs no other.
+        const bool moved = checkpointed();
         const auto now = static_cast<std::uint32_t>(conn.scalar(QStringLiteral("PRAGMA application_id")).toLong());
         std::vector<std::uint32_t> marks;
-        if (!moved) marks = recordedLogBases(file).value_or(std::vector<std::uint32_t>{});
+        if (!moved) marks = recordedLogBases(file).value_or(LogBaseRecord{}).marks;
         marks.erase(std::remove(marks.begin(), marks.end(), now), marks.end());
         marks.push_back(now);
         std::uint32_t next = 0;
@@ -461,14 +506,19 @@ void markLogBase(db::Connection& conn) {
             next = QRandomGenerator::system()->generate() & 0x7FFFFFFFu;
         marks.push_back(next);
         if (marks.size() > kKept) marks.erase(marks.begin(), marks.end() - kKept);
-        QByteArray text;
-        for (const std::uint32_t mark : marks) text += QByteArray::number(mark) + '\n';
-        files::WriteOptions own;
-        own.links = files::WriteOptions::Links::Refused;
-        files::CheckedFile record(logBasesPathOf(file), own);
-        record.write(text);
-        record.commit();
+        try {
+            record(marks);
+        } catch (const std::exception&) {
+            // A record left as it was names a log this opening may not keep
+            // (one made anew): without it, a log is judged by the other checks.
+            if (!QFileInfo(logBasesPathOf(file)).isSymLink()) QFile::remove(logBasesPathOf(file));
+            throw;
+        }
         conn.execute(QStringLiteral("PRAGMA application_id = %1").arg(next));
+        // The new mark moved into the file, every log from now on is written
+        // against a file that holds it: a copy of the file as it was before
+        // this opening (last night's backup) holds none the record keeps.
+        if (checkpointed()) record({next});
     } catch (const std::exception&) {
         // The record holds every mark the file may hold: the next opening tries again.
     }

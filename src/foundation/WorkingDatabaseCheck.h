@@ -30,6 +30,9 @@ struct DatabaseLeftovers {
     QString journalPath() const { return file + QStringLiteral("-journal"); }
 };
 
+// The file of the database at path, every link resolved.
+QString resolvedFile(const QString& path);
+
 // Reads what stands beside the database at path. Call it before any
 // connection of the process opens that database.
 DatabaseLeftovers readLeftovers(const QString& path);
@@ -71,8 +74,11 @@ void checkWorkingDatabase(const QString& path);
 // page 1 like any other, checkpointed into the file with the rest), after
 // putting it in the record. A log beside a file whose mark the record lacks
 // was written against another copy of the file (a backup or a colleague's copy
-// put over it): the check refuses it. With no record (a log of a program
-// that kept none) the log is judged by the other checks alone.
+// put over it): the check refuses it, and so a log other than the one the
+// program had beside the file when it last wrote the record (a later
+// session's, beside a backup of the file restored with its record). With no
+// record (a log of a program that kept none) the log is judged by the other
+// checks alone.
 QString logBasesPathOf(const QString& file);
 
 // Called on the working database once it is open and checked: moves its log

@@ -174,8 +174,10 @@ void clsMyAdoUtils::OpenConnOrThrow(std::unique_ptr<db::Connection> opened) {
     }
     m_cat.setActiveConnection(m_conn.get());
     useWriteAheadLog(*m_conn);
-    runUpgrade();
+    // Marked before the upgrade writes, so that a log it leaves is one the
+    // record names.
     markLogBase(*m_conn);
+    runUpgrade();
 }
 
 bool clsMyAdoUtils::runUpgrade() {

@@ -854,10 +854,16 @@ TEST_F(StartupTest, AKilledSessionsLogBesideACopyPutOverItsFileIsRefusedAndBesid
         const char* name;
         bool copied;   // a copy put over the file
         bool colleagues;   // the copy a colleague's, whose program started on it
+        bool lastNights;   // the copy taken once the start before the session had ended
+        bool withRecord;   // the program's record beside the file copied and put back with it
     } cases[] = {
-        {"its own file", false, false},
-        {"a copy from before the last two starts put over it", true, false},
-        {"a colleague's copy put over it", true, true},
+        {"its own file", false, false, false, false},
+        {"a copy from before the last two starts put over it", true, false, false, false},
+        {"a colleague's copy put over it", true, true, false, false},
+        {"a copy from the end of the start before the session (last night's backup) put over it", true, false, true,
+         false},
+        {"a copy of the folder from before the last two starts (the file and the record beside it) put over them",
+         true, false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -871,10 +877,19 @@ TEST_F(StartupTest, AKilledSessionsLogBesideACopyPutOverItsFileIsRefusedAndBesid
             test::layOutProgramFolder(theirs.path(), true);
             startAndEnd(theirs.path());
             ASSERT_TRUE(QFile::copy(theirs.file("Data/OVMLEA.db"), copy));
-        } else {
+        } else if (!c.lastNights) {
             ASSERT_TRUE(QFile::copy(file, copy));
         }
+        if (c.withRecord) {
+            startAndEnd(dir.path());   // the record beside the file
+            ASSERT_TRUE(QFile::remove(copy));
+            ASSERT_TRUE(QFile::copy(file, copy));
+            ASSERT_TRUE(QFile::copy(file + "-logbases", copy + "-logbases"));
+        }
         startAndEnd(dir.path());
+        if (c.lastNights) {
+            ASSERT_TRUE(QFile::copy(file, copy));
+        }
         startAndEnd(dir.path(), [](db::Connection& conn) {
             conn.execute("CREATE TABLE Saved (x REAL)");
             conn.execute("INSERT INTO Saved VALUES (111.25)");
@@ -887,12 +902,20 @@ TEST_F(StartupTest, AKilledSessionsLogBesideACopyPutOverItsFileIsRefusedAndBesid
             ASSERT_TRUE(QFile::remove(file));
             ASSERT_TRUE(QFile::copy(copy, file));
         }
+        if (c.withRecord) {
+            ASSERT_TRUE(QFile::remove(file + "-logbases"));
+            ASSERT_TRUE(QFile::copy(copy + "-logbases", file + "-logbases"));
+        }
         const QByteArray database = fileBytes(file);
         const QByteArray log = fileBytes(file + "-wal");
         int made = 0;
         Variant saved;
         logonHooks().makeLogonWindow = [&] {
-            saved = gAdoUtil().Conn().scalar("SELECT sum(x) FROM Saved");
+            try {
+                saved = gAdoUtil().Conn().scalar("SELECT sum(x) FROM Saved");
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << "a log taken beside another copy of the file: " << e.what();
+            }
             return selfClosingLogon(&made);
         };
         ui::MsgBoxScript::clear();
