@@ -312,6 +312,18 @@ def main():
                         self.ioloop.call_later(0.01, more, _errback=self.handle_error)
                 more()
 
+        def _on_dtp_connection(self):
+            # pyftpdlib 1.5.7 keeps the connector of an active data connection
+            # after handing its socket to the data channel, and closes it again
+            # at the end of the session (or at the next PORT or EPRT). That
+            # takes the number of its file descriptor, long closed, off the
+            # loop, and by then the number may be a newer connection's: a
+            # client that logs in again while the end of its previous session
+            # is still to be handled is never read again. The connector's work
+            # is done here.
+            self._dtp_connector = None
+            super()._on_dtp_connection()
+
         def go_silent(self, where):
             self.silent = True
             sys.stderr.write("STALL %s\n" % where)
