@@ -19,8 +19,8 @@ QString leaOfRow(const QString& formName, const QString& rowAlias) {
 }
 
 // What an LEA of the directory must be to have the form's rows carried: for
-// a form kept per school, or kept per district and held to the districts
-// that have it (the basic aid choice attendance), one that has the form.
+// a form the rule holds to the LEAs that have it (heldToItsLeas), one that
+// has the form.
 QString holdsForm(db::Connection& conn, const QString& formName) {
     if (!heldToItsLeas(formName)) return QString();
     const formholders::Holders h = formholders::holdersOf(conn, formName, QStringLiteral("l."));

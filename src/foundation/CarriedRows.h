@@ -24,8 +24,11 @@ namespace pd::carriedrows {
 
 // Whether the rule holds the form's rows to the LEAs that have it
 // (formholders::holdersOf): a form kept per school, and one kept per district
-// that only some districts have (the basic aid choice attendance). A figure
-// that adds or reads rows of such a form reads them through carriedRowSql.
+// that only the districts its opening looks up have (formholders::
+// heldPerDistrict: the basic aid choice, supplemental, ROC/P for handicapped
+// persons and high risk youth attendance), the LEAs whose own rows
+// formholders::Holders::ownRows holds. A figure that adds or reads rows of
+// such a form reads them through carriedRowSql.
 bool heldToItsLeas(const QString& formName);
 
 // A condition over a row of the form's table (its catalog name, FORM_NAME,
